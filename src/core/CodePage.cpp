@@ -1,0 +1,60 @@
+#include "CodePage.h"
+
+#include <array>
+
+namespace {
+
+// Upper half of Windows-1251. 0x98 has no character; it maps to U+0098 so that
+// every byte survives a round trip.
+constexpr std::array<char16_t, 128> kUpper = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
+};
+
+} // namespace
+
+namespace CodePage {
+
+QChar toUnicode(unsigned char byte) {
+    if (byte < 0x80)
+        return QChar(byte);
+    if (byte >= 0xC0)
+        return QChar(char16_t(0x0410 + (byte - 0xC0)));
+    return QChar(kUpper[byte - 0x80]);
+}
+
+QString decode(const char* data, qsizetype size) {
+    QString out(size, Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = toUnicode(static_cast<unsigned char>(data[i]));
+    return out;
+}
+
+char fromUnicode(QChar ch) {
+    const char16_t u = ch.unicode();
+    if (u < 0x80)
+        return char(u);
+    if (u >= 0x0410 && u <= 0x044F)
+        return char(0xC0 + (u - 0x0410));
+    for (int i = 0; i < 64; ++i) {
+        if (kUpper[size_t(i)] == u)
+            return char(0x80 + i);
+    }
+    return '?';
+}
+
+QByteArray encode(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = fromUnicode(text.at(i));
+    return out;
+}
+
+} // namespace CodePage

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Helpers for the fixed-size little-endian records of the stored files.
+namespace FixedRecord {
+
+// A short string: a length byte n and capacity bytes, of which the first n count.
+// A damaged length above the capacity is read up to the capacity.
+QByteArray readShortString(const QByteArray& record, qsizetype offset, int capacity);
+// Writes the length byte and the first min(size, capacity) bytes; the bytes after
+// them keep what the record held, as the stored files have always done.
+void writeShortString(QByteArray& record, qsizetype offset, int capacity, const QByteArray& text);
+
+std::int32_t readInt32(const QByteArray& record, qsizetype offset);
+void writeInt32(QByteArray& record, qsizetype offset, std::int32_t value);
+std::uint32_t readUInt32(const QByteArray& record, qsizetype offset);
+void writeUInt32(QByteArray& record, qsizetype offset, std::uint32_t value);
+std::uint8_t readUInt8(const QByteArray& record, qsizetype offset);
+void writeUInt8(QByteArray& record, qsizetype offset, std::uint8_t value);
+
+struct ReadResult {
+    QByteArray data;  // at most maxBytes
+    bool exists = false;
+    QString error;    // the system's text when the file exists but cannot be read
+};
+// Reads at most maxBytes of the file.
+ReadResult readFile(const QString& path, qsizetype maxBytes);
+
+// Replaces the file as a whole: a crash or a full disk leaves the previous file intact.
+// Returns the system's error text, or an empty string on success.
+QString writeFileAtomically(const QString& path, const QByteArray& data);
+
+} // namespace FixedRecord
