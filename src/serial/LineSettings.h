@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What the port bar asks of the line, before it is checked.
+struct LineRequest {
+    QString portText;     // text of the port box
+    QString baudText;     // text of the baud-rate box
+    QString dataBitsText; // "5" … "8"
+    int stopBitsIndex = 0; // 0: 1, 1: 1,5, 2: 2
+};
+
+// The checked line settings the port is opened with.
+struct LineSettings {
+    QString devicePath;
+    qint32 baudRate = 0;
+    int dataBits = 8;
+    int stopBitsIndex = 0;
+};
+
+enum class LineProblem {
+    None,
+    NoPort,      // "Choose your port!"
+    BadBaudRate, // empty or not a whole number above zero
+};
+
+struct LineCheck {
+    LineSettings settings;
+    LineProblem problem = LineProblem::None;
+    bool baudTooLong = false; // 8 characters or more: the box turns red, 1200 baud is used
+};
+
+// A name without "/" is a device under /dev; a text with "/" is the path itself.
+QString devicePathFor(const QString& portText);
+
+LineCheck checkLineRequest(const LineRequest& request);
+
+// The message shown for a problem, or an empty string.
+QString lineProblemText(LineProblem problem);

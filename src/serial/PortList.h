@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// The serial devices the system lists, by name, in a stable order.
+namespace PortList {
+
+// Names such as ttyUSB0 or ttyS0, sorted; empty when the system lists none.
+QStringList systemPorts();
+
+// ttyS0 … ttyS255: offered when the system lists nothing, so that a port can
+// still be chosen by hand.
+QStringList fallbackPorts();
+
+} // namespace PortList

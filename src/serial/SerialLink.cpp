@@ -1,0 +1,96 @@
+#include "SerialLink.h"
+
+#include <asm/ioctls.h>
+#include <asm/termbits.h>
+
+// glibc's <sys/ioctl.h> drags in a termios that clashes with termios2.
+extern "C" int ioctl(int fd, unsigned long request, ...);
+
+SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+    m_port.setReadBufferSize(kReadBufferSize);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+}
+
+SerialLink::~SerialLink() = default;
+
+bool SerialLink::open(const LineSettings& settings) {
+    if (m_port.isOpen())
+        close();
+    m_settings = settings;
+    m_errorText.clear();
+    m_port.setPortName(settings.devicePath);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_errorText = m_port.errorString();
+        return false;
+    }
+    if (!applySettings()) {
+        m_errorText = m_port.errorString();
+        m_port.close();
+        return false;
+    }
+    // Pseudo-terminals refuse the modem lines; the port works all the same.
+    m_port.setDataTerminalReady(false);
+    m_port.setRequestToSend(false);
+    m_port.clearError();
+    return true;
+}
+
+bool SerialLink::applySettings() {
+    const auto dataBits = static_cast<QSerialPort::DataBits>(m_settings.dataBits);
+    // The termios interface knows one or two stop bits; "1,5" sets the two-stop
+    // flag, which UARTs send as one and a half stop bits at five data bits.
+    const auto stopBits = m_settings.stopBitsIndex == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop;
+    return m_port.setBaudRate(m_settings.baudRate) && m_port.setDataBits(dataBits) &&
+           m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(stopBits) &&
+           m_port.setFlowControl(QSerialPort::NoFlowControl) && baudRateAppliedExactly();
+}
+
+// A driver may round a rate it cannot make; a rounded rate would talk to the
+// device at the wrong speed without anyone noticing, so it counts as refused.
+bool SerialLink::baudRateAppliedExactly() const {
+    struct termios2 t {};
+    if (::ioctl(m_port.handle(), TCGETS2, &t) != 0)
+        return true; // nothing to compare with: trust the driver's acceptance
+    return t.c_ospeed == static_cast<unsigned>(m_settings.baudRate);
+}
+
+void SerialLink::close() {
+    if (!m_port.isOpen())
+        return;
+    m_port.clear(QSerialPort::AllDirections);
+    m_port.close();
+}
+
+bool SerialLink::probe() {
+    if (!m_port.isOpen())
+        return false;
+    return m_port.setBaudRate(m_settings.baudRate);
+}
+
+void SerialLink::purge() {
+    if (m_port.isOpen())
+        m_port.clear(QSerialPort::AllDirections);
+}
+
+qint64 SerialLink::write(const QByteArray& bytes) {
+    if (!m_port.isOpen())
+        return -1;
+    const qint64 n = m_port.write(bytes);
+    m_port.flush();
+    return n;
+}
+
+qint64 SerialLink::bytesAvailable() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
+
+QByteArray SerialLink::read(qint64 maxBytes) { return m_port.isOpen() ? m_port.read(maxBytes) : QByteArray(); }
+
+void SerialLink::onError(QSerialPort::SerialPortError error) {
+    // A vanished device keeps signalling; close it once and let the link check
+    // (or the user) decide what comes next.
+    if (error == QSerialPort::ResourceError && m_port.isOpen()) {
+        m_errorText = m_port.errorString();
+        m_port.close();
+        emit lost();
+    }
+}

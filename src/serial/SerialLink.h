@@ -1,0 +1,50 @@
+#pragma once
+
+#include "LineSettings.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+// The one open port of the terminal: open with checked line settings, purge,
+// write, read what is waiting, probe the link, close. Knows nothing of windows.
+class SerialLink : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialLink(QObject* parent = nullptr);
+    ~SerialLink() override;
+
+    // Opens and configures the port; a port that is already open is closed first.
+    // A port whose settings are refused is closed again, so it is not left busy.
+    bool open(const LineSettings& settings);
+    // Purges both directions and closes; does nothing when the port is closed.
+    void close();
+    bool isOpen() const { return m_port.isOpen(); }
+
+    // Re-applies the line settings: fails once the device behind the port is gone.
+    bool probe();
+    void purge();
+    // Writes the bytes and hands them to the driver at once.
+    qint64 write(const QByteArray& bytes);
+    qint64 bytesAvailable() const;
+    QByteArray read(qint64 maxBytes);
+
+    const LineSettings& settings() const { return m_settings; }
+    QString errorText() const { return m_errorText; }
+
+    // The read buffer of the port object; the rest stays in the driver's queue.
+    static constexpr qint64 kReadBufferSize = 65536;
+
+signals:
+    void readyRead();
+    // The device went away while the port was open; the port has been closed.
+    void lost();
+
+private:
+    bool applySettings();
+    bool baudRateAppliedExactly() const;
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort m_port;
+    LineSettings m_settings;
+    QString m_errorText;
+};

@@ -1,0 +1,129 @@
+#include "PtyDevice.h"
+#include "serial/LineSettings.h"
+#include "serial/SerialLink.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <unistd.h>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LineSettings settingsFor(const PtyDevice& dev, int baud = 115200, int stopIndex = 0, int bits = 8) {
+    LineSettings s;
+    s.devicePath = dev.portPath();
+    s.baudRate = baud;
+    s.stopBitsIndex = stopIndex;
+    s.dataBits = bits;
+    return s;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+} // namespace
+
+TEST(LineSettings, ChecksTheRequest) {
+    struct Case {
+        LineRequest req;
+        LineProblem problem;
+        QString path;
+        int baud;
+        bool tooLong;
+    } cases[] = {
+        {{"ttyUSB0", "115200", "8", 0}, LineProblem::None, "/dev/ttyUSB0", 115200, false},
+        {{"/tmp/ttT07", "250000", "7", 2}, LineProblem::None, "/tmp/ttT07", 250000, false},
+        {{"", "9600", "8", 0}, LineProblem::NoPort, "", 9600, false},
+        {{"ttyS0", "12345678", "8", 0}, LineProblem::None, "/dev/ttyS0", 1200, true},
+        {{"ttyS0", "1843200", "8", 0}, LineProblem::None, "/dev/ttyS0", 1843200, false},
+        {{"ttyS0", "", "8", 0}, LineProblem::BadBaudRate, "/dev/ttyS0", 0, false},
+        {{"ttyS0", "96x0", "8", 0}, LineProblem::BadBaudRate, "/dev/ttyS0", 0, false},
+        {{"ttyS0", "0", "8", 0}, LineProblem::BadBaudRate, "/dev/ttyS0", 0, false},
+        {{"", "", "8", 0}, LineProblem::NoPort, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        const LineCheck check = checkLineRequest(c.req);
+        EXPECT_EQ(check.problem, c.problem) << c.req.portText.toStdString() << " " << c.req.baudText.toStdString();
+        EXPECT_EQ(check.settings.devicePath, c.path);
+        if (c.problem == LineProblem::None) {
+            EXPECT_EQ(check.settings.baudRate, c.baud);
+        }
+        EXPECT_EQ(check.baudTooLong, c.tooLong);
+    }
+}
+
+TEST(SerialLink, OpensWithTheLineSettingsTheDeviceSees) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev, 250000, 2, 8))) << link.errorText().toStdString();
+    EXPECT_EQ(dev.baudRate(), 250000);
+    EXPECT_EQ(dev.stopBits(), 2);
+    ASSERT_TRUE(link.open(settingsFor(dev, 9600, 1, 8)));
+    EXPECT_EQ(dev.baudRate(), 9600);
+    EXPECT_EQ(dev.stopBits(), 2); // "1,5" is the two-stop flag of the line
+    ASSERT_TRUE(link.open(settingsFor(dev, 9600, 0, 8)));
+    EXPECT_EQ(dev.stopBits(), 1);
+}
+
+TEST(SerialLink, WritesAndReadsBytesUnchanged) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(link.write(all), 256);
+    EXPECT_EQ(dev.read(256), all);
+
+    ASSERT_TRUE(dev.write(all));
+    QByteArray got;
+    ASSERT_TRUE(waitFor([&] {
+        got += link.read(4096);
+        return got.size() >= 256;
+    }));
+    EXPECT_EQ(got, all);
+}
+
+TEST(SerialLink, SecondOpenerIsRefused) {
+    PtyDevice dev;
+    SerialLink first;
+    SerialLink second;
+    ASSERT_TRUE(first.open(settingsFor(dev)));
+    EXPECT_FALSE(second.open(settingsFor(dev)));
+    first.close();
+    EXPECT_TRUE(second.open(settingsFor(dev)));
+}
+
+TEST(SerialLink, MissingOrNonSerialPathsFail) {
+    SerialLink link;
+    LineSettings s;
+    s.baudRate = 9600;
+    for (const char* path : {"/tmp/parvelo-no-such-port", "/dev/null", "/etc/hostname"}) {
+        s.devicePath = QString::fromLatin1(path);
+        EXPECT_FALSE(link.open(s)) << path;
+        EXPECT_FALSE(link.isOpen());
+    }
+}
+
+TEST(SerialLink, UnplugIsNoticedAndReplugReopens) {
+    PtyDevice dev(QStringLiteral("/tmp/ttPvSL%1").arg(::getpid() % 10000));
+    SerialLink link;
+    QSignalSpy lost(&link, &SerialLink::lost);
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_TRUE(link.probe());
+    dev.unplug();
+    EXPECT_TRUE(waitFor([&] { return !link.probe(); }));
+    link.close();
+    EXPECT_FALSE(link.open(settingsFor(dev)));
+    ASSERT_TRUE(dev.replug());
+    EXPECT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_TRUE(link.probe());
+}
