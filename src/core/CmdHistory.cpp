@@ -1,0 +1,63 @@
+#include "CmdHistory.h"
+
+#include "FixedRecord.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+CmdHistory::CmdHistory() : m_slots(SlotCount) {}
+
+bool CmdHistory::record(const QByteArray& command) {
+    if (command.isEmpty() || command.size() >= MaxLength)
+        return false;
+    // Only the last copy goes: a file edited by hand may hold a text twice.
+    qsizetype k = m_slots.lastIndexOf(command);
+    if (k < 0)
+        k = SlotCount - 1;
+    for (; k > 0; --k)
+        m_slots[k] = m_slots[k - 1];
+    m_slots[0] = command;
+    return true;
+}
+
+QList<QByteArray> CmdHistory::ReadOldCmd(const QByteArray& consoleText) const {
+    const QByteArray prefix = consoleText.left(MaxLength);
+    QList<QByteArray> out;
+    for (const QByteArray& text : m_slots) {
+        if (!text.isEmpty() && text.startsWith(prefix))
+            out.append(text);
+    }
+    return out;
+}
+
+CmdHistory CmdHistory::fromFileBytes(const QByteArray& image) {
+    CmdHistory history;
+    const qsizetype records = std::min<qsizetype>(image.size() / RecordSize, SlotCount);
+    for (qsizetype i = 0; i < records; ++i)
+        history.m_slots[i] = FixedRecord::readShortString(image, i * RecordSize, MaxLength);
+    return history;
+}
+
+QByteArray CmdHistory::toFileBytes() const {
+    QByteArray image(FileSize, '\0');
+    for (qsizetype i = 0; i < SlotCount; ++i)
+        FixedRecord::writeShortString(image, i * RecordSize, MaxLength, m_slots.at(i));
+    return image;
+}
+
+QString CmdHistory::loadOrCreate(const QString& path) {
+    const FixedRecord::ReadResult read = FixedRecord::readFile(path, FileSize);
+    if (!read.exists)
+        return FixedRecord::writeFileAtomically(path, QByteArray(FileSize, '\0'));
+    if (!read.error.isEmpty())
+        return read.error;
+    *this = fromFileBytes(read.data);
+    return {};
+}
+
+QString CmdHistory::saveIfExists(const QString& path) const {
+    if (!QFile::exists(path))
+        return {};
+    return FixedRecord::writeFileAtomically(path, toFileBytes());
+}
