@@ -1,0 +1,67 @@
+#include "RxLogFormat.h"
+
+#include "LogLine.h"
+
+#include <cstring>
+
+namespace RxLogFormat {
+
+namespace {
+
+// Worst case per byte: a NUL spelled "<NULL>".
+constexpr qsizetype MaxCharsPerByte = 6;
+
+char* put(char* out, const QByteArray& text) {
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    return out + text.size();
+}
+
+} // namespace
+
+Lines format(QByteArrayView packet, bool hexMode, bool withTime, const QTime& closedAt,
+             bool withCount) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    const qsizetype len = packet.size();
+    if (len == 0)
+        return {};
+    const QByteArray prefix =
+        LogLine::prefix(LogLine::Direction::Received, withTime, closedAt, withCount, len);
+
+    // Sized for the worst case up front, so the single pass below never reallocates.
+    QByteArray chars(prefix.size() + len * MaxCharsPerByte, Qt::Uninitialized);
+    QByteArray hex(prefix.size() + len * 3, Qt::Uninitialized);
+    char* c = put(chars.data(), prefix);
+    char* h = put(hex.data(), prefix);
+    const char* const charsBody = c;
+
+    for (const char ch : packet) {
+        const auto b = static_cast<unsigned char>(ch);
+        *h++ = Digits[b >> 4];
+        *h++ = Digits[b & 0x0F];
+        *h++ = ' ';
+        switch (b) {
+        case 0x0D:
+            *c++ = '\r';
+            *c++ = '\n';
+            break;
+        case 0x0A:
+            break;
+        case 0x00:
+            std::memcpy(c, "<NULL>", 6);
+            c += 6;
+            break;
+        default:
+            *c++ = ch;
+        }
+    }
+    const bool noChars = c == charsBody;
+    chars.resize(c - chars.constData());
+
+    if (hexMode)
+        return {hex, chars};
+    if (noChars)
+        return {};
+    return {chars, hex};
+}
+
+} // namespace RxLogFormat

@@ -1,0 +1,59 @@
+#include "core/RxLogFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QTime At(9, 5, 3, 7);
+}
+
+TEST(RxLogFormat, TimeAndCountPrefixBothLines) {
+    const QByteArray packet("\x41\x00\x0D\x0A\x42", 5);
+    const auto ascii = RxLogFormat::format(packet, false, true, At, true);
+    EXPECT_EQ(ascii.logLine, QByteArray(" [ 09:05:03:007 < ]  [ 5 ] A<NULL>\r\nB"));
+    EXPECT_EQ(ascii.otherLine, QByteArray(" [ 09:05:03:007 < ]  [ 5 ] 41 00 0D 0A 42 "));
+
+    const auto hex = RxLogFormat::format(packet, true, false, At, true);
+    EXPECT_EQ(hex.logLine, QByteArray(" [ 5 ] 41 00 0D 0A 42 "));
+    EXPECT_EQ(hex.otherLine, QByteArray(" [ 5 ] A<NULL>\r\nB"));
+}
+
+TEST(RxLogFormat, CharacterAndHexTexts) {
+    struct Case {
+        QByteArray packet;
+        QByteArray chars;
+        QByteArray hex;
+    };
+    const Case cases[] = {
+        {"OK\r\n", "OK\r\n", "4F 4B 0D 0A "},
+        {"\r\r", "\r\n\r\n", "0D 0D "},   // every CR is a line break
+        {"\n\nA\n", "A", "0A 0A 41 0A "}, // LF dropped
+        {QByteArray("\x00\x00", 2), "<NULL><NULL>", "00 00 "},
+        {"\x80\xC0\xFF\x1B", "\x80\xC0\xFF\x1B", "80 C0 FF 1B "}, // decoded by the window
+    };
+    for (const Case& c : cases) {
+        const auto lines = RxLogFormat::format(c.packet, false, false, At, false);
+        EXPECT_EQ(lines.logLine, c.chars) << c.hex.constData();
+        EXPECT_EQ(lines.otherLine, c.hex);
+    }
+}
+
+TEST(RxLogFormat, OnlyLineFeedsLogNothingInAsciiMode) {
+    EXPECT_TRUE(RxLogFormat::format("\n\n\n", false, true, At, true).isEmpty());
+    EXPECT_TRUE(RxLogFormat::format("", true, true, At, true).isEmpty());
+
+    // In HEX mode the log line is the hexadecimal text, so it is logged.
+    const auto hex = RxLogFormat::format("\n\n", true, false, At, true);
+    EXPECT_EQ(hex.logLine, QByteArray(" [ 2 ] 0A 0A "));
+    EXPECT_EQ(hex.otherLine, QByteArray(" [ 2 ] "));
+}
+
+TEST(RxLogFormat, FullPacketOfWidestBytes) {
+    const QByteArray packet(65536, '\0');
+    const auto lines = RxLogFormat::format(packet, false, false, At, true);
+    const QByteArray prefix(" [ 65536 ] ");
+    ASSERT_EQ(lines.logLine.size(), prefix.size() + 6 * 65536);
+    EXPECT_TRUE(lines.logLine.startsWith(prefix + "<NULL>"));
+    EXPECT_TRUE(lines.logLine.endsWith("<NULL><NULL>"));
+    ASSERT_EQ(lines.otherLine.size(), prefix.size() + 3 * 65536);
+    EXPECT_TRUE(lines.otherLine.endsWith("00 00 "));
+}
