@@ -1,0 +1,89 @@
+#include "MacroStore.h"
+
+#include "FixedRecord.h"
+
+MacroStore::MacroStore() : m_lists(kLists) {}
+
+TMacroList& MacroStore::list(int n) {
+    Q_ASSERT(n >= 1 && n <= kLists);
+    return m_lists[size_t(n - 1)];
+}
+
+const TMacroList& MacroStore::list(int n) const {
+    Q_ASSERT(n >= 1 && n <= kLists);
+    return m_lists[size_t(n - 1)];
+}
+
+QByteArray MacroStore::toBytes() const {
+    QByteArray image;
+    image.reserve(kFileSize);
+    for (const TMacroList& l : m_lists)
+        image.append(l.raw());
+    return image;
+}
+
+void MacroStore::resetToDefaults() {
+    for (int n = 1; n <= kLists; ++n)
+        list(n).resetToDefaults(n);
+}
+
+QStringList MacroStore::listNames() const {
+    QStringList names;
+    for (const TMacroList& l : m_lists)
+        names << l.ListName();
+    return names;
+}
+
+MacroListTexts MacroStore::ReadListCmd(int n) {
+    TMacroList& l = list(n);
+    if (l.bytes(TMacroList::ListNameField()).isEmpty())
+        l.setBytes(TMacroList::ListNameField(), "[" + QByteArray::number(n) + "]");
+    return {l.ListName(), l.Tail(), l.isHex(), l.CmdNameList(), l.CmdDataList()};
+}
+
+void MacroStore::WriteListCmd(int n, const MacroPanelEdits& edits) {
+    Q_ASSERT(edits.texts.size() == TMacroList::kMacros);
+    TMacroList& l = list(n);
+    l.setListName(edits.listName);
+    l.setTail(edits.tail);
+    for (int k = 1; k <= TMacroList::kMacros; ++k) {
+        if (edits.view == MacroView::Names)
+            l.setCmdName(k, edits.texts.value(k - 1));
+        else
+            l.setCmdData(k, edits.texts.value(k - 1));
+    }
+}
+
+CmdConfigLoad LoadCmdConfig(MacroStore& store, const QString& path) {
+    store = MacroStore();
+    // Records past the hundredth are never read, so a longer file loads its first 100.
+    const FixedRecord::ReadResult file = FixedRecord::readFile(path, MacroStore::kFileSize);
+    if (file.exists && !file.error.isEmpty()) {
+        // Rewriting here could destroy lists that are only unreadable for the moment.
+        store.resetToDefaults();
+        return {CmdConfigLoad::Outcome::ReadFailed, file.error};
+    }
+
+    bool valid = file.exists;
+    for (int n = 1; valid && n <= MacroStore::kLists; ++n) {
+        const qsizetype offset = qsizetype(n - 1) * TMacroList::kSize;
+        if (file.data.size() < offset + TMacroList::kSize) {
+            valid = false;
+            break;
+        }
+        TMacroList& l = store.list(n);
+        l = TMacroList(file.data.mid(offset, TMacroList::kSize));
+        if (l.bytes(TMacroList::TailField()).isEmpty())
+            l.setBytes(TMacroList::TailField(), "$0D");
+        valid = l.hasValidMarker();
+    }
+    if (valid)
+        return {CmdConfigLoad::Outcome::Loaded, {}};
+
+    store.resetToDefaults();
+    return {CmdConfigLoad::Outcome::Reset, SaveCmdConfig(store, path)};
+}
+
+QString SaveCmdConfig(const MacroStore& store, const QString& path) {
+    return FixedRecord::writeFileAtomically(path, store.toBytes());
+}

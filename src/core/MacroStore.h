@@ -1,0 +1,81 @@
+#pragma once
+
+#include "MacroList.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Which text the macro buttons and edit lines show.
+enum class MacroView { Names, Commands };
+
+// What the panel shows of one list.
+struct MacroListTexts {
+    QString listName;
+    QString tail;
+    bool hex = false;
+    QStringList names;    // 48, macro k at index k - 1
+    QStringList commands; // 48
+};
+
+// What the panel writes back: the list-name line, the tail line and the 48 edit lines,
+// which hold the names or the commands by the view.
+struct MacroPanelEdits {
+    QString listName;
+    QString tail;
+    MacroView view = MacroView::Names;
+    QStringList texts; // 48
+};
+
+// The 100 macro lists, numbered 1..100, kept in memory for the whole run. Memory is
+// authoritative; the file is read once and rewritten whole.
+class MacroStore {
+public:
+    static constexpr int kLists = 100;
+    static constexpr qsizetype kFileSize = kLists * TMacroList::kSize;
+
+    MacroStore(); // every record zero, as before the file is read
+
+    TMacroList& list(int n);
+    const TMacroList& list(int n) const;
+    QByteArray toBytes() const; // the file image, lists 1..100 in order
+    void resetToDefaults();
+
+    QString GetCmdName(int n, int k) const { return list(n).CmdName(k); }
+    QString GetCmdData(int n, int k) const { return list(n).CmdData(k); }
+    void SetCmdName(int n, int k, const QString& text) { list(n).setCmdName(k, text); }
+    void SetCmdData(int n, int k, const QString& text) { list(n).setCmdData(k, text); }
+    void ClrListCmd(int n) { list(n).clearTexts(); }
+
+    // The names of lists 1..100, for the list selector.
+    QStringList listNames() const;
+    // Showing a list names an unnamed one "[n]" and keeps that name in the store.
+    MacroListTexts ReadListCmd(int n);
+    void WriteListCmd(int n, const MacroPanelEdits& edits);
+
+private:
+    std::vector<TMacroList> m_lists;
+};
+
+inline constexpr char kCmdConfigFileName[] = "CmdConfig";
+inline constexpr char kCmdConfigResetMessage[] =
+    "The problem is with the configuration file, it will be overwritten";
+
+struct CmdConfigLoad {
+    enum class Outcome {
+        Loaded,     // the file held 100 valid lists
+        Reset,      // missing, short or a wrong marker: the store holds the defaults and the
+                    // file was rewritten; the window shows kCmdConfigResetMessage
+        ReadFailed, // the file exists but cannot be read: the store holds the defaults and
+                    // the file is left alone; the window shows error
+    };
+    Outcome outcome = Outcome::Loaded;
+    QString error; // the system's text of a failed read or rewrite, else empty
+};
+
+// Reads the file at path into store, or re-creates it with the defaults.
+CmdConfigLoad LoadCmdConfig(MacroStore& store, const QString& path);
+// Replaces the file at path with the store's 100 lists; returns the system's error text,
+// or an empty string. A failed write leaves the previous file intact.
+QString SaveCmdConfig(const MacroStore& store, const QString& path);

@@ -1,0 +1,89 @@
+#include "MainSettings.h"
+
+#include "CodePage.h"
+#include "FixedRecord.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace FixedRecord;
+
+MainSettings::MainSettings() : m_raw(kSize, '\0') {}
+
+MainSettings::MainSettings(const QByteArray& record) : m_raw(record.left(kSize)) {
+    if (m_raw.size() < kSize)
+        m_raw.append(QByteArray(kSize - m_raw.size(), '\0'));
+}
+
+std::int32_t MainSettings::i32(qsizetype offset) const {
+    return readInt32(m_raw, offset);
+}
+void MainSettings::setI32(qsizetype offset, std::int32_t value) {
+    writeInt32(m_raw, offset, value);
+}
+std::uint32_t MainSettings::u32(qsizetype offset) const {
+    return readUInt32(m_raw, offset);
+}
+void MainSettings::setU32(qsizetype offset, std::uint32_t value) {
+    writeUInt32(m_raw, offset, value);
+}
+std::uint8_t MainSettings::u8(qsizetype offset) const {
+    return readUInt8(m_raw, offset);
+}
+void MainSettings::setU8(qsizetype offset, std::uint8_t value) {
+    writeUInt8(m_raw, offset, value);
+}
+QString MainSettings::text(qsizetype offset, int capacity) const {
+    return CodePage::decode(readShortString(m_raw, offset, capacity));
+}
+void MainSettings::setText(qsizetype offset, int capacity, const QString& text) {
+    writeShortString(m_raw, offset, capacity, CodePage::encode(text));
+}
+
+// A negative time-out would close every packet at once; no time-out is the nearest sense.
+std::int32_t MainSettings::TimeRx() const {
+    return std::max(0, i32(kTimeRx));
+}
+
+SendModeCode MainSettings::sendMode() const {
+    const std::uint8_t code = u8(kSendMode);
+    if (code < std::uint8_t(SendModeCode::Manual) || code > std::uint8_t(SendModeCode::Periodic))
+        return SendModeCode::Manual;
+    return SendModeCode(code);
+}
+
+// A list number outside the store would index past it; the first list is always there.
+std::int32_t MainSettings::CurrentList() const {
+    const std::int32_t n = i32(kCurrentList);
+    return n >= 1 && n <= 100 ? n : 1;
+}
+
+MainSettingsRead ReadMainSettings(MainSettings& settings, const QString& path) {
+    settings = MainSettings();
+    const ReadResult file = readFile(path, MainSettings::kSize);
+    if (!file.exists) {
+        // The empty file stands for "settings not yet written"; the next start after a run
+        // that never reached shutdown reports it as short.
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return {MainSettingsRead::Outcome::Created, created.errorString()};
+        return {MainSettingsRead::Outcome::Created, {}};
+    }
+    if (!file.error.isEmpty())
+        return {MainSettingsRead::Outcome::Failed, file.error};
+    if (file.data.size() < MainSettings::kSize) {
+        return {MainSettingsRead::Outcome::Failed,
+                QStringLiteral("%1: unexpected end of file (%2 of %3 bytes)")
+                    .arg(QFileInfo(path).fileName())
+                    .arg(file.data.size())
+                    .arg(MainSettings::kSize)};
+    }
+    settings = MainSettings(file.data);
+    return {MainSettingsRead::Outcome::Loaded, {}};
+}
+
+QString WriteMainSettings(const MainSettings& settings, const QString& path) {
+    return writeFileAtomically(path, settings.raw());
+}
