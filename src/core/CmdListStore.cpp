@@ -1,0 +1,118 @@
+#include "CmdListStore.h"
+
+#include "FixedRecord.h"
+
+#include <algorithm>
+
+CmdListLoadResult CmdListStore::load() {
+    CmdListLoadResult result;
+    m_lists = {};
+    m_image = TCmdListFile();
+    int toShow = 1;
+
+    const FixedRecord::ReadResult read = FixedRecord::readFile(m_path, TCmdListFile::Size);
+    result.error = read.error;
+    // A short file cannot hold the record; it is treated like a damaged one.
+    bool invalid = !read.exists || !read.error.isEmpty() || read.data.size() < TCmdListFile::Size;
+    if (!invalid) {
+        m_image = TCmdListFile(read.data);
+        for (int l = 1; l <= ListCount && !invalid; ++l) {
+            list(l) = m_image.list(l);
+            if (list(l).Marker() != TCmdList::ListMarker)
+                invalid = true;
+            else if (list(l).IsCurrent())
+                toShow = l;
+        }
+    }
+    if (invalid) {
+        resetToDefaults();
+        // A file that exists but cannot be read may be good behind a passing fault: it is
+        // not overwritten, the defaults live in memory only and only the error is shown.
+        result.reset = read.error.isEmpty();
+        if (result.reset)
+            result.error = FixedRecord::writeFileAtomically(m_path, m_image.bytes());
+    }
+    m_shown = toShow;
+
+    const TCmdListConfig& cfg = m_image.config();
+    // A damaged range would let sending reach lists that do not exist.
+    m_first = std::clamp<int>(cfg.FirstList(), 1, ListCount);
+    m_last = std::clamp<int>(cfg.LastList(), m_first, ListCount);
+    result.settings.ManualChecked = cfg.ManualChecked() || !cfg.AutoChecked();
+    result.settings.AutoChecked = !result.settings.ManualChecked;
+    result.settings.CyclicChecked = cfg.CyclicChecked();
+    result.settings.AllListsChecked = cfg.AllListsChecked();
+    return result;
+}
+
+void CmdListStore::resetToDefaults() {
+    // Fields are written over what was there, so padding and the remains of strings keep
+    // their bytes, and lists read before the faulty one are reset too.
+    for (int l = 1; l <= ListCount; ++l) {
+        list(l).setDefaults(l);
+        m_image.list(l) = list(l);
+    }
+    m_image.config().setDefaults();
+}
+
+CmdListSaveResult CmdListStore::SaveCfg(const CmdListSettings& controls) {
+    CmdListSaveResult result;
+    if (!m_changed)
+        return result;
+    const TCmdListConfig& cfg = m_image.config();
+    bool differs = false;
+    for (int l = 1; l <= ListCount && !differs; ++l)
+        differs = !list(l).sameFields(m_image.list(l));
+    differs = differs || controls.ManualChecked != cfg.ManualChecked() ||
+              controls.AutoChecked != cfg.AutoChecked() ||
+              controls.CyclicChecked != cfg.CyclicChecked() ||
+              controls.AllListsChecked != cfg.AllListsChecked() || m_first != cfg.FirstList() ||
+              m_last != cfg.LastList();
+    if (!differs)
+        return result;
+
+    TCmdListFile next = m_image;
+    for (int l = 1; l <= ListCount; ++l)
+        next.list(l) = list(l);
+    TCmdListConfig& nextCfg = next.config();
+    nextCfg.setManualChecked(controls.ManualChecked);
+    nextCfg.setAutoChecked(controls.AutoChecked);
+    nextCfg.setCyclicChecked(controls.CyclicChecked);
+    nextCfg.setAllListsChecked(controls.AllListsChecked);
+    nextCfg.setFirstList(m_first);
+    nextCfg.setLastList(m_last);
+    result.error = FixedRecord::writeFileAtomically(m_path, next.bytes());
+    if (result.error.isEmpty()) {
+        m_image = std::move(next);
+        result.written = true;
+    }
+    return result;
+}
+
+void CmdListStore::setShownList(int shown) {
+    if (shown < 1 || shown > ListCount)
+        shown = 1;
+    m_shown = shown;
+    bool moved = false;
+    for (int l = 1; l <= ListCount; ++l) {
+        if (l != shown && list(l).IsCurrent()) {
+            list(l).setIsCurrent(false);
+            moved = true;
+        }
+    }
+    list(shown).setIsCurrent(true);
+    if (moved)
+        m_changed = true;
+}
+
+int CmdListStore::setFirstList(int value) {
+    m_first = std::max(std::min({value, ListCount, m_last}), 1);
+    m_changed = true;
+    return m_first;
+}
+
+int CmdListStore::setLastList(int value) {
+    m_last = std::min(std::max({value, 1, m_first}), ListCount);
+    m_changed = true;
+    return m_last;
+}
