@@ -1,0 +1,46 @@
+#include "app/AppWindows.h"
+
+#include "app/ModalHost.h"
+#include "app/TForm1.h"
+#include "cmdlist/TForm7.h"
+#include "cmdlist/TForm8.h"
+#include "link/TOpenPortError.h"
+#include "macros/TFormEditHelpCmd.h"
+#include "receive/TFormLogName.h"
+#include "receive/TOpenLogFile.h"
+#include "transmit/TDataSendLog.h"
+#include "ui/TInfo.h"
+#include "ui/TSettings.h"
+
+AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
+    : m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)) {
+    m_form1 = std::make_unique<TForm1>(workDir, *m_modal);
+    m_form1->FormCreate();
+    QWidget* main = m_form1.get();
+    m_editHelpCmd = std::make_unique<TFormEditHelpCmd>(main);
+    m_info = std::make_unique<TInfo>(main);
+    m_openPortError = std::make_unique<TOpenPortError>(main);
+    m_form7 = std::make_unique<TForm7>(main);
+    m_form8 = std::make_unique<TForm8>(main);
+    m_dataSendLog = std::make_unique<TDataSendLog>(main);
+    m_settings = std::make_unique<TSettings>(main);
+    m_formLogName = std::make_unique<TFormLogName>(main);
+    m_openLogFile = std::make_unique<TOpenLogFile>(main);
+    m_form1->attachWindows(m_info.get(), m_openPortError.get());
+}
+
+AppWindows::~AppWindows() {
+    // Children first: the auxiliary windows are parented to the main window.
+    m_openLogFile.reset();
+    m_formLogName.reset();
+    m_settings.reset();
+    m_dataSendLog.reset();
+    m_form8.reset();
+    m_form7.reset();
+    m_openPortError.reset();
+    m_info.reset();
+    m_editHelpCmd.reset();
+    m_form1.reset();
+}
+
+void AppWindows::showMain() { m_form1->show(); }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class IModalHost;
+class TForm1;
+class TFormEditHelpCmd;
+class TInfo;
+class TOpenPortError;
+class TForm7;
+class TForm8;
+class TDataSendLog;
+class TSettings;
+class TFormLogName;
+class TOpenLogFile;
+
+// The program's ten windows, created in their fixed order; the main window first,
+// the others hidden until asked for. Destroyed in reverse order.
+class AppWindows {
+public:
+    // modalHost: null for the real dialogs; tests pass a scripted one.
+    explicit AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost = nullptr);
+    ~AppWindows();
+
+    void showMain();
+
+    TForm1* form1() const { return m_form1.get(); }
+    TFormEditHelpCmd* formEditHelpCmd() const { return m_editHelpCmd.get(); }
+    TInfo* info() const { return m_info.get(); }
+    TOpenPortError* openPortError() const { return m_openPortError.get(); }
+    TForm7* form7() const { return m_form7.get(); }
+    TForm8* form8() const { return m_form8.get(); }
+    TDataSendLog* dataSendLog() const { return m_dataSendLog.get(); }
+    TSettings* settings() const { return m_settings.get(); }
+    TFormLogName* formLogName() const { return m_formLogName.get(); }
+    TOpenLogFile* openLogFile() const { return m_openLogFile.get(); }
+
+    IModalHost& modal() const { return *m_modal; }
+
+private:
+    std::unique_ptr<IModalHost> m_modal;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TFormEditHelpCmd> m_editHelpCmd;
+    std::unique_ptr<TInfo> m_info;
+    std::unique_ptr<TOpenPortError> m_openPortError;
+    std::unique_ptr<TForm7> m_form7;
+    std::unique_ptr<TForm8> m_form8;
+    std::unique_ptr<TDataSendLog> m_dataSendLog;
+    std::unique_ptr<TSettings> m_settings;
+    std::unique_ptr<TFormLogName> m_formLogName;
+    std::unique_ptr<TOpenLogFile> m_openLogFile;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Every question the program puts to the user passes through here, so that the
+// windows can be driven by tests without a real modal ever waiting.
+class IModalHost {
+public:
+    virtual ~IModalHost() = default;
+
+    // A message box with an OK button.
+    virtual void showMessage(const QString& text) = 0;
+    // Yes/No with the focus on No unless defaultYes; true for Yes.
+    virtual bool askYesNo(const QString& title, const QString& text, bool defaultYes) = 0;
+    // Runs one of the program's own windows modally; returns its result code.
+    virtual int runDialog(QDialog* dialog) = 0;
+    virtual QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
+    virtual QString chooseFolder(QWidget* parent, const QString& dir) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+};
+
+// The real dialogs.
+class WidgetModalHost final : public IModalHost {
+public:
+    explicit WidgetModalHost(QWidget* parent) : m_parent(parent) {}
+    void showMessage(const QString& text) override;
+    bool askYesNo(const QString& title, const QString& text, bool defaultYes) override;
+    int runDialog(QDialog* dialog) override;
+    QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
+    QString chooseFolder(QWidget* parent, const QString& dir) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+
+private:
+    QWidget* m_parent;
+};

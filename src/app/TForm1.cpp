@@ -1,0 +1,225 @@
+#include "app/TForm1.h"
+
+#include "app/ModalHost.h"
+#include "core/AppInfo.h"
+#include "core/CodePage.h"
+#include "link/ConnectionControl.h"
+#include "link/TOpenPortError.h"
+#include "receive/LogViews.h"
+#include "receive/Receiver.h"
+#include "serial/SerialLink.h"
+#include "transmit/ConsoleLine.h"
+#include "transmit/Transmitter.h"
+#include "ui/Colours.h"
+#include "ui/TInfo.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTime>
+
+namespace {
+constexpr qint64 kMaxRxCharsShown = 1500000;
+constexpr int kDesignClientWidth = 946;
+constexpr int kDesignClientHeight = 731;
+} // namespace
+
+TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), m_modal(modal) {
+    setObjectName(QStringLiteral("TForm1"));
+    // The design places controls to the pixel; a compact font keeps captions inside them.
+    QFont compact = font();
+    compact.setPixelSize(11);
+    setFont(compact);
+    resize(kDesignClientWidth, kDesignClientHeight);
+    buildMainControls(this, ui);
+
+    m_link = std::make_unique<SerialLink>();
+    m_connection = std::make_unique<ConnectionControl>(ui, state, *m_link, m_modal);
+    m_views = std::make_unique<LogViews>(ui, state);
+    m_receiver = std::make_unique<Receiver>(ui, state, *m_link, *m_views);
+    m_transmitter = std::make_unique<Transmitter>(ui, state, *m_link, history, *m_views);
+    m_console = std::make_unique<ConsoleLine>(ui, state, *m_transmitter);
+    m_transmitter->showOpenPortError = [this] { showOpenPortError(); };
+
+    connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
+        if (ui.SendAsReconn->isChecked())
+            CheckSendDataAftConnect();
+    });
+    connect(m_connection.get(), &ConnectionControl::portOpened, m_receiver.get(), &Receiver::portOpened);
+    connect(ui.BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
+    connect(ui.BTResetCnt, &QPushButton::clicked, this, &TForm1::BTResetCntClick);
+
+    CustomFunctions.setInterval(10);
+    connect(&CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
+    TimerPeriod.setInterval(1);
+    TimerSendFile.setInterval(1);
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::workFile(const char* name) const { return QDir(m_workDir).filePath(QString::fromLatin1(name)); }
+
+bool TForm1::GetPortIsOpen() const { return m_link->isOpen(); }
+
+void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
+    m_info = info;
+    m_openPortError = openPortError;
+    connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+}
+
+void TForm1::FormCreate() {
+    setWindowTitle(AppInfo::windowTitle());
+    state.StartupDone = false;
+    ui.FileNameMemo->clear();
+    Colours::setInputBackground(ui.FileNameMemo, palette().color(QPalette::Window));
+    state.SentLogOpen = false;
+    state.CmdListOpen = false;
+    m_receiver->BTClrStatClick();
+    ui.Str2->setText(QStringLiteral("↓"));
+    Colours::setInputBackground(ui.FiltrLog, palette().color(QPalette::Window));
+    state.RxBytes = 0;
+    state.TxBytes = 0;
+    state.LogFontSize = ui.MainWindow->font().pointSize();
+    state.AllSentPending = false;
+    for (QPlainTextEdit* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
+        w->clear();
+    state.FileSending = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd,
+                                                      ui.FastOldCmd, ui.LBTail, ui.CBLists})
+        Colours::setInputBackground(w, palette().color(QPalette::Window));
+    state.SendBusy = false;
+    state.AddWindows = false;
+    ui.BTConnect->setFocus();
+    state.HistoryRefresh = false;
+    state.CmdFileMode = false;
+    state.LogFileOpen = false;
+    state.LogToFile = false;
+    m_receiver->setTimeRx(0);
+
+    loadMacroStore();
+    loadHistory();
+
+    state.ScanQuiet = true;
+    m_connection->ScanComPorts();
+    state.ScanQuiet = false;
+
+    state.CurrentList = 1;
+    readMainSettings();
+
+    ui.ListDec->setEnabled(state.CurrentList != 1);
+    ui.ListInc->setEnabled(state.CurrentList != 100);
+    fitToScreen();
+    CustomFunctions.start();
+    state.StartupDone = true;
+}
+
+void TForm1::loadMacroStore() {
+    const CmdConfigLoad result = LoadCmdConfig(macroStore, workFile(kCmdConfigFileName));
+    if (result.outcome == CmdConfigLoad::Outcome::Reset)
+        m_modal.showMessage(QString::fromLatin1(kCmdConfigResetMessage));
+    if (!result.error.isEmpty())
+        m_modal.showMessage(result.error);
+}
+
+void TForm1::loadHistory() {
+    const QString error = history.loadOrCreate(workFile("OldCmdList"));
+    if (!error.isEmpty())
+        m_modal.showMessage(error);
+    for (const QByteArray& entry : history.entries()) {
+        const QString text = CodePage::decode(entry);
+        ui.FastOldCmd->addItem(text);
+        ui.OldCmdList->addItem(text);
+    }
+}
+
+void TForm1::readMainSettings() {
+    const MainSettingsRead result = ReadMainSettings(mainSettings, workFile(kCfgVexaFileName));
+    if (!result.error.isEmpty())
+        m_modal.showMessage(result.error);
+}
+
+void TForm1::fitToScreen() {
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QSize avail = s->availableSize();
+    if (avail.width() < width())
+        resize(avail.width(), height());
+    if (avail.height() < height())
+        resize(width(), avail.height());
+}
+
+void TForm1::CustomFunctionsTimer() {
+    if (state.RxChars > kMaxRxCharsShown) {
+        m_views->clearLiveWindows();
+        state.RxChars = 0;
+    }
+    const bool autoConnect = ui.AutoConnect->isChecked();
+    if (m_connection->CheckConnect().isActive() != autoConnect)
+        autoConnect ? m_connection->CheckConnect().start() : m_connection->CheckConnect().stop();
+    ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(state.TxBytes).arg(state.RxBytes));
+    ui.FastOldCmd->resize(ui.MainStrCmd->width(), ui.FastOldCmd->height());
+    ui.TextTime->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+}
+
+void TForm1::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
+    m_transmitter->SendPortData(command, tail, hexMode);
+}
+
+void TForm1::CheckSendDataAftConnect() {
+    SendPortData(CodePage::encode(ui.MainStrCmd->text()), CodePage::encode(ui.AddStrCmd->text()), state.HexMode);
+}
+
+void TForm1::showOpenPortError() {
+    if (m_openPortError)
+        m_modal.runDialog(m_openPortError);
+}
+
+void TForm1::BtInfoClick() {
+    QFont f = ui.BtInfo->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    ui.BtInfo->setFont(f);
+    if (m_info)
+        m_modal.runDialog(m_info);
+    f.setBold(false);
+    f.setUnderline(false);
+    ui.BtInfo->setFont(f);
+}
+
+void TForm1::BTResetCntClick() {
+    state.TxBytes = 0;
+    state.RxBytes = 0;
+    ui.StaticText3->setText(QStringLiteral("TX: 0 RX: 0"));
+}
+
+void TForm1::FormClose() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    CustomFunctions.stop();
+    const QString historyError = history.saveIfExists(workFile("OldCmdList"));
+    if (!historyError.isEmpty())
+        m_modal.showMessage(historyError);
+    const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
+    if (!settingsError.isEmpty()) {
+        m_modal.showMessage(settingsError);
+        return;
+    }
+    const QString macroError = SaveCmdConfig(macroStore, workFile(kCmdConfigFileName));
+    if (!macroError.isEmpty())
+        m_modal.showMessage(macroError);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}

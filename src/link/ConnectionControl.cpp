@@ -1,0 +1,165 @@
+#include "link/ConnectionControl.h"
+
+#include "app/ModalHost.h"
+#include "core/TerminalState.h"
+#include "serial/LineSettings.h"
+#include "serial/PortList.h"
+#include "serial/SerialLink.h"
+#include "ui/Colours.h"
+#include "ui/MainControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& state, SerialLink& link,
+                                     IModalHost& modal, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_link(link), m_modal(modal) {
+    m_checkConnect.setInterval(1000);
+    m_settling.setSingleShot(true);
+    m_settling.setInterval(kSettleMs);
+    connect(&m_checkConnect, &QTimer::timeout, this, &ConnectionControl::CheckConnectTimer);
+    connect(&m_settling, &QTimer::timeout, this, &ConnectionControl::onReconnectSettled);
+    connect(&m_link, &SerialLink::lost, this, &ConnectionControl::portClosed);
+
+    connect(ui.BTConnect, &QPushButton::clicked, this, &ConnectionControl::BTConnectClick);
+    connect(ui.BTRescan, &QPushButton::clicked, this, &ConnectionControl::BTRescanClick);
+    connect(ui.AutoConnect, &QCheckBox::clicked, this, &ConnectionControl::AutoConnectClick);
+    // The link check follows the box at once, not only on the next housekeeping tick.
+    connect(ui.AutoConnect, &QCheckBox::toggled, &m_checkConnect, [this](bool on) {
+        if (on != m_checkConnect.isActive())
+            on ? m_checkConnect.start() : m_checkConnect.stop();
+    });
+    ui.BaudRate->lineEdit()->installEventFilter(this);
+    ui.BaudRate->installEventFilter(this);
+}
+
+void ConnectionControl::ScanComPorts() {
+    ui.ComPort->clear();
+    ui.ComPort->setEditText(QString());
+    const QStringList ports = PortList::systemPorts();
+    if (ports.isEmpty() && !m_state.ScanQuiet) {
+        m_modal.showMessage(QStringLiteral(":-("));
+        m_modal.showMessage(
+            QStringLiteral("Run the program from the name of the administrator, or select the port manually"));
+    }
+    if (!ports.isEmpty()) {
+        ui.ComPort->addItems(ports);
+        ui.ComPort->setCurrentIndex(0);
+    } else {
+        ui.ComPort->addItems(PortList::fallbackPorts());
+        ui.ComPort->setCurrentIndex(-1);
+        ui.ComPort->setEditText(QString());
+    }
+}
+
+bool ConnectionControl::OpenComPort() {
+    LineRequest request;
+    request.portText = ui.ComPort->currentText();
+    request.baudText = ui.BaudRate->currentText();
+    request.dataBitsText = ui.ComBits->currentText();
+    request.stopBitsIndex = ui.ComStopBits->currentIndex();
+    const LineCheck check = checkLineRequest(request);
+    if (check.baudTooLong)
+        Colours::setInputBackground(ui.BaudRate, Colours::kRed);
+    if (check.problem != LineProblem::None) {
+        m_modal.showMessage(lineProblemText(check.problem));
+        return false;
+    }
+    if (!m_link.open(check.settings))
+        return false;
+    emit portOpened();
+    return true;
+}
+
+void ConnectionControl::CloseComPort() {
+    if (!m_link.isOpen())
+        return;
+    m_link.close();
+    emit portClosed();
+}
+
+void ConnectionControl::BTRescanClick() { ScanComPorts(); }
+
+void ConnectionControl::lockLineControls(bool locked) {
+    for (QWidget* w : {static_cast<QWidget*>(ui.ComPort), static_cast<QWidget*>(ui.BaudRate),
+                       static_cast<QWidget*>(ui.BTRescan), static_cast<QWidget*>(ui.ComBits),
+                       static_cast<QWidget*>(ui.ComStopBits)})
+        w->setEnabled(!locked);
+}
+
+void ConnectionControl::BTConnectClick() {
+    ui.BTConnect->setEnabled(false);
+    if (m_state.Connected == 1) {
+        m_settling.stop();
+        CloseComPort();
+        lockLineControls(false);
+        ui.BTConnect->setText(QStringLiteral("Connect"));
+        m_state.Connected = 0;
+        Colours::resetInputBackground(ui.ComPort);
+    } else {
+        // An empty port name or a bad baud rate has been reported by the open already.
+        LineRequest probe{ui.ComPort->currentText(), ui.BaudRate->currentText(), {}, 0};
+        const LineCheck check = checkLineRequest(probe);
+        if (OpenComPort()) {
+            lockLineControls(true);
+            ui.BTConnect->setText(QStringLiteral("Disconnect"));
+            m_state.Connected = 1;
+            Colours::setInputBackground(ui.ComPort, Colours::kGreen);
+            emit connectionMade();
+        } else if (check.problem == LineProblem::None) {
+            m_modal.showMessage(QStringLiteral("Port open error"));
+        }
+    }
+    ui.BTConnect->setEnabled(true);
+}
+
+void ConnectionControl::CheckConnectTimer() {
+    // No link check while a reconnection settles.
+    if (m_settling.isActive())
+        return;
+    const bool good = m_link.probe();
+    if (!good)
+        CloseComPort();
+    if (m_state.Connected == 1 && !good) {
+        if (OpenComPort()) {
+            Colours::setInputBackground(ui.ComPort, Colours::kGreen);
+            // Devices need a moment after coming back; the window keeps working meanwhile.
+            m_settling.start();
+        } else {
+            Colours::setInputBackground(ui.ComPort, Colours::kYellow);
+        }
+    }
+    if (m_state.Connected == 0)
+        Colours::resetInputBackground(ui.ComPort);
+}
+
+void ConnectionControl::onReconnectSettled() {
+    if (m_state.Connected == 1 && m_link.isOpen())
+        emit connectionMade();
+}
+
+void ConnectionControl::AutoConnectClick() {
+    if (ui.AutoConnect->isChecked())
+        m_modal.showMessage(QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!"));
+}
+
+bool ConnectionControl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        Colours::resetInputBackground(ui.BaudRate);
+    } else if (event->type() == QEvent::KeyPress && watched == ui.BaudRate->lineEdit()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty())
+            return false; // navigation and editing keys are not characters
+        Colours::resetInputBackground(ui.BaudRate);
+        const QChar ch = text.at(0);
+        const bool allowed = ch.isDigit() && ch.unicode() < 128;
+        const bool backspace = ch == QChar(8) || key->key() == Qt::Key_Backspace;
+        const bool control = ch.unicode() < 32 && (key->modifiers() & Qt::ControlModifier);
+        return !(allowed || backspace || control);
+    }
+    return false;
+}

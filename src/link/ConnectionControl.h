@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+struct MainControls;
+struct TerminalState;
+class IModalHost;
+class SerialLink;
+
+// The port bar's side of the serial link: the port list, connect and disconnect
+// with the locked line controls and the colours of the port box, and the link
+// check that reconnects a port whose device went away.
+class ConnectionControl : public QObject {
+    Q_OBJECT
+public:
+    ConnectionControl(MainControls& ui, TerminalState& state, SerialLink& link, IModalHost& modal,
+                      QObject* parent = nullptr);
+
+    void ScanComPorts();
+    bool OpenComPort();
+    void CloseComPort();
+    void BTRescanClick();
+    void BTConnectClick();
+    void CheckConnectTimer();
+    void AutoConnectClick();
+
+    QTimer& CheckConnect() { return m_checkConnect; }
+    // True during the quiet time after a reconnection.
+    bool reconnectSettling() const { return m_settling.isActive(); }
+
+    static constexpr int kSettleMs = 2000;
+
+signals:
+    // A connection was made by the user, or the settle time after a
+    // reconnection has passed: time for "Send on connect".
+    void connectionMade();
+    // The port was opened (by the user or by a reconnection).
+    void portOpened();
+    // The port was closed (by the user, the link check, or the device vanishing).
+    void portClosed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void lockLineControls(bool locked);
+    void onReconnectSettled();
+
+    MainControls& ui;
+    TerminalState& m_state;
+    SerialLink& m_link;
+    IModalHost& m_modal;
+    QTimer m_checkConnect;
+    QTimer m_settling;
+};

@@ -1,0 +1,244 @@
+#include "receive/LogViews.h"
+
+#include "core/CodePage.h"
+#include "core/TerminalState.h"
+#include "ui/Colours.h"
+#include "ui/MainControls.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+constexpr int kFrameMs = 15;
+const QString kStopLine = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
+
+void setBoldUnderlined(QWidget* w, bool on) {
+    QFont f = w->font();
+    f.setBold(on);
+    f.setUnderline(on);
+    w->setFont(f);
+}
+
+void appendBatch(QPlainTextEdit* view, QString& pending) {
+    if (pending.isEmpty())
+        return;
+    view->appendPlainText(pending);
+    pending.clear();
+}
+} // namespace
+
+LogViews::LogViews(MainControls& controls, TerminalState& state, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state) {
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(kFrameMs);
+    connect(&m_flush, &QTimer::timeout, this, &LogViews::flushPending);
+
+    connect(ui.StartStop, &QPushButton::clicked, this, &LogViews::StartStopClick);
+    connect(ui.BTLog, &QPushButton::clicked, this, &LogViews::BTLogClick);
+    connect(ui.AddWindow, &QPushButton::clicked, this, &LogViews::AddWindowClick);
+    connect(ui.MonDialog, &QPushButton::clicked, this, &LogViews::MonDialogClick);
+    connect(ui.RBCapt, &QRadioButton::clicked, this, &LogViews::RBCaptClick);
+    connect(ui.RBOut, &QRadioButton::clicked, this, &LogViews::RBOutClick);
+    connect(ui.HSBt, &QPushButton::clicked, this, &LogViews::HSBtClick);
+    for (QPlainTextEdit* w : {ui.MainWindow, ui.SecondWindow})
+        w->viewport()->installEventFilter(this);
+    ui.FiltrLog->installEventFilter(this);
+}
+
+QString LogViews::displayText(const QByteArray& line) {
+    QString text = CodePage::decode(line);
+    // A carriage return, with or without its line feed, starts a new line.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
+    const QByteArray filter = CodePage::encode(ui.FiltrLog->text());
+    const bool match = !filter.isEmpty() && logLine.contains(filter);
+    const bool capt = ui.RBCapt->isChecked();
+    const bool shown = capt || filter.isEmpty() || match;
+    if (shown) {
+        if (!m_pendingMain.isEmpty())
+            m_pendingMain += QLatin1Char('\n');
+        m_pendingMain += displayText(logLine);
+        if (!m_pendingAdd.isEmpty())
+            m_pendingAdd += QLatin1Char('\n');
+        m_pendingAdd += displayText(otherLine);
+        if (!m_flush.isActive())
+            m_flush.start();
+        if (m_state.LogToFile && writeToLogFile)
+            writeToLogFile(logLine);
+    }
+    if (capt && match)
+        PauseLog();
+}
+
+void LogViews::flushPending() {
+    m_flush.stop();
+    appendBatch(ui.MainWindow, m_pendingMain);
+    appendBatch(ui.MainWindowAdd, m_pendingAdd);
+}
+
+void LogViews::clearLiveWindows() {
+    m_pendingMain.clear();
+    m_pendingAdd.clear();
+    ui.MainWindow->clear();
+    ui.MainWindowAdd->clear();
+}
+
+int LogViews::mainWindowLines() const {
+    const int pendingLines = m_pendingMain.isEmpty() ? 0 : int(m_pendingMain.count(QLatin1Char('\n'))) + 1;
+    const int shown = ui.MainWindow->document()->isEmpty() ? 0 : ui.MainWindow->blockCount();
+    return shown + pendingLines;
+}
+
+void LogViews::PauseLog() {
+    if (m_state.LogPaused == 0)
+        ui.StartStop->click();
+}
+
+void LogViews::StartStopClick() {
+    ui.StartStop->setEnabled(false);
+    if (m_state.LogPaused == 0) {
+        flushPending();
+        m_state.LogPaused = 1;
+        ui.StartStop->setText(QStringLiteral(">"));
+        ui.AddWindow->setEnabled(false);
+        ui.MainWindow->hide();
+        ui.MainWindowAdd->hide();
+        ui.SecondWindow->show();
+        ui.SecondWindowAdd->setVisible(m_state.AddWindows);
+        ui.SecondWindow->setPlainText(ui.MainWindow->toPlainText());
+        ui.SecondWindowAdd->setPlainText(ui.MainWindowAdd->toPlainText());
+        for (QPlainTextEdit* w : {ui.SecondWindow, ui.SecondWindowAdd}) {
+            w->appendPlainText(QString());
+            w->appendPlainText(kStopLine);
+        }
+    } else {
+        m_state.LogPaused = 0;
+        ui.StartStop->setText(QStringLiteral("||"));
+        ui.AddWindow->setEnabled(true);
+        ui.SecondWindow->hide();
+        ui.SecondWindowAdd->hide();
+        ui.MainWindow->show();
+        ui.MainWindowAdd->setVisible(m_state.AddWindows);
+    }
+    ui.StartStop->setEnabled(true);
+}
+
+void LogViews::BTLogClick() {
+    clearLiveWindows();
+    ui.SecondWindow->clear();
+    ui.SecondWindowAdd->clear();
+    m_state.RxChars = 0;
+}
+
+int LogViews::fullLogWidth() const { return ui.Panel1->width(); }
+
+void LogViews::AddWindowClick() {
+    for (QPlainTextEdit* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
+        w->hide();
+    const int w = ui.MainWindow->width();
+    if (m_state.AddWindows) {
+        setBoldUnderlined(ui.AddWindow, false);
+        m_state.AddWindows = false;
+        ui.MainWindow->resize(fullLogWidth(), ui.MainWindow->height());
+        ui.SecondWindow->resize(fullLogWidth(), ui.SecondWindow->height());
+        ui.MainWindow->show();
+    } else {
+        setBoldUnderlined(ui.AddWindow, true);
+        ui.MainWindow->show();
+        ui.MainWindowAdd->show();
+        m_state.AddWindows = true;
+        const int h = w / 2;
+        for (QPlainTextEdit* v : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
+            v->resize(h, v->height());
+        const int left = h + ui.MainWindow->x() + 4;
+        ui.MainWindowAdd->move(left, ui.MainWindowAdd->y());
+        ui.SecondWindowAdd->move(left, ui.SecondWindowAdd->y());
+    }
+}
+
+void LogViews::MonDialogClick() {
+    const int grow = ui.LogPanel->height() + ui.MainPanel->height();
+    const bool entering = m_state.MonitorDialog == 0;
+    ui.LogPanel->setVisible(!entering);
+    ui.MainPanel->setVisible(!entering);
+    for (QPlainTextEdit* v : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
+        v->resize(v->width(), v->height() + (entering ? grow : -grow));
+    ui.MonDialog->setText(entering ? QStringLiteral("D") : QStringLiteral("M"));
+    m_state.MonitorDialog = entering ? 1 : 0;
+}
+
+void LogViews::MainWindowDblClick() {
+    ui.MainWindow->setToolTip(QString());
+    ui.MonDialog->click();
+}
+
+void LogViews::SecondWindowDblClick() {
+    ui.SecondWindow->setToolTip(QString());
+    ui.MonDialog->click();
+}
+
+void LogViews::setFilterHints() {
+    const QString text = ui.FiltrLog->text();
+    ui.RBCapt->setToolTip(QStringLiteral("Stopping the log when receiving\"") + text + QLatin1Char('"'));
+    ui.RBOut->setToolTip(QStringLiteral("Display only messages with \"") + text + QLatin1Char('"'));
+}
+
+void LogViews::FiltrLogClick() {
+    Colours::setInputBackground(ui.FiltrLog, Colours::kYellow);
+    setFilterHints();
+}
+
+void LogViews::FiltrLogExit() {
+    if (!ui.FiltrLog->text().isEmpty())
+        FiltrLogClick();
+    else
+        Colours::resetInputBackground(ui.FiltrLog);
+}
+
+void LogViews::RBCaptClick() {
+    if (!m_state.StartupDone)
+        return;
+    ui.FiltrLog->setFocus();
+    Colours::setInputBackground(ui.FiltrLog, Colours::kYellow);
+}
+
+void LogViews::RBOutClick() { RBCaptClick(); }
+
+void LogViews::HSBtClick() {
+    if (m_state.StatsShown) {
+        ui.HSBt->setText(QStringLiteral("Show stat"));
+        m_state.StatsShown = false;
+        ui.PStats->hide();
+    } else {
+        ui.HSBt->setText(QStringLiteral("Show help"));
+        m_state.StatsShown = true;
+        ui.PStats->show();
+    }
+}
+
+bool LogViews::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == ui.MainWindow->viewport()) {
+            MainWindowDblClick();
+            return true;
+        }
+        if (watched == ui.SecondWindow->viewport()) {
+            SecondWindowDblClick();
+            return true;
+        }
+    } else if (watched == ui.FiltrLog) {
+        if (event->type() == QEvent::MouseButtonPress)
+            FiltrLogClick();
+        else if (event->type() == QEvent::FocusOut)
+            FiltrLogExit();
+    }
+    return false;
+}

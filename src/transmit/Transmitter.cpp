@@ -1,0 +1,63 @@
+#include "transmit/Transmitter.h"
+
+#include "core/CmdHistory.h"
+#include "core/LogLine.h"
+#include "core/SendEncoding.h"
+#include "core/TerminalState.h"
+#include "receive/LogViews.h"
+#include "serial/SerialLink.h"
+#include "ui/MainControls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTime>
+
+Transmitter::Transmitter(MainControls& controls, TerminalState& state, SerialLink& link, CmdHistory& history,
+                         LogViews& views, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_link(link), m_history(history), m_views(views) {}
+
+bool Transmitter::portIsOpen() const { return m_link.isOpen(); }
+
+void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
+    if (m_state.SendBusy)
+        return; // a timer firing inside a modal shown by a send is dropped, not queued
+
+    if (m_views.mainWindowLines() > kMaxLinesBeforeClear || m_state.RxChars > kMaxRxCharsBeforeSend) {
+        m_views.clearLiveWindows();
+        m_state.RxChars = 0;
+    }
+
+    m_state.SendBusy = true;
+    const auto clearBusy = qScopeGuard([this] { m_state.SendBusy = false; });
+
+    if (!m_link.isOpen()) {
+        if (showOpenPortError)
+            showOpenPortError();
+        return;
+    }
+    if (command.isEmpty())
+        return;
+
+    if (!m_state.CmdListOpen && !m_state.FileSending && m_history.record(command) && m_state.HistoryRefresh &&
+        ReadOldCmd)
+        ReadOldCmd();
+
+    const QByteArray converted = SendEncoding::ConvAddStr(tail, command, hexMode);
+    const SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
+
+    m_link.purge();
+    m_link.write(data.bytes);
+
+    ++m_state.TxPackets;
+    ui.LSend->setText(QStringLiteral("Send: %1").arg(m_state.TxPackets));
+    m_state.TxBytes += data.bytes.size();
+    ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(m_state.TxBytes).arg(m_state.RxBytes));
+
+    const QByteArray prefix = LogLine::prefix(LogLine::Direction::Sent, ui.VisTime->isChecked(),
+                                              QTime::currentTime(), ui.CntBytesBox->isChecked(), data.bytes.size());
+    const QByteArray logLine = prefix + data.primaryText;
+    m_views.MemoUpd(logLine, prefix + data.otherText);
+    if (m_state.SentLogOpen && WriteLogSendData)
+        WriteLogSendData(logLine, hexMode);
+}

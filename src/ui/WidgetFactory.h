@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+// Controls are placed at their design rectangles; the resize rules move them later.
+template <class W>
+W* place(QWidget* parent, const char* name, const QRect& rect, const QString& hint = QString()) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(rect);
+    if (!hint.isEmpty())
+        w->setToolTip(hint);
+    return w;
+}
+
+template <class W>
+W* placeText(QWidget* parent, const char* name, const QString& text, const QRect& rect,
+             const QString& hint = QString()) {
+    W* w = place<W>(parent, name, rect, hint);
+    w->setText(text);
+    return w;
+}

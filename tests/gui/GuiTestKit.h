@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ScriptedModalHost.h"
+#include "app/AppWindows.h"
+#include "app/TForm1.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// The program as a user starts it, in a fresh working directory, with scripted dialogs.
+struct RunningApp {
+    QTemporaryDir dir;
+    ScriptedModalHost* modal = nullptr; // owned by windows
+    std::unique_ptr<AppWindows> windows;
+
+    explicit RunningApp(const std::function<void(const QString& workDir)>& prepare = {}) {
+        if (prepare)
+            prepare(dir.path());
+        auto host = std::make_unique<ScriptedModalHost>();
+        modal = host.get();
+        windows = std::make_unique<AppWindows>(dir.path(), std::move(host));
+    }
+    TForm1& form() { return *windows->form1(); }
+    template <class W>
+    W* find(const char* name) {
+        return form().findChild<W*>(QString::fromLatin1(name));
+    }
+};
+
+// Lets the event loop run until done() or the time is up.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qWait(2);
+    }
+    return true;
+}

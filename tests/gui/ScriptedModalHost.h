@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/ModalHost.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+// Records every question the program asks and answers as the test says; no real
+// modal ever waits.
+class ScriptedModalHost final : public IModalHost {
+public:
+    QStringList messages;
+    QStringList dialogsRun; // object names of the program's windows run modally
+    bool yesAnswer = false;
+    QStringList yesNoQuestions;
+    QList<bool> yesNoDefaults;
+    QString fileToOpen;
+    QString folderToChoose;
+    std::optional<QFont> fontToChoose;
+    // Acts inside the modal run of one of the program's windows (for example, press its button).
+    std::function<int(QDialog*)> onDialog;
+
+    void showMessage(const QString& text) override { messages << text; }
+    bool askYesNo(const QString& title, const QString& text, bool defaultYes) override {
+        yesNoQuestions << title + QLatin1Char('|') + text;
+        yesNoDefaults << defaultYes;
+        return yesAnswer;
+    }
+    int runDialog(QDialog* dialog) override {
+        dialogsRun << dialog->objectName();
+        return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+    }
+    QString chooseOpenFile(QWidget*, const QString&, const QString&) override { return fileToOpen; }
+    QString chooseFolder(QWidget*, const QString&) override { return folderToChoose; }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return fontToChoose; }
+};
