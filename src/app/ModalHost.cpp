@@ -24,8 +24,8 @@ QString WidgetModalHost::chooseOpenFile(QWidget* parent, const QString& dir, con
     return QFileDialog::getOpenFileName(parent ? parent : m_parent, QString(), dir, filter);
 }
 
-QString WidgetModalHost::chooseFolder(QWidget* parent, const QString& dir) {
-    return QFileDialog::getExistingDirectory(parent ? parent : m_parent, QString(), dir);
+QString WidgetModalHost::chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) {
+    return QFileDialog::getExistingDirectory(parent ? parent : m_parent, prompt, dir);
 }
 
 std::optional<QFont> WidgetModalHost::chooseFont(QWidget* parent, const QFont& initial) {

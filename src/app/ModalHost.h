@@ -21,7 +21,8 @@ public:
     // Runs one of the program's own windows modally; returns its result code.
     virtual int runDialog(QDialog* dialog) = 0;
     virtual QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
-    virtual QString chooseFolder(QWidget* parent, const QString& dir) = 0;
+    // A directory, without a trailing separator; empty when cancelled. prompt says what it is for.
+    virtual QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) = 0;
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
@@ -33,7 +34,7 @@ public:
     bool askYesNo(const QString& title, const QString& text, bool defaultYes) override;
     int runDialog(QDialog* dialog) override;
     QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
-    QString chooseFolder(QWidget* parent, const QString& dir) override;
+    QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
 
 private:

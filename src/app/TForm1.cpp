@@ -10,7 +10,10 @@
 #include "serial/SerialLink.h"
 #include "transmit/ConsoleLine.h"
 #include "transmit/Transmitter.h"
+#include "ui/Appearance.h"
 #include "ui/Colours.h"
+#include "ui/MainLayout.h"
+#include "ui/SettingsBinding.h"
 #include "ui/TInfo.h"
 
 #include <QCheckBox>
@@ -48,6 +51,9 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_transmitter = std::make_unique<Transmitter>(ui, state, *m_link, history, *m_views);
     m_console = std::make_unique<ConsoleLine>(ui, state, *m_transmitter);
     m_transmitter->showOpenPortError = [this] { showOpenPortError(); };
+    m_appearance = std::make_unique<Appearance>(ui, state, mainSettings, m_modal);
+    m_layout = std::make_unique<MainLayout>(this, ui, state);
+    m_views->layoutLogWindows = [this] { m_layout->layoutLogWindows(); };
 
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())
@@ -92,9 +98,8 @@ void TForm1::FormCreate() {
     for (QPlainTextEdit* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->clear();
     state.FileSending = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd,
-                                                      ui.FastOldCmd, ui.LBTail, ui.CBLists})
-        Colours::setInputBackground(w, palette().color(QPalette::Window));
+    m_appearance->applyStartColours();
+    m_layout->recordDesign();
     state.SendBusy = false;
     state.AddWindows = false;
     ui.BTConnect->setFocus();
@@ -144,6 +149,8 @@ void TForm1::readMainSettings() {
     const MainSettingsRead result = ReadMainSettings(mainSettings, workFile(kCfgVexaFileName));
     if (!result.error.isEmpty())
         m_modal.showMessage(result.error);
+    if (result.outcome == MainSettingsRead::Outcome::Loaded)
+        applySettings(mainSettings, {ui, state, *m_receiver, *m_views, *m_appearance});
 }
 
 void TForm1::fitToScreen() {
@@ -201,25 +208,32 @@ void TForm1::BTResetCntClick() {
     ui.StaticText3->setText(QStringLiteral("TX: 0 RX: 0"));
 }
 
-void TForm1::FormClose() {
+bool TForm1::FormClose() {
     if (m_closed)
-        return;
+        return true;
     m_closed = true;
     CustomFunctions.stop();
     const QString historyError = history.saveIfExists(workFile("OldCmdList"));
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);
+    gatherSettings(mainSettings, ui, state, *m_appearance);
     const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
     if (!settingsError.isEmpty()) {
         m_modal.showMessage(settingsError);
-        return;
+        // The window stays open, so a later close tries the whole shutdown again.
+        m_closed = false;
+        CustomFunctions.start();
+        return false;
     }
     const QString macroError = SaveCmdConfig(macroStore, workFile(kCmdConfigFileName));
     if (!macroError.isEmpty())
         m_modal.showMessage(macroError);
+    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
-    event->accept();
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
 }

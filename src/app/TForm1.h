@@ -11,10 +11,12 @@
 
 #include <memory>
 
+class Appearance;
 class ConnectionControl;
 class ConsoleLine;
 class IModalHost;
 class LogViews;
+class MainLayout;
 class Receiver;
 class SerialLink;
 class TInfo;
@@ -34,8 +36,9 @@ public:
 
     // Start-up, run once right after construction (the other windows do not exist yet).
     void FormCreate();
-    // Shutdown: stores are saved in their order.
-    void FormClose();
+    // Shutdown: stores are saved in their order. False when the settings could not be
+    // written: the window then stays open.
+    bool FormClose();
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
 
@@ -63,6 +66,8 @@ public:
     Receiver& receiver() { return *m_receiver; }
     Transmitter& transmitter() { return *m_transmitter; }
     IModalHost& modal() { return m_modal; }
+    Appearance& appearance() { return *m_appearance; }
+    MainLayout& mainLayout() { return *m_layout; }
     QString workFile(const char* name) const;
 
 protected:
@@ -83,6 +88,8 @@ private:
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<Transmitter> m_transmitter;
     std::unique_ptr<ConsoleLine> m_console;
+    std::unique_ptr<Appearance> m_appearance;
+    std::unique_ptr<MainLayout> m_layout;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     bool m_closed = false;

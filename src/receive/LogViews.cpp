@@ -138,41 +138,35 @@ void LogViews::BTLogClick() {
     m_state.RxChars = 0;
 }
 
-int LogViews::fullLogWidth() const { return ui.Panel1->width(); }
+void LogViews::relayout() {
+    if (layoutLogWindows)
+        layoutLogWindows();
+}
 
 void LogViews::AddWindowClick() {
     for (QPlainTextEdit* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->hide();
-    const int w = ui.MainWindow->width();
     if (m_state.AddWindows) {
         setBoldUnderlined(ui.AddWindow, false);
         m_state.AddWindows = false;
-        ui.MainWindow->resize(fullLogWidth(), ui.MainWindow->height());
-        ui.SecondWindow->resize(fullLogWidth(), ui.SecondWindow->height());
+        relayout();
         ui.MainWindow->show();
     } else {
         setBoldUnderlined(ui.AddWindow, true);
+        m_state.AddWindows = true;
+        relayout();
         ui.MainWindow->show();
         ui.MainWindowAdd->show();
-        m_state.AddWindows = true;
-        const int h = w / 2;
-        for (QPlainTextEdit* v : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
-            v->resize(h, v->height());
-        const int left = h + ui.MainWindow->x() + 4;
-        ui.MainWindowAdd->move(left, ui.MainWindowAdd->y());
-        ui.SecondWindowAdd->move(left, ui.SecondWindowAdd->y());
     }
 }
 
 void LogViews::MonDialogClick() {
-    const int grow = ui.LogPanel->height() + ui.MainPanel->height();
     const bool entering = m_state.MonitorDialog == 0;
     ui.LogPanel->setVisible(!entering);
     ui.MainPanel->setVisible(!entering);
-    for (QPlainTextEdit* v : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
-        v->resize(v->width(), v->height() + (entering ? grow : -grow));
     ui.MonDialog->setText(entering ? QStringLiteral("D") : QStringLiteral("M"));
     m_state.MonitorDialog = entering ? 1 : 0;
+    relayout();
 }
 
 void LogViews::MainWindowDblClick() {

@@ -46,6 +46,9 @@ public:
 
     // Called for every shown log line while a log file is written.
     std::function<void(const QByteArray&)> writeToLogFile;
+    // Gives the log windows their geometry after the additional windows or the
+    // Monitor-Dialog mode were switched; the window's layout owns the sizes.
+    std::function<void()> layoutLogWindows;
 
     static QString displayText(const QByteArray& line);
 
@@ -54,7 +57,7 @@ protected:
 
 private:
     void setFilterHints();
-    int fullLogWidth() const;
+    void relayout();
 
     MainControls& ui;
     TerminalState& m_state;

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kLogFontPoints = 9;
+
 const QStringList kBaudRates = {"1200",  "2400",   "4800",   "9600",   "19200",  "38400",
                                 "57600", "115200", "230400", "460800", "921600", "1843200"};
 
@@ -85,6 +87,10 @@ QPlainTextEdit* logWindow(QWidget* window, const char* name, const QString& hint
     w->setLineWrapMode(QPlainTextEdit::NoWrap);
     w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w->setUndoRedoEnabled(false);
+    // The log font is stored in points; the window's compact font is set in pixels.
+    QFont f = w->font();
+    f.setPointSize(kLogFontPoints);
+    w->setFont(f);
     w->setVisible(visible);
     return w;
 }

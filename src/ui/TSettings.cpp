@@ -1,7 +1,130 @@
 #include "ui/TSettings.h"
 
-TSettings::TSettings(QWidget* parent) : QDialog(parent) {
+#include "app/ModalHost.h"
+#include "core/MainSettings.h"
+#include "ui/Colours.h"
+#include "ui/WidgetFactory.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+void setBoldUnderlined(QWidget* w, bool on) {
+    QFont f = w->font();
+    f.setBold(on);
+    f.setUnderline(on);
+    w->setFont(f);
+}
+
+QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, int top) {
+    auto* label = placeText<QLabel>(parent, name, text, QRect(8, top, 134, 21));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+} // namespace
+
+TSettings::TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal, QPushButton* opener)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_settings(settings), m_modal(modal), m_opener(opener) {
     setObjectName(QStringLiteral("TSettings"));
     setWindowTitle(QStringLiteral("Settings"));
-    resize(654, 115);
+    setAttribute(Qt::WA_WindowPropagation); // the main window's compact font
+    setFixedSize(654, 115);
+
+    lbl1 = boldLabel(this, "lbl1", QStringLiteral("Log files dir:"), 12);
+    lbl2 = boldLabel(this, "lbl2", QStringLiteral("Command files dir:"), 36);
+    lbl3 = boldLabel(this, "lbl3", QStringLiteral("Data files dir:"), 60);
+    EdtDirLog = place<QLineEdit>(this, "EdtDirLog", QRect(144, 12, 421, 21));
+    EditDirCmd = place<QLineEdit>(this, "EditDirCmd", QRect(144, 36, 421, 21));
+    EditDirSendFile = place<QLineEdit>(this, "EditDirSendFile", QRect(144, 60, 421, 21));
+    BTDirLog = placeText<QPushButton>(this, "BTDirLog", QStringLiteral("..."), QRect(568, 12, 77, 21));
+    BTDirCmd = placeText<QPushButton>(this, "BTDirCmd", QStringLiteral("..."), QRect(568, 36, 77, 21));
+    BTDirSendFile =
+        placeText<QPushButton>(this, "BTDirSendFile", QStringLiteral("..."), QRect(568, 60, 77, 21));
+    sendAnsBT1 =
+        placeText<QPushButton>(this, "sendAnsBT1", QStringLiteral("Save and Exit"), QRect(4, 84, 641, 25));
+    sendAnsBT1->setDefault(true);
+
+    // The record's limit is checked on saving; the lines themselves take any length.
+    for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile}) {
+        edit->setMaxLength(32767);
+        connect(edit, &QLineEdit::textChanged, this, [edit] { Colours::resetInputBackground(edit); });
+        edit->installEventFilter(this);
+    }
+    connect(BTDirLog, &QPushButton::clicked, this, &TSettings::BTDirLogClick);
+    connect(BTDirCmd, &QPushButton::clicked, this, &TSettings::BTDirCmdClick);
+    connect(BTDirSendFile, &QPushButton::clicked, this, &TSettings::BTDirSendFileClick);
+    connect(sendAnsBT1, &QPushButton::clicked, this, &TSettings::sendAnsBT1Click);
+    if (m_opener)
+        connect(m_opener, &QPushButton::clicked, this, &TSettings::SettBtClick);
+}
+
+void TSettings::SettBtClick() {
+    if (m_opener)
+        setBoldUnderlined(m_opener, true);
+    FormActivate();
+    m_modal.runDialog(this);
+    FormClose();
+}
+
+// Every opening starts from the record: edits that were not saved are gone.
+void TSettings::FormActivate() {
+    EdtDirLog->setText(m_settings.LogDir());
+    EditDirCmd->setText(m_settings.CmdDir());
+    EditDirSendFile->setText(m_settings.DataDir());
+}
+
+void TSettings::chooseInto(QLineEdit* edit, const QString& prompt) {
+    QString path = m_modal.chooseFolder(this, prompt, QString());
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    edit->setText(path);
+}
+
+void TSettings::BTDirLogClick() { chooseInto(EdtDirLog, QStringLiteral("Directory for log files")); }
+
+void TSettings::BTDirCmdClick() { chooseInto(EditDirCmd, QStringLiteral("Directory for commands files")); }
+
+void TSettings::BTDirSendFileClick() {
+    chooseInto(EditDirSendFile, QStringLiteral("Directory for data files"));
+}
+
+bool TSettings::storeIfShort(QLineEdit* edit, void (MainSettings::*store)(const QString&)) {
+    if (edit->text().size() >= kLongPath) {
+        Colours::setInputBackground(edit, Colours::kRed);
+        m_modal.showMessage(QStringLiteral("Long directory path"));
+        return false;
+    }
+    (m_settings.*store)(edit->text());
+    return true;
+}
+
+void TSettings::sendAnsBT1Click() {
+    bool ok = storeIfShort(EdtDirLog, &MainSettings::setLogDir);
+    ok = storeIfShort(EditDirCmd, &MainSettings::setCmdDir) && ok;
+    ok = storeIfShort(EditDirSendFile, &MainSettings::setDataDir) && ok;
+    if (ok)
+        accept();
+}
+
+void TSettings::FormClose() {
+    if (m_opener)
+        setBoldUnderlined(m_opener, false);
+    for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile})
+        Colours::resetInputBackground(edit);
+}
+
+bool TSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            Colours::resetInputBackground(edit);
+    return QDialog::eventFilter(watched, event);
 }

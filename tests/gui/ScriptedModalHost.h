@@ -18,6 +18,7 @@ public:
     QList<bool> yesNoDefaults;
     QString fileToOpen;
     QString folderToChoose;
+    QStringList folderPrompts;
     std::optional<QFont> fontToChoose;
     // Acts inside the modal run of one of the program's windows (for example, press its button).
     std::function<int(QDialog*)> onDialog;
@@ -33,6 +34,9 @@ public:
         return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
     }
     QString chooseOpenFile(QWidget*, const QString&, const QString&) override { return fileToOpen; }
-    QString chooseFolder(QWidget*, const QString&) override { return folderToChoose; }
+    QString chooseFolder(QWidget*, const QString& prompt, const QString&) override {
+        folderPrompts << prompt;
+        return folderToChoose;
+    }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return fontToChoose; }
 };

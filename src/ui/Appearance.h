@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+
+struct MainControls;
+struct TerminalState;
+class IModalHost;
+class MainSettings;
+class QPlainTextEdit;
+class QWidget;
+
+// A log font as it is stored: size in points, colour value, style bits.
+struct FontRecord {
+    std::int32_t size = 0;
+    std::uint32_t colour = 0;
+    std::uint8_t style = 0;
+};
+
+// The colours of the input lines and log windows, the "C" colour cycle and the log font.
+// Colours are kept as their stored values so that system colours are saved as system
+// colours and follow the palette after a restart.
+class Appearance : public QObject {
+    Q_OBJECT
+public:
+    Appearance(MainControls& ui, TerminalState& state, MainSettings& settings, IModalHost& modal,
+               QObject* parent = nullptr);
+
+    // The start-up colours of the controls, before any settings are read.
+    void applyStartColours();
+    // Background and text colour of the seven scheme-coloured controls.
+    void setSchemeBackground(std::uint32_t colour);
+    void setSchemeText(std::uint32_t colour);
+    // Font size of the log windows that the saved copy gives at start-up.
+    void applyLogFontSize(std::int32_t points);
+
+    void BTPalitraClick();
+    void BTFontClick();
+    void SetFontStyle(const FontRecord& record);
+
+    // Stored values of what the console line shows.
+    std::uint32_t inputBackground() const { return m_background; }
+    std::uint32_t inputText() const { return m_text; }
+    // The font of the main log window as a record.
+    FontRecord mainWindowFont() const;
+    // A size the log windows can take: 2..100 points.
+    static bool validSize(std::int32_t points) { return points >= 2 && points <= 100; }
+
+    FontRecord LogFont;
+    // The sent-commands window's view; it follows colours and font while SentLogOpen.
+    QPlainTextEdit* sentLogView = nullptr;
+
+private:
+    QWidget* sentLog() const;
+
+    MainControls& ui;
+    TerminalState& m_state;
+    MainSettings& m_settings;
+    IModalHost& m_modal;
+    std::uint32_t m_background;
+    std::uint32_t m_text;
+};

@@ -1,0 +1,151 @@
+#include "ui/SettingsBinding.h"
+
+#include "core/MainSettings.h"
+#include "core/TerminalState.h"
+#include "receive/LogViews.h"
+#include "receive/Receiver.h"
+#include "ui/Appearance.h"
+#include "ui/MainControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+
+namespace {
+
+constexpr std::uint8_t kNoSelection = 255;
+constexpr std::int32_t kDefaultPeriodMs = 1000;
+
+void checkByClick(QAbstractButton* button) {
+    if (!button->isChecked())
+        button->click();
+}
+
+void setCheck(QCheckBox* box, bool on) {
+    if (on)
+        checkByClick(box);
+    else
+        box->setChecked(false);
+}
+
+// A position past the end of the list leaves it without a selection.
+void selectPosition(QComboBox* box, std::uint8_t position) {
+    box->setCurrentIndex(position < box->count() ? int(position) : -1);
+}
+
+std::uint8_t positionOf(const QComboBox* box) {
+    const int index = box->currentIndex();
+    return index < 0 || index >= kNoSelection ? kNoSelection : std::uint8_t(index);
+}
+
+std::array<QRadioButton*, 4> modeButtons(const MainControls& ui) {
+    return {ui.RBManual, ui.RBWC, ui.RBAA, ui.RBPeriod};
+}
+
+void applyPortBar(const MainSettings& s, const SettingsTargets& t) {
+    MainControls& ui = t.ui;
+    const QString port = s.portName();
+    const int listed = ui.ComPort->findText(port);
+    if (listed >= 0)
+        ui.ComPort->setCurrentIndex(listed);
+    else
+        ui.ComPort->setEditText(port);
+    selectPosition(ui.BaudRate, s.baudRateIndex());
+    if (!s.baudRateText().isEmpty())
+        ui.BaudRate->setEditText(s.baudRateText());
+    selectPosition(ui.ComBits, s.dataBitsIndex());
+    selectPosition(ui.ComStopBits, s.stopBitsIndex());
+    setCheck(ui.AutoConnect, s.autoConnect());
+    t.receiver.setTimeRx(s.TimeRx());
+    ui.FiltrLog->setText(s.filterText());
+}
+
+void applyLook(const MainSettings& s, const SettingsTargets& t) {
+    Appearance& look = t.appearance;
+    if (Appearance::validSize(s.LogFontSize()))
+        t.state.LogFontSize = s.LogFontSize();
+    look.setSchemeBackground(s.inputBackground());
+    look.setSchemeText(s.inputFontColor());
+    look.applyLogFontSize(t.state.LogFontSize);
+    look.LogFont = {s.fontSize(), s.fontColor(), s.fontStyle()};
+    look.SetFontStyle(look.LogFont);
+}
+
+void applyModes(const MainSettings& s, const SettingsTargets& t) {
+    MainControls& ui = t.ui;
+    setCheck(ui.VisTime, s.visTime());
+    setCheck(ui.CntBytesBox, s.countBytes());
+    const SendModeCode mode = s.sendMode();
+    checkByClick(modeButtons(ui)[size_t(mode) - 1]);
+    t.state.Mode = SendMode(mode);
+
+    t.state.StatsShown = s.StatsShown();
+    ui.HSBt->setText(t.state.StatsShown ? QStringLiteral("Show help") : QStringLiteral("Show stat"));
+    ui.PStats->setVisible(t.state.StatsShown);
+
+    checkByClick(s.viewByName() ? ui.RBName : ui.RbData);
+    checkByClick(s.filterCapt() ? ui.RBCapt : ui.RBOut);
+    ui.PeriodTX->setText(QString::number(s.period()));
+    setCheck(ui.SendAsReconn, s.sendOnConnect());
+}
+
+} // namespace
+
+void applySettings(const MainSettings& s, const SettingsTargets& t) {
+    applyPortBar(s, t);
+    applyLook(s, t);
+    applyModes(s, t);
+    t.ui.MainStrCmd->setText(s.consoleLine());
+    t.state.CurrentList = s.CurrentList();
+    // The macro panel shows the current list afterwards and puts the list's own tail here.
+    t.ui.AddStrCmd->setText(s.tailLine());
+    if (!t.ui.FiltrLog->text().isEmpty())
+        t.views.FiltrLogExit();
+}
+
+void gatherSettings(MainSettings& s, const MainControls& ui, const TerminalState& state,
+                    const Appearance& appearance) {
+    s.setPortName(ui.ComPort->currentText());
+    s.setBaudRateIndex(positionOf(ui.BaudRate));
+    s.setBaudRateText(ui.BaudRate->currentText());
+    s.setDataBitsIndex(positionOf(ui.ComBits));
+    s.setStopBitsIndex(positionOf(ui.ComStopBits));
+    s.setAutoConnect(ui.AutoConnect->isChecked());
+    s.setTimeRx(state.TimeRx);
+    s.setFilterText(ui.FiltrLog->text());
+    s.setLogFontSize(state.LogFontSize);
+    s.setInputBackground(appearance.inputBackground());
+    s.setInputFontColor(appearance.inputText());
+    s.setVisTime(ui.VisTime->isChecked());
+    s.setFilterCapt(ui.RBCapt->isChecked());
+
+    const FontRecord font = appearance.mainWindowFont();
+    s.setFontSize(font.size);
+    s.setFontColor(font.colour);
+    s.setFontStyle(font.style);
+
+    // The checked radio button is the mode flag's mirror: only the buttons select a mode.
+    SendModeCode mode = SendModeCode::Manual;
+    const auto buttons = modeButtons(ui);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked())
+            mode = SendModeCode(i + 1);
+    s.setSendMode(mode);
+
+    // Only digits can be typed; a pasted text that is no number counts as empty.
+    bool isNumber = false;
+    const int period = ui.PeriodTX->text().toInt(&isNumber);
+    s.setPeriod(isNumber ? period : kDefaultPeriodMs);
+    s.setSendOnConnect(ui.SendAsReconn->isChecked());
+    s.setConsoleLine(ui.MainStrCmd->text());
+    s.setTailLine(ui.AddStrCmd->text());
+    s.setViewByName(ui.RBName->isChecked());
+    s.setCurrentList(state.CurrentList);
+    s.setCountBytes(ui.CntBytesBox->isChecked());
+    s.setStatsShown(state.StatsShown);
+}

@@ -1,0 +1,244 @@
+// The main settings survive a restart of the real window, and no settings file,
+// however short or damaged, stops the program from starting.
+#include "RestartKit.h"
+
+#include "core/MainSettings.h"
+#include "ui/Colours.h"
+#include "ui/MainControls.h"
+#include "ui/UpDownArrows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kAutoConnectWarning =
+    QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!");
+const QColor kLime(0, 255, 0);
+const QColor kBlack(0, 0, 0);
+
+QColor base(const QWidget* w) { return w->palette().color(QPalette::Base); }
+QColor text(const QWidget* w) { return w->palette().color(QPalette::Text); }
+
+void setBytes(QByteArray& record, int offset, const QByteArray& bytes) {
+    record.replace(offset, bytes.size(), bytes);
+}
+
+} // namespace
+
+class TstSettingsRoundTrip : public QObject {
+    Q_OBJECT
+private slots:
+    void everyFieldRoundTrips();
+    void sendModeCodeOnStart_data();
+    void sendModeCodeOnStart();
+    void damagedFileNeverStopsStartUp_data();
+    void damagedFileNeverStopsStartUp();
+    void failedWriteKeepsWindowOpen();
+};
+
+void TstSettingsRoundTrip::everyFieldRoundTrips() {
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(QStringLiteral("ttyLongName1")); // 12 characters
+    ui.BaudRate->lineEdit()->clear();
+    QTest::keyClicks(ui.BaudRate->lineEdit(), QStringLiteral("250000"));
+    ui.ComBits->setCurrentIndex(2);
+    ui.ComStopBits->setCurrentIndex(1);
+    ui.AutoConnect->click();
+    for (int i = 0; i < 3; ++i)
+        ui.TimeOutRx->upButton()->click();
+    const qint32 timeRx = app.form().state.TimeRx;
+    QVERIFY(timeRx > 0);
+    ui.FiltrLog->setText(QStringLiteral("ERR"));
+    ui.RBCapt->click();
+    ui.VisTime->click();
+    ui.CntBytesBox->click();
+    ui.RBAA->click();
+    ui.PeriodTX->clear();
+    ui.SendAsReconn->click();
+    ui.MainStrCmd->setText(QStringLiteral("AT+GMR"));
+    ui.AddStrCmd->setText(QStringLiteral("$0D$0A"));
+    ui.RbData->click();
+    app.form().state.CurrentList = 7;
+    ui.HSBt->click();
+    app.form().mainSettings.setShowSendMode(true);
+    for (int i = 0; i < 4; ++i)
+        ui.BTPalitra->click(); // lime on black
+    QFont chosen(QStringLiteral("Serif"), 14);
+    chosen.setBold(true);
+    chosen.setItalic(true);
+    app.modal->fontToChoose = chosen;
+    ui.BTFont->click();
+
+    restart(app);
+    MainControls& r = app.form().ui;
+    const TerminalState& state = app.form().state;
+    QCOMPARE(app.modal->messages.count(kAutoConnectWarning), 1);
+    QCOMPARE(r.ComPort->currentText(), QStringLiteral("ttyLongNam"));
+    QCOMPARE(r.BaudRate->currentText(), QStringLiteral("250000"));
+    QCOMPARE(r.ComBits->currentIndex(), 2);
+    QCOMPARE(r.ComStopBits->currentIndex(), 1);
+    QVERIFY(r.AutoConnect->isChecked());
+    QCOMPARE(state.TimeRx, timeRx);
+    QVERIFY(r.TimeOutAns->text().contains(QString::number(timeRx)));
+    QCOMPARE(r.TimeOutAns->palette().color(QPalette::Window), Colours::kYellow);
+    QCOMPARE(r.FiltrLog->text(), QStringLiteral("ERR"));
+    QCOMPARE(base(r.FiltrLog), Colours::kYellow);
+    QVERIFY(r.RBCapt->toolTip().contains(QStringLiteral("ERR")));
+    QVERIFY(r.RBCapt->isChecked());
+    QVERIFY(r.VisTime->isChecked());
+    QVERIFY(r.CntBytesBox->isChecked());
+    QVERIFY(r.RBAA->isChecked());
+    QVERIFY(state.ModeAfterAnswer());
+    QCOMPARE(r.PeriodTX->text(), QStringLiteral("1000"));
+    QVERIFY(r.SendAsReconn->isChecked());
+    QCOMPARE(r.MainStrCmd->text(), QStringLiteral("AT+GMR"));
+    // The shown tail is the macro list's own; the saved one stays in the record.
+    QCOMPARE(app.form().mainSettings.tailLine(), QStringLiteral("$0D$0A"));
+    QVERIFY(r.RbData->isChecked());
+    QVERIFY(!r.RBName->isChecked());
+    QCOMPARE(state.CurrentList, 7);
+    QVERIFY(r.ListDec->isEnabled());
+    QVERIFY(state.StatsShown);
+    QCOMPARE(r.HSBt->text(), QStringLiteral("Show help"));
+    QVERIFY(!r.PStats->isHidden());
+    QVERIFY(app.form().mainSettings.ShowSendMode());
+
+    for (QWidget* w : std::initializer_list<QWidget*>{r.MainWindow, r.MainWindowAdd, r.MainStrCmd, r.AddStrCmd,
+                                                      r.FastOldCmd, r.OldCmdList, r.LBTail}) {
+        QCOMPARE(base(w), kBlack);
+        QCOMPARE(text(w), kLime);
+    }
+    QCOMPARE(r.MainWindow->font().pointSize(), 14);
+    QVERIFY(r.MainWindow->font().bold() && r.MainWindow->font().italic());
+    QCOMPARE(r.SecondWindow->font().pointSize(), 14);
+    QCOMPARE(state.LogFontSize, 14);
+
+    // The cycle starts over at every start: the next click gives the first scheme.
+    r.BTPalitra->click();
+    QCOMPARE(base(r.MainStrCmd), QApplication::palette().color(QPalette::Mid));
+    QCOMPARE(text(r.MainStrCmd), QApplication::palette().color(QPalette::Text));
+}
+
+void TstSettingsRoundTrip::sendModeCodeOnStart_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("0 is Manual") << 0 << "RBManual";
+    QTest::newRow("9 is Manual") << 9 << "RBManual";
+    QTest::newRow("4 is Periodic") << 4 << "RBPeriod";
+}
+
+void TstSettingsRoundTrip::sendModeCodeOnStart() {
+    QFETCH(int, code);
+    QFETCH(QString, checked);
+    RunningApp app;
+    app.form().ui.RBWC->click();
+    app.form().close();
+    QByteArray record = readWorkFile(app, kCfgVexaFileName);
+    QCOMPARE(record.size(), MainSettings::kSize);
+    QCOMPARE(int(record[298]), 2);
+    record[298] = char(code);
+    writeWorkFile(app.dir.path(), kCfgVexaFileName, record);
+
+    restart(app);
+    QVERIFY(app.find<QRadioButton>(checked.toLatin1().constData())->isChecked());
+    QCOMPARE(int(app.form().state.Mode), code == 4 ? 4 : 1);
+}
+
+void TstSettingsRoundTrip::damagedFileNeverStopsStartUp_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("reported");
+
+    QByteArray outOfRange = MainSettings().raw();
+    setBytes(outOfRange, 0, QByteArray::fromHex("00000000"));      // font size 0
+    setBytes(outOfRange, 4, QByteArray::fromHex("78563412"));      // no colour at all
+    setBytes(outOfRange, 12, QByteArray(1, char(0xFF)));           // port name length past its 10
+    setBytes(outOfRange, 23, QByteArray::fromHex("C86363"));       // list positions 200, 99, 99
+    setBytes(outOfRange, 28, QByteArray::fromHex("FBFFFFFF"));     // time-out -5
+    setBytes(outOfRange, 284, QByteArray::fromHex("A0860100"));    // font size 100000
+    setBytes(outOfRange, 288, QByteArray::fromHex("630000FF"));    // unknown system colour 99
+    setBytes(outOfRange, 298, QByteArray(1, char(9)));
+    setBytes(outOfRange, 808, QByteArray::fromHex("F4010000"));    // list 500
+
+    QTest::newRow("empty, left by a run that never shut down") << QByteArray() << true;
+    QTest::newRow("short") << QByteArray(100, 'A') << true;
+    QTest::newRow("whole record, values out of range") << outOfRange << false;
+    QTest::newRow("longer, every byte 0xFF") << QByteArray(6000, char(0xFF)) << false;
+}
+
+void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, reported);
+    RunningApp app([&](const QString& dir) { writeWorkFile(dir, kCfgVexaFileName, file); });
+    const TerminalState& state = app.form().state;
+    MainControls& ui = app.form().ui;
+
+    QVERIFY(state.StartupDone);
+    QVERIFY(app.form().CustomFunctions.isActive());
+    const bool errorShown = std::any_of(app.modal->messages.begin(), app.modal->messages.end(),
+                                        [](const QString& m) { return m.contains(QLatin1String("CfgVexa")); });
+    QCOMPARE(errorShown, reported);
+    QVERIFY(state.CurrentList >= 1 && state.CurrentList <= 100);
+    QVERIFY(state.TimeRx >= 0);
+    QVERIFY(state.LogFontSize >= 2 && state.LogFontSize <= 100);
+    QCOMPARE(ui.MainWindow->font().pointSize(), state.LogFontSize);
+    QVERIFY(ui.ComPort->currentText().size() <= 10);
+    QVERIFY(ui.RBManual->isChecked());
+    QVERIFY(state.ModeManual());
+    if (reported) {
+        // The controls keep their start values.
+        QCOMPARE(ui.PeriodTX->text(), QStringLiteral("1000"));
+        QCOMPARE(ui.ComBits->currentText(), QStringLiteral("8"));
+        QVERIFY(ui.RBName->isChecked());
+    }
+    if (file.size() == MainSettings::kSize) {
+        QCOMPARE(ui.BaudRate->currentIndex(), -1);
+        QCOMPARE(ui.ComBits->currentIndex(), -1);
+        QCOMPARE(state.CurrentList, 1);
+        QVERIFY(!ui.ListDec->isEnabled());
+        QCOMPARE(text(ui.MainStrCmd), QApplication::palette().color(QPalette::Text));
+    }
+    // A shutdown after such a start writes a whole, sound record.
+    QVERIFY(app.form().close());
+    const MainSettings saved(readWorkFile(app, kCfgVexaFileName));
+    QCOMPARE(readWorkFile(app, kCfgVexaFileName).size(), MainSettings::kSize);
+    QCOMPARE(saved.fontSize(), state.LogFontSize);
+}
+
+void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {
+    RunningApp app;
+    app.form().show();
+    const QString cfg = app.dir.filePath(QString::fromLatin1(kCfgVexaFileName));
+    const QString macros = app.dir.filePath(QStringLiteral("CmdConfig"));
+    QVERIFY(QFile::remove(cfg));
+    QVERIFY(QDir().mkdir(cfg)); // nothing can replace a directory with a file
+    QVERIFY(QFile::remove(macros));
+    const int shown = int(app.modal->messages.size());
+
+    QVERIFY(!app.form().close());
+    QVERIFY(app.form().isVisible());
+    QCOMPARE(app.modal->messages.size(), shown + 1);
+    QVERIFY(!app.modal->messages.last().isEmpty());
+    QVERIFY(!QFile::exists(macros)); // the rest of the shutdown did not happen
+    QVERIFY(app.form().CustomFunctions.isActive());
+
+    QVERIFY(QDir().rmdir(cfg));
+    QVERIFY(app.form().close());
+    QCOMPARE(readWorkFile(app, kCfgVexaFileName).size(), MainSettings::kSize);
+    QVERIFY(QFile::exists(macros));
+}
+
+QTEST_MAIN(TstSettingsRoundTrip)
+#include "tst_settings_roundtrip.moc"
