@@ -3,8 +3,8 @@
 #include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
-#include "ui/ColourValue.h"
 #include "ui/Colours.h"
+#include "ui/ColourValue.h"
 #include "ui/MainControls.h"
 
 #include <QApplication>
@@ -28,8 +28,8 @@ struct Scheme {
 constexpr std::array<Scheme, 6> kSchemes{{
     {ColourValue::kWindowText, ColourValue::kInactiveBorder},
     {ColourValue::kWindowText, ColourValue::kMenuBar},
-    {ColourValue::kWindowText, ColourValue::direct(0x00, 0xFF, 0xFF)}, // aqua
-    {ColourValue::direct(0x00, 0xFF, 0x00), ColourValue::direct(0, 0, 0)}, // lime on black
+    {ColourValue::kWindowText, ColourValue::direct(0x00, 0xFF, 0xFF)},              // aqua
+    {ColourValue::direct(0x00, 0xFF, 0x00), ColourValue::direct(0, 0, 0)},          // lime on black
     {ColourValue::direct(0x00, 0x00, 0xFF), ColourValue::direct(0xFF, 0x00, 0x00)}, // blue on red
     {ColourValue::kWindowText, ColourValue::kWindowBackground},
 }};
@@ -101,8 +101,9 @@ Appearance::Appearance(MainControls& controls, TerminalState& state, MainSetting
 
 void Appearance::applyStartColours() {
     m_background = ColourValue::kButtonFace;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd,
-                                                      ui.AddStrCmd, ui.FastOldCmd, ui.LBTail, ui.CBLists})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd,
+                                         ui.AddStrCmd, ui.FastOldCmd, ui.LBTail, ui.CBLists})
         Colours::setInputBackground(w, background(m_background));
 }
 
@@ -131,9 +132,11 @@ QWidget* Appearance::sentLog() const {
 }
 
 void Appearance::BTPalitraClick() {
-    const int position = ui.BTPalitra->property("tag").toInt();
-    const Scheme& scheme = kSchemes[size_t(position >= 0 && position < 6 ? position : 0)];
-    ui.BTPalitra->setProperty("tag", (position + 1) % 6);
+    int position = ui.BTPalitra->property("tag").toInt();
+    if (position < 0 || position >= int(kSchemes.size()))
+        position = 0;
+    const Scheme& scheme = kSchemes[size_t(position)];
+    ui.BTPalitra->setProperty("tag", (position + 1) % int(kSchemes.size()));
     setSchemeBackground(scheme.background);
     setSchemeText(scheme.text);
     if (QWidget* view = sentLog()) {
@@ -178,7 +181,8 @@ void Appearance::SetFontStyle(const FontRecord& record) {
     }
     for (QWidget* w : {ui.SecondWindow, ui.SecondWindowAdd})
         setFontSize(w, r.size);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd, ui.LBTail})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd, ui.LBTail})
         setTextColour(w, text);
     m_text = r.colour;
     if (QWidget* view = sentLog()) {

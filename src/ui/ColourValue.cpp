@@ -3,27 +3,35 @@
 namespace ColourValue {
 
 namespace {
+
 constexpr std::uint32_t kSystemMark = 0xFF000000;
 
-bool systemRole(std::uint32_t number, QPalette::ColorRole& role) {
+// The system colours the stored files use, as roles of the application palette.
+QPalette::ColorRole systemRole(std::uint32_t number, QPalette::ColorRole fallback) {
     switch (number) {
-    case 5: role = QPalette::Base; return true;
-    case 8: role = QPalette::Text; return true;
-    case 11: role = QPalette::Mid; return true;
-    case 15: role = QPalette::Button; return true;
-    case 30: role = QPalette::Window; return true;
-    default: return false;
+    case 5:
+        return QPalette::Base;
+    case 8:
+        return QPalette::Text;
+    case 11:
+        return QPalette::Mid;
+    case 15:
+        return QPalette::Button;
+    case 30:
+        return QPalette::Window;
+    default:
+        return fallback;
     }
 }
+
 } // namespace
 
 QColor toColor(std::uint32_t value, const QPalette& palette, QPalette::ColorRole fallback) {
     if (value < 0x01000000)
         return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
-    QPalette::ColorRole role = fallback;
     if ((value & 0xFFFFFF00) == kSystemMark)
-        systemRole(value & 0xFF, role);
-    return palette.color(role);
+        return palette.color(systemRole(value & 0xFF, fallback));
+    return palette.color(fallback);
 }
 
 } // namespace ColourValue

@@ -22,7 +22,8 @@ constexpr int kGridRows = 8;
 constexpr int kAddWindowGap = 4;
 } // namespace
 
-MainLayout::MainLayout(QWidget* window, MainControls& controls, TerminalState& state, QObject* parent)
+MainLayout::MainLayout(QWidget* window, MainControls& controls, TerminalState& state,
+                       QObject* parent)
     : QObject(parent), m_window(window), ui(controls), m_state(state) {
     m_window->installEventFilter(this);
 }
@@ -48,7 +49,9 @@ bool MainLayout::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void MainLayout::setLeft(QWidget* w, int left) { w->move(left, w->y()); }
+void MainLayout::setLeft(QWidget* w, int left) {
+    w->move(left, w->y());
+}
 
 void MainLayout::setLeftWidth(QWidget* w, int left, int width) {
     w->setGeometry(left, w->y(), width, w->height());
@@ -67,9 +70,9 @@ void MainLayout::FormCanResize() {
 }
 
 void MainLayout::layoutHorizontal(int dw) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui.Panel1, ui.LogPanel, ui.MainPanel, ui.MainStrCmd, ui.STLog, ui.FiltrLog,
-             ui.STListName, ui.ListNameEDT, ui.CBLists})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.Panel1, ui.LogPanel, ui.MainPanel,
+                                                      ui.MainStrCmd, ui.STLog, ui.FiltrLog,
+                                                      ui.STListName, ui.ListNameEDT, ui.CBLists})
         setLeftWidth(w, design(w).x(), design(w).width() + dw);
 
     const std::initializer_list<QWidget*> moving{
@@ -129,13 +132,15 @@ void MainLayout::layoutLogWindows() {
 
 void MainLayout::layoutFollowers() {
     ui.LogPanel->move(ui.LogPanel->x(), ui.MainPanel->y() - ui.LogPanel->height());
-    ui.StaticText3->setGeometry(ui.AddStrCmd->x(), ui.StaticText3->y(), design(ui.StaticText3).width(),
-                                ui.StaticText3->height());
+    ui.StaticText3->setGeometry(ui.AddStrCmd->x(), ui.StaticText3->y(),
+                                design(ui.StaticText3).width(), ui.StaticText3->height());
     setLeft(ui.LBTail, ui.AddStrCmd->x());
     ui.FastOldCmd->resize(ui.MainStrCmd->width(), ui.FastOldCmd->height());
     setLeftWidth(ui.OldCmdList, ui.MainStrCmd->x(), ui.MainStrCmd->width());
     QPushButton* b41 = ui.CmdButtons[40];
-    setLeftWidth(ui.StaticText1, ui.MainStrCmd->x(), b41->x() + b41->width() - ui.OpenLogBT->width() - 2);
+    setLeftWidth(ui.StaticText1, ui.MainStrCmd->x(),
+                 b41->x() + b41->width() - ui.OpenLogBT->width() - 2);
     if (m_state.CmdFileMode)
-        ui.STListName->resize(ui.STListName->x() + ui.ButtonReadFile->x() - 20, ui.STListName->height());
+        ui.STListName->resize(ui.STListName->x() + ui.ButtonReadFile->x() - 20,
+                              ui.STListName->height());
 }

@@ -85,7 +85,8 @@ void applyModes(const MainSettings& s, const SettingsTargets& t) {
     t.state.Mode = SendMode(mode);
 
     t.state.StatsShown = s.StatsShown();
-    ui.HSBt->setText(t.state.StatsShown ? QStringLiteral("Show help") : QStringLiteral("Show stat"));
+    ui.HSBt->setText(t.state.StatsShown ? QStringLiteral("Show help")
+                                        : QStringLiteral("Show stat"));
     ui.PStats->setVisible(t.state.StatsShown);
 
     checkByClick(s.viewByName() ? ui.RBName : ui.RbData);

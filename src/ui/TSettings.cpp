@@ -29,8 +29,10 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, int to
 
 } // namespace
 
-TSettings::TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal, QPushButton* opener)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+TSettings::TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal,
+                     QPushButton* opener)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       m_settings(settings), m_modal(modal), m_opener(opener) {
     setObjectName(QStringLiteral("TSettings"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -43,18 +45,21 @@ TSettings::TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal,
     EdtDirLog = place<QLineEdit>(this, "EdtDirLog", QRect(144, 12, 421, 21));
     EditDirCmd = place<QLineEdit>(this, "EditDirCmd", QRect(144, 36, 421, 21));
     EditDirSendFile = place<QLineEdit>(this, "EditDirSendFile", QRect(144, 60, 421, 21));
-    BTDirLog = placeText<QPushButton>(this, "BTDirLog", QStringLiteral("..."), QRect(568, 12, 77, 21));
-    BTDirCmd = placeText<QPushButton>(this, "BTDirCmd", QStringLiteral("..."), QRect(568, 36, 77, 21));
-    BTDirSendFile =
-        placeText<QPushButton>(this, "BTDirSendFile", QStringLiteral("..."), QRect(568, 60, 77, 21));
-    sendAnsBT1 =
-        placeText<QPushButton>(this, "sendAnsBT1", QStringLiteral("Save and Exit"), QRect(4, 84, 641, 25));
+    BTDirLog =
+        placeText<QPushButton>(this, "BTDirLog", QStringLiteral("..."), QRect(568, 12, 77, 21));
+    BTDirCmd =
+        placeText<QPushButton>(this, "BTDirCmd", QStringLiteral("..."), QRect(568, 36, 77, 21));
+    BTDirSendFile = placeText<QPushButton>(this, "BTDirSendFile", QStringLiteral("..."),
+                                           QRect(568, 60, 77, 21));
+    sendAnsBT1 = placeText<QPushButton>(this, "sendAnsBT1", QStringLiteral("Save and Exit"),
+                                        QRect(4, 84, 641, 25));
     sendAnsBT1->setDefault(true);
 
     // The record's limit is checked on saving; the lines themselves take any length.
     for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile}) {
         edit->setMaxLength(32767);
-        connect(edit, &QLineEdit::textChanged, this, [edit] { Colours::resetInputBackground(edit); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [edit] { Colours::resetInputBackground(edit); });
         edit->installEventFilter(this);
     }
     connect(BTDirLog, &QPushButton::clicked, this, &TSettings::BTDirLogClick);
@@ -89,9 +94,13 @@ void TSettings::chooseInto(QLineEdit* edit, const QString& prompt) {
     edit->setText(path);
 }
 
-void TSettings::BTDirLogClick() { chooseInto(EdtDirLog, QStringLiteral("Directory for log files")); }
+void TSettings::BTDirLogClick() {
+    chooseInto(EdtDirLog, QStringLiteral("Directory for log files"));
+}
 
-void TSettings::BTDirCmdClick() { chooseInto(EditDirCmd, QStringLiteral("Directory for commands files")); }
+void TSettings::BTDirCmdClick() {
+    chooseInto(EditDirCmd, QStringLiteral("Directory for commands files"));
+}
 
 void TSettings::BTDirSendFileClick() {
     chooseInto(EditDirSendFile, QStringLiteral("Directory for data files"));

@@ -28,8 +28,12 @@ const QString kAutoConnectWarning =
 const QColor kLime(0, 255, 0);
 const QColor kBlack(0, 0, 0);
 
-QColor base(const QWidget* w) { return w->palette().color(QPalette::Base); }
-QColor text(const QWidget* w) { return w->palette().color(QPalette::Text); }
+QColor base(const QWidget* w) {
+    return w->palette().color(QPalette::Base);
+}
+QColor text(const QWidget* w) {
+    return w->palette().color(QPalette::Text);
+}
 
 void setBytes(QByteArray& record, int offset, const QByteArray& bytes) {
     record.replace(offset, bytes.size(), bytes);
@@ -116,8 +120,9 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QVERIFY(!r.PStats->isHidden());
     QVERIFY(app.form().mainSettings.ShowSendMode());
 
-    for (QWidget* w : std::initializer_list<QWidget*>{r.MainWindow, r.MainWindowAdd, r.MainStrCmd, r.AddStrCmd,
-                                                      r.FastOldCmd, r.OldCmdList, r.LBTail}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{r.MainWindow, r.MainWindowAdd, r.MainStrCmd, r.AddStrCmd,
+                                         r.FastOldCmd, r.OldCmdList, r.LBTail}) {
         QCOMPARE(base(w), kBlack);
         QCOMPARE(text(w), kLime);
     }
@@ -162,15 +167,15 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp_data() {
     QTest::addColumn<bool>("reported");
 
     QByteArray outOfRange = MainSettings().raw();
-    setBytes(outOfRange, 0, QByteArray::fromHex("00000000"));      // font size 0
-    setBytes(outOfRange, 4, QByteArray::fromHex("78563412"));      // no colour at all
-    setBytes(outOfRange, 12, QByteArray(1, char(0xFF)));           // port name length past its 10
-    setBytes(outOfRange, 23, QByteArray::fromHex("C86363"));       // list positions 200, 99, 99
-    setBytes(outOfRange, 28, QByteArray::fromHex("FBFFFFFF"));     // time-out -5
-    setBytes(outOfRange, 284, QByteArray::fromHex("A0860100"));    // font size 100000
-    setBytes(outOfRange, 288, QByteArray::fromHex("630000FF"));    // unknown system colour 99
+    setBytes(outOfRange, 0, QByteArray::fromHex("00000000"));   // font size 0
+    setBytes(outOfRange, 4, QByteArray::fromHex("78563412"));   // no colour at all
+    setBytes(outOfRange, 12, QByteArray(1, char(0xFF)));        // port name length past its 10
+    setBytes(outOfRange, 23, QByteArray::fromHex("C86363"));    // list positions 200, 99, 99
+    setBytes(outOfRange, 28, QByteArray::fromHex("FBFFFFFF"));  // time-out -5
+    setBytes(outOfRange, 284, QByteArray::fromHex("A0860100")); // font size 100000
+    setBytes(outOfRange, 288, QByteArray::fromHex("630000FF")); // unknown system colour 99
     setBytes(outOfRange, 298, QByteArray(1, char(9)));
-    setBytes(outOfRange, 808, QByteArray::fromHex("F4010000"));    // list 500
+    setBytes(outOfRange, 808, QByteArray::fromHex("F4010000")); // list 500
 
     QTest::newRow("empty, left by a run that never shut down") << QByteArray() << true;
     QTest::newRow("short") << QByteArray(100, 'A') << true;
@@ -187,8 +192,9 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
 
     QVERIFY(state.StartupDone);
     QVERIFY(app.form().CustomFunctions.isActive());
-    const bool errorShown = std::any_of(app.modal->messages.begin(), app.modal->messages.end(),
-                                        [](const QString& m) { return m.contains(QLatin1String("CfgVexa")); });
+    const bool errorShown =
+        std::any_of(app.modal->messages.begin(), app.modal->messages.end(),
+                    [](const QString& m) { return m.contains(QLatin1String("CfgVexa")); });
     QCOMPARE(errorShown, reported);
     QVERIFY(state.CurrentList >= 1 && state.CurrentList <= 100);
     QVERIFY(state.TimeRx >= 0);

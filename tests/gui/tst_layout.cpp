@@ -1,0 +1,242 @@
+// The main window's resize rules, the fit to the screen, the colour cycle of "C" and
+// the font dialog.
+#include "GuiTestKit.h"
+
+#include "core/MainSettings.h"
+#include "ui/MainControls.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+constexpr int kDesignWidth = 946;
+constexpr int kDesignHeight = 731;
+
+struct Placed {
+    const char* name;
+    int design;
+};
+
+// clang-format off
+// Controls that move with the right edge, at their design left edges.
+const Placed kMoving[] = {
+    {"RBCapt", 528},   {"RBOut", 572},     {"BTLog", 628},          {"SettBt", 656},     {"CSLbt", 684},
+    {"BtListCmd", 712}, {"BTFont", 740},    {"BTPalitra", 768},      {"StartLog", 796},   {"AddWindow", 824},
+    {"MonDialog", 852}, {"StartStop", 880}, {"BtInfo", 908},         {"HSBt", 878},       {"RBName", 300},
+    {"RbData", 300},    {"ListDec", 396},   {"SaveF", 396},          {"ListInc", 480},    {"ButtonReadFile", 564},
+    {"DelList", 564},   {"OpenLogBT", 596}, {"LPlus", 652},          {"AddStrCmd", 668},  {"EditAllCmd", 668},
+    {"SendStart", 668}, {"PStats", 668},    {"Button49", 758},       {"ButtonSend", 848}, {"BTResetCnt", 908},
+    {"Str2", 916},      {"STH1", 668},      {"STH12", 668},          {"StaticText3", 668}, {"LBTail", 668},
+};
+// Controls that widen with the window, at their design widths.
+const Placed kWidening[] = {
+    {"Panel1", 937},   {"LogPanel", 937},   {"MainPanel", 937},   {"MainStrCmd", 641}, {"STLog", 641},
+    {"FiltrLog", 41},  {"STListName", 289}, {"ListNameEDT", 289}, {"CBLists", 289},    {"OldCmdList", 641},
+    {"MainWindow", 937},
+};
+// Controls left of the filter line keep their place.
+const Placed kStaying[] = {{"ComPort", 2}, {"BTConnect", 240}, {"TimeOutAns", 426}, {"FiltrLog", 484}};
+// clang-format on
+
+QWidget* control(RunningApp& app, const char* name) {
+    return app.find<QWidget>(name);
+}
+
+bool resizeTo(RunningApp& app, int width, int height) {
+    app.form().resize(width, height);
+    return waitUntil([&] { return app.form().size() == QSize(width, height); });
+}
+
+QColor base(const QWidget* w) {
+    return w->palette().color(QPalette::Base);
+}
+QColor text(const QWidget* w) {
+    return w->palette().color(QPalette::Text);
+}
+
+} // namespace
+
+class TstLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void startsFittedToTheScreen();
+    void widthRules_data();
+    void widthRules();
+    void heightRuleWithMonitorDialog();
+    void additionalWindowsFollowTheWidth();
+    void colourCycle();
+    void fontDialogTakesSizeAndStyleOnly();
+};
+
+void TstLayout::startsFittedToTheScreen() {
+    RunningApp app;
+    const QSize screen = app.form().screen()->availableSize();
+    if (screen.width() >= kDesignWidth)
+        QSKIP("the screen holds the whole design window");
+    QCOMPARE(app.form().width(), qMin(kDesignWidth, screen.width()));
+    QCOMPARE(app.form().height(), qMin(kDesignHeight, screen.height()));
+    // A window reduced at start-up lays itself out with a negative extra width.
+    app.form().show();
+    const int dw = app.form().width() - kDesignWidth;
+    QVERIFY(waitUntil([&] { return control(app, "BtInfo")->x() == 908 + dw; }));
+}
+
+void TstLayout::widthRules_data() {
+    QTest::addColumn<int>("dw");
+    QTest::addColumn<int>("share"); // the grid's extra width per column
+    QTest::newRow("+70 px") << 70 << 10;
+    QTest::newRow("+6 px leaves the grid") << 6 << 0;
+    QTest::newRow("-20 px") << -20 << -2;
+}
+
+void TstLayout::widthRules() {
+    QFETCH(int, dw);
+    QFETCH(int, share);
+    RunningApp app;
+    app.form().show();
+    QVERIFY(resizeTo(app, kDesignWidth + dw, kDesignHeight));
+
+    for (const Placed& p : kMoving)
+        QVERIFY2(control(app, p.name)->x() == p.design + dw, p.name);
+    for (const Placed& p : kWidening)
+        QVERIFY2(control(app, p.name)->width() == p.design + dw, p.name);
+    for (const Placed& p : kStaying)
+        QVERIFY2(control(app, p.name)->x() == p.design, p.name);
+
+    const MainControls& ui = app.form().ui;
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            const QPushButton* b = ui.CmdButtons[size_t(8 * c + r)];
+            QCOMPARE(b->x(), 8 + 88 * c + c * share);
+            QCOMPARE(b->width(), c == 5 ? 201 + 2 * share : 89 + share);
+            QCOMPARE(ui.CmdEdits[size_t(8 * c + r)]->geometry(), b->geometry());
+        }
+    }
+    QCOMPARE(ui.FastOldCmd->width(), ui.MainStrCmd->width());
+    const QPushButton* b41 = ui.CmdButtons[40];
+    QCOMPARE(ui.StaticText1->width(), b41->x() + b41->width() - ui.OpenLogBT->width() - 2);
+}
+
+void TstLayout::heightRuleWithMonitorDialog() {
+    RunningApp app;
+    app.form().show();
+    const MainControls& ui = app.form().ui;
+    QVERIFY(resizeTo(app, kDesignWidth, kDesignHeight + 50));
+    QCOMPARE(ui.MainWindow->geometry(), QRect(4, 28, 937, 375 + 50));
+    QCOMPARE(ui.MainPanel->y(), 432 + 50);
+    QCOMPARE(ui.LogPanel->y() + ui.LogPanel->height(), ui.MainPanel->y());
+    QCOMPARE(ui.Panel1->y(), 2);
+
+    // Monitor-Dialog gives the panels' heights to the log, on top of the resize.
+    const int panels = ui.LogPanel->height() + ui.MainPanel->height();
+    ui.MonDialog->click();
+    QCOMPARE(ui.MainWindow->height(), 425 + panels);
+    QVERIFY(resizeTo(app, kDesignWidth, kDesignHeight));
+    QCOMPARE(ui.MainWindow->height(), 375 + panels);
+    QCOMPARE(ui.SecondWindowAdd->height(), 375 + panels);
+    ui.MonDialog->click();
+    QCOMPARE(ui.MainWindow->height(), 375);
+}
+
+void TstLayout::additionalWindowsFollowTheWidth() {
+    RunningApp app;
+    app.form().show();
+    const MainControls& ui = app.form().ui;
+    QVERIFY(resizeTo(app, kDesignWidth + 70, kDesignHeight));
+    ui.AddWindow->click();
+    const int half = (937 + 70) / 2;
+    QCOMPARE(ui.MainWindow->width(), half);
+    QCOMPARE(ui.MainWindowAdd->geometry(), QRect(4 + half + 4, 28, half, 375));
+    QVERIFY(ui.MainWindowAdd->isVisible());
+
+    QVERIFY(resizeTo(app, kDesignWidth - 21, kDesignHeight));
+    const int narrow = (937 - 21) / 2;
+    QCOMPARE(ui.MainWindow->width(), narrow);
+    QCOMPARE(ui.SecondWindow->width(), narrow);
+    QCOMPARE(ui.SecondWindowAdd->geometry(), QRect(4 + narrow + 4, 28, narrow, 375));
+
+    ui.AddWindow->click();
+    QCOMPARE(ui.MainWindow->width(), 937 - 21);
+    QVERIFY(!ui.MainWindowAdd->isVisible());
+}
+
+void TstLayout::colourCycle() {
+    RunningApp app;
+    const MainControls& ui = app.form().ui;
+    const QPalette p = QApplication::palette();
+    const QColor systemText = p.color(QPalette::Text);
+    struct Step {
+        QColor background;
+        QColor text;
+    };
+    const Step steps[] = {
+        {p.color(QPalette::Mid), systemText},   {p.color(QPalette::Window), systemText},
+        {QColor(0, 255, 255), systemText},      {QColor(0, 0, 0), QColor(0, 255, 0)},
+        {QColor(255, 0, 0), QColor(0, 0, 255)}, {p.color(QPalette::Base), systemText},
+        {p.color(QPalette::Mid), systemText}, // the seventh starts the cycle again
+    };
+    int click = 0;
+    for (const Step& step : steps) {
+        ui.BTPalitra->click();
+        ++click;
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd,
+                 ui.OldCmdList, ui.LBTail}) {
+            QVERIFY2(base(w) == step.background,
+                     qPrintable(QString::number(click) + w->objectName()));
+            QVERIFY2(text(w) == step.text, qPrintable(QString::number(click) + w->objectName()));
+        }
+    }
+    // The paused copies keep their own colour.
+    QCOMPARE(base(ui.SecondWindow), p.color(QPalette::ToolTipBase));
+}
+
+void TstLayout::fontDialogTakesSizeAndStyleOnly() {
+    RunningApp app;
+    const MainControls& ui = app.form().ui;
+    for (int i = 0; i < 4; ++i)
+        ui.BTPalitra->click(); // lime text
+    const QString family = ui.MainWindow->font().family();
+    const int inputSize = ui.MainStrCmd->font().pixelSize();
+
+    app.modal->fontToChoose.reset(); // cancelled: nothing changes
+    ui.BTFont->click();
+    QCOMPARE(ui.MainWindow->font().pointSize(), app.form().state.LogFontSize);
+
+    QFont chosen(QStringLiteral("Courier"), 20);
+    chosen.setBold(true);
+    chosen.setUnderline(true);
+    chosen.setStrikeOut(true);
+    app.modal->fontToChoose = chosen;
+    ui.BTFont->click();
+    for (QWidget* w : {ui.MainWindow, ui.MainWindowAdd}) {
+        QCOMPARE(w->font().pointSize(), 20);
+        QVERIFY(w->font().bold() && w->font().underline() && w->font().strikeOut() &&
+                !w->font().italic());
+        QCOMPARE(w->font().family(), family);
+        QCOMPARE(text(w), QColor(0, 255, 0));
+    }
+    QCOMPARE(ui.SecondWindow->font().pointSize(), 20);
+    QVERIFY(!ui.SecondWindow->font().bold());
+    QCOMPARE(ui.MainStrCmd->font().pixelSize(), inputSize);
+    QCOMPARE(text(ui.MainStrCmd), QColor(0, 255, 0));
+    QVERIFY(!ui.BTFont->font().bold() && !ui.BTFont->font().underline());
+    QCOMPARE(app.form().state.LogFontSize, 20);
+    const MainSettings& s = app.form().mainSettings;
+    QCOMPARE(s.fontSize(), 20);
+    QCOMPARE(s.LogFontSize(), 20);
+    QCOMPARE(s.fontStyle(),
+             std::uint8_t(FontStyle::Bold | FontStyle::Underline | FontStyle::StrikeOut));
+    QCOMPARE(s.fontColor(), 0x0000FF00u);
+}
+
+QTEST_MAIN(TstLayout)
+#include "tst_layout.moc"

@@ -1,0 +1,159 @@
+// The settings window: the three working directories, their length limit, the folder
+// picker, and the directories surviving a restart.
+#include "RestartKit.h"
+
+#include "core/MainSettings.h"
+#include "ui/Colours.h"
+#include "ui/MainControls.h"
+#include "ui/TSettings.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kLongPath = QStringLiteral("Long directory path");
+
+bool isRed(const QLineEdit* e) {
+    return Colours::inputBackground(e) == Colours::kRed;
+}
+bool isStandard(const QLineEdit* e) {
+    return Colours::inputBackground(e) == QApplication::palette(e).color(QPalette::Base);
+}
+
+// Opens the window with "Sett" and acts inside its modal run.
+void openSettings(RunningApp& app, const std::function<void(TSettings&)>& inside) {
+    app.modal->onDialog = [&](QDialog* d) {
+        auto* s = qobject_cast<TSettings*>(d);
+        if (s && inside)
+            inside(*s);
+        return d->result();
+    };
+    app.form().ui.SettBt->click();
+    app.modal->onDialog = nullptr;
+}
+
+QString pathOf(int length) {
+    QString p = QStringLiteral("/tmp/");
+    p += QString(length - p.size() - 1, QLatin1Char('d'));
+    return p + QLatin1Char('/');
+}
+
+} // namespace
+
+class TstSettingsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void pathLengthLimit_data();
+    void pathLengthLimit();
+    void folderPicker();
+    void openingStartsFromTheRecord();
+    void directoriesSurviveRestart();
+};
+
+void TstSettingsWindow::pathLengthLimit_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("249 characters") << 249 << true;
+    QTest::newRow("250 characters") << 250 << false;
+}
+
+void TstSettingsWindow::pathLengthLimit() {
+    QFETCH(int, length);
+    QFETCH(bool, stored);
+    RunningApp app;
+    const QString logPath = pathOf(length);
+    int result = -1;
+    openSettings(app, [&](TSettings& s) {
+        s.EdtDirLog->setText(logPath);
+        s.EditDirCmd->setText(QStringLiteral("/tmp/cmd/"));
+        s.EditDirSendFile->setText(QStringLiteral("/tmp/data/"));
+        s.sendAnsBT1->click();
+        result = s.result();
+        QCOMPARE(isRed(s.EdtDirLog), !stored);
+        QVERIFY(isStandard(s.EditDirCmd));
+        if (!stored) {
+            // Still open: typing in the marked line clears the mark.
+            QTest::keyClick(s.EdtDirLog, Qt::Key_Backspace);
+            QVERIFY(isStandard(s.EdtDirLog));
+            QVERIFY(s.EdtDirLog->text().size() == 249);
+        }
+    });
+    const MainSettings& settings = app.form().mainSettings;
+    QCOMPARE(result, stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(app.modal->messages.count(kLongPath), stored ? 0 : 1);
+    QCOMPARE(settings.LogDir(), stored ? logPath : QString());
+    // A valid path is kept even when another one is refused.
+    QCOMPARE(settings.CmdDir(), QStringLiteral("/tmp/cmd/"));
+    QCOMPARE(settings.DataDir(), QStringLiteral("/tmp/data/"));
+}
+
+void TstSettingsWindow::folderPicker() {
+    RunningApp app;
+    openSettings(app, [&](TSettings& s) {
+        app.modal->folderToChoose = QStringLiteral("/srv/logs");
+        s.BTDirLog->click();
+        app.modal->folderToChoose = QStringLiteral("/");
+        s.BTDirCmd->click();
+        s.EditDirSendFile->setText(QStringLiteral("/keep/"));
+        app.modal->folderToChoose.clear(); // cancelled
+        s.BTDirSendFile->click();
+        QCOMPARE(s.EdtDirLog->text(), QStringLiteral("/srv/logs/"));
+        QCOMPARE(s.EditDirCmd->text(), QStringLiteral("/"));
+        QCOMPARE(s.EditDirSendFile->text(), QStringLiteral("/keep/"));
+    });
+    QCOMPARE(app.modal->folderPrompts,
+             QStringList({"Directory for log files", "Directory for commands files",
+                          "Directory for data files"}));
+}
+
+void TstSettingsWindow::openingStartsFromTheRecord() {
+    RunningApp app;
+    QPushButton* sett = app.form().ui.SettBt;
+    app.form().mainSettings.setLogDir(QStringLiteral("/var/log/"));
+    openSettings(app, [&](TSettings& s) {
+        QVERIFY(sett->font().bold() && sett->font().underline());
+        QCOMPARE(s.EdtDirLog->text(), QStringLiteral("/var/log/"));
+        s.EdtDirLog->setText(QStringLiteral("/not/saved/"));
+        s.EditDirCmd->setText(QString(300, QLatin1Char('x')));
+        s.sendAnsBT1->click(); // refused: the window stays open and is closed by its box
+    });
+    QVERIFY(!sett->font().bold() && !sett->font().underline());
+    QCOMPARE(app.form().mainSettings.CmdDir(), QString());
+
+    openSettings(app, [&](TSettings& s) {
+        QCOMPARE(s.EdtDirLog->text(),
+                 QStringLiteral("/not/saved/")); // stored, the other was too long
+        QCOMPARE(s.EditDirCmd->text(), QString());
+        QVERIFY(isStandard(s.EditDirCmd));
+        s.EdtDirLog->setText(QStringLiteral("/dropped/"));
+    });
+    QCOMPARE(app.form().mainSettings.LogDir(), QStringLiteral("/not/saved/"));
+}
+
+void TstSettingsWindow::directoriesSurviveRestart() {
+    RunningApp app;
+    openSettings(app, [](TSettings& s) {
+        s.EdtDirLog->setText(QStringLiteral("/home/u/logs/"));
+        s.EditDirCmd->setText(QStringLiteral("/home/u/cmd/"));
+        s.EditDirSendFile->setText(QStringLiteral("/home/u/data/"));
+        s.sendAnsBT1->click();
+    });
+    restart(app);
+    QString shown[3];
+    openSettings(app, [&](TSettings& s) {
+        shown[0] = s.EdtDirLog->text();
+        shown[1] = s.EditDirCmd->text();
+        shown[2] = s.EditDirSendFile->text();
+    });
+    QCOMPARE(shown[0], QStringLiteral("/home/u/logs/"));
+    QCOMPARE(shown[1], QStringLiteral("/home/u/cmd/"));
+    QCOMPARE(shown[2], QStringLiteral("/home/u/data/"));
+    const MainSettings file(readWorkFile(app, kCfgVexaFileName));
+    QCOMPARE(file.LogDir(), QStringLiteral("/home/u/logs/"));
+}
+
+QTEST_MAIN(TstSettingsWindow)
+#include "tst_settings_window.moc"
