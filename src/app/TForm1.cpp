@@ -57,8 +57,15 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     connect(ui.BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(ui.BTResetCnt, &QPushButton::clicked, this, &TForm1::BTResetCntClick);
 
+    // Housekeeping runs 10 ms after something changed rather than every 10 ms, so an
+    // idle terminal does not wake up; the clock ticks on its own once a second.
     CustomFunctions.setInterval(10);
+    CustomFunctions.setSingleShot(true);
     connect(&CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
+    m_clockTimer.setSingleShot(true);
+    m_clockTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_clockTimer, &QTimer::timeout, this, &TForm1::showClock);
+    m_receiver->countersChanged = [this] { scheduleHousekeeping(); };
     TimerPeriod.setInterval(1);
     TimerSendFile.setInterval(1);
 }
@@ -117,7 +124,8 @@ void TForm1::FormCreate() {
     ui.ListDec->setEnabled(state.CurrentList != 1);
     ui.ListInc->setEnabled(state.CurrentList != 100);
     fitToScreen();
-    CustomFunctions.start();
+    scheduleHousekeeping();
+    showClock();
     state.StartupDone = true;
 }
 
@@ -167,7 +175,18 @@ void TForm1::CustomFunctionsTimer() {
         autoConnect ? m_connection->CheckConnect().start() : m_connection->CheckConnect().stop();
     ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(state.TxBytes).arg(state.RxBytes));
     ui.FastOldCmd->resize(ui.MainStrCmd->width(), ui.FastOldCmd->height());
-    ui.TextTime->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+}
+
+void TForm1::scheduleHousekeeping() {
+    if (!CustomFunctions.isActive())
+        CustomFunctions.start();
+}
+
+void TForm1::showClock() {
+    const QTime now = QTime::currentTime();
+    ui.TextTime->setText(QLocale().toString(now, QLocale::LongFormat));
+    // The next change of the shown second.
+    m_clockTimer.start(1000 - now.msec() + 1);
 }
 
 void TForm1::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
@@ -206,6 +225,7 @@ void TForm1::FormClose() {
         return;
     m_closed = true;
     CustomFunctions.stop();
+    m_clockTimer.stop();
     const QString historyError = history.saveIfExists(workFile("OldCmdList"));
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);

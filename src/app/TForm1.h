@@ -42,6 +42,8 @@ public:
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
     void CustomFunctionsTimer();
+    // Runs the housekeeping soon: counters or the log changed.
+    void scheduleHousekeeping();
     void BtInfoClick();
     void BTResetCntClick();
 
@@ -74,6 +76,7 @@ private:
     void loadHistory();
     void readMainSettings();
     void fitToScreen();
+    void showClock();
 
     QString m_workDir;
     IModalHost& m_modal;
@@ -86,4 +89,5 @@ private:
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     bool m_closed = false;
+    QTimer m_clockTimer;
 };

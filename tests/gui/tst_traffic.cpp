@@ -321,9 +321,10 @@ void TestTraffic::statisticsResetAndBounds() {
 
     // Bounds of the live windows: the housekeeping tick and the send.
     QVERIFY(!c.mainLines().isEmpty());
-    c.app.form().state.RxChars = 1500001;
-    QVERIFY(waitUntil([&] { return ui.MainWindow->toPlainText().isEmpty(); }, 500));
-    QCOMPARE(c.app.form().state.RxChars, 0);
+    c.app.form().state.RxChars = 1500000;
+    c.dev.write("over the bound");
+    QVERIFY(waitUntil([&] { return c.app.form().state.RxChars == 0; }, 1000));
+    QCOMPARE(c.mainLines(), QStringList{QString()});
     ui.ButtonSend->click();
     c.app.form().state.RxChars = 1000001;
     ui.ButtonSend->click();
