@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/ModalHost.h"
+#include "app/StartOptions.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
@@ -23,6 +24,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTime>
 
@@ -80,6 +82,19 @@ void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
     connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+}
+
+void TForm1::applyStartOptions(const StartOptions& options) {
+    if (options.port)
+        ui.ComPort->setEditText(*options.port);
+    if (options.baud)
+        ui.BaudRate->setEditText(*options.baud);
+    if (options.timeRx)
+        m_receiver->setTimeRx(*options.timeRx);
+    if (options.hex && !ui.RBHEX->isChecked())
+        ui.RBHEX->click();
+    if (options.connect && state.Connected == 0)
+        ui.BTConnect->click();
 }
 
 void TForm1::FormCreate() {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+struct StartOptions;
 class ConnectionControl;
 class ConsoleLine;
 class IModalHost;
@@ -38,6 +39,8 @@ public:
     void FormClose();
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
+    // Applies the command line over the stored settings, as a user would click.
+    void applyStartOptions(const StartOptions& options);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
