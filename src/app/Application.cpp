@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppWindows.h"
+#include "app/BenchProbe.h"
 #include "app/ModalHost.h"
 #include "app/QuitOnSignal.h"
 #include "app/StartOptions.h"
@@ -43,7 +44,9 @@ StartOptionsParse parseArguments(QCommandLineParser& parser, const QCoreApplicat
     const QCommandLineOption timerx(QStringLiteral("timerx"), QStringLiteral("Receive time-out in ms."),
                                     QStringLiteral("MS"));
     const QCommandLineOption hex(QStringLiteral("hex"), QStringLiteral("HEX data mode."));
-    parser.addOptions({workDir, port, baud, connect, log, timerx, hex});
+    QCommandLineOption bench(QStringLiteral("bench"), QStringLiteral("Report measurements for the benchmarks."));
+    bench.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({workDir, port, baud, connect, log, timerx, hex, bench});
     parser.process(app);
 
     StartOptionsParse result;
@@ -65,6 +68,7 @@ StartOptionsParse parseArguments(QCommandLineParser& parser, const QCoreApplicat
             o.timeRx = ms;
     }
     o.hex = parser.isSet(hex);
+    o.bench = parser.isSet(bench);
     return result;
 }
 
@@ -126,6 +130,9 @@ int runParvelo(int argc, char** argv) {
         windows.form1()->close();
         return 0;
     }
+    std::unique_ptr<BenchProbe> probe;
+    if (parsed.options.bench)
+        probe = std::make_unique<BenchProbe>(windows.form1());
     windows.showMain();
     windows.form1()->applyStartOptions(parsed.options);
     return app.exec();

@@ -14,6 +14,7 @@ struct StartOptions {
     std::optional<QString> logPrefix;
     std::optional<int> timeRx;
     bool hex = false;
+    bool bench = false; // measurement output for the benchmarks
 };
 
 // Parses the arguments; on a usage error returns the message in error.
