@@ -108,20 +108,9 @@ def prepare_workdir(full_stores=False):
 
 
 def fill_stores(wd):
-    """Fills all 100 macro lists and 100 command lists so that start-up has work to do."""
-    cfg = bytearray(open(os.path.join(wd, "CmdConfig"), "rb").read())
-    rec = 102580
-    for n in range(100):
-        base = n * rec
-        # Leave the layout to the program: only the printable text areas are touched,
-        # by filling every short string's text with its own maximum (length bytes stay).
-        for i in range(base, base + rec - 16):
-            if cfg[i] == 0:
-                cfg[i] = 0x41
-    # Overwriting zeros breaks markers and lengths; instead let the program write full
-    # stores itself when it can. Fall back to the default store if not.
-    _ = cfg
-    return
+    """All 100 macro lists and 100 command lists filled, written by the project's own store code."""
+    tool = os.path.join(os.path.dirname(BIN), "..", "bench_fill_stores")
+    subprocess.run([tool, wd], check=True)
 
 
 def start_program(wd, dev, extra, bench=True):
