@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/ModalHost.h"
+#include "app/StartOptions.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
@@ -26,6 +27,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTime>
 
@@ -63,8 +65,15 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     connect(ui.BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(ui.BTResetCnt, &QPushButton::clicked, this, &TForm1::BTResetCntClick);
 
+    // Housekeeping runs 10 ms after something changed rather than every 10 ms, so an
+    // idle terminal does not wake up; the clock ticks on its own once a second.
     CustomFunctions.setInterval(10);
+    CustomFunctions.setSingleShot(true);
     connect(&CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
+    m_clockTimer.setSingleShot(true);
+    m_clockTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_clockTimer, &QTimer::timeout, this, &TForm1::showClock);
+    m_receiver->countersChanged = [this] { scheduleHousekeeping(); };
     TimerPeriod.setInterval(1);
     TimerSendFile.setInterval(1);
 }
@@ -79,6 +88,19 @@ void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
     connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+}
+
+void TForm1::applyStartOptions(const StartOptions& options) {
+    if (options.port)
+        ui.ComPort->setEditText(*options.port);
+    if (options.baud)
+        ui.BaudRate->setEditText(*options.baud);
+    if (options.timeRx)
+        m_receiver->setTimeRx(*options.timeRx);
+    if (options.hex && !ui.RBHEX->isChecked())
+        ui.RBHEX->click();
+    if (options.connect && state.Connected == 0)
+        ui.BTConnect->click();
 }
 
 void TForm1::FormCreate() {
@@ -122,7 +144,8 @@ void TForm1::FormCreate() {
     ui.ListDec->setEnabled(state.CurrentList != 1);
     ui.ListInc->setEnabled(state.CurrentList != 100);
     fitToScreen();
-    CustomFunctions.start();
+    scheduleHousekeeping();
+    showClock();
     state.StartupDone = true;
 }
 
@@ -174,7 +197,18 @@ void TForm1::CustomFunctionsTimer() {
         autoConnect ? m_connection->CheckConnect().start() : m_connection->CheckConnect().stop();
     ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(state.TxBytes).arg(state.RxBytes));
     ui.FastOldCmd->resize(ui.MainStrCmd->width(), ui.FastOldCmd->height());
-    ui.TextTime->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+}
+
+void TForm1::scheduleHousekeeping() {
+    if (!CustomFunctions.isActive())
+        CustomFunctions.start();
+}
+
+void TForm1::showClock() {
+    const QTime now = QTime::currentTime();
+    ui.TextTime->setText(QLocale().toString(now, QLocale::LongFormat));
+    // The next change of the shown second.
+    m_clockTimer.start(1000 - now.msec() + 1);
 }
 
 void TForm1::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
@@ -213,6 +247,7 @@ bool TForm1::FormClose() {
         return true;
     m_closed = true;
     CustomFunctions.stop();
+    m_clockTimer.stop();
     const QString historyError = history.saveIfExists(workFile("OldCmdList"));
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);
@@ -222,7 +257,8 @@ bool TForm1::FormClose() {
         m_modal.showMessage(settingsError);
         // The window stays open, so a later close tries the whole shutdown again.
         m_closed = false;
-        CustomFunctions.start();
+        scheduleHousekeeping();
+        showClock();
         return false;
     }
     const QString macroError = SaveCmdConfig(macroStore, workFile(kCmdConfigFileName));

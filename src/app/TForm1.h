@@ -11,6 +11,7 @@
 
 #include <memory>
 
+struct StartOptions;
 class Appearance;
 class ConnectionControl;
 class ConsoleLine;
@@ -41,10 +42,14 @@ public:
     bool FormClose();
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
+    // Applies the command line over the stored settings, as a user would click.
+    void applyStartOptions(const StartOptions& options);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
     void CustomFunctionsTimer();
+    // Runs the housekeeping soon: counters or the log changed.
+    void scheduleHousekeeping();
     void BtInfoClick();
     void BTResetCntClick();
 
@@ -79,6 +84,7 @@ private:
     void loadHistory();
     void readMainSettings();
     void fitToScreen();
+    void showClock();
 
     QString m_workDir;
     IModalHost& m_modal;
@@ -93,4 +99,5 @@ private:
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     bool m_closed = false;
+    QTimer m_clockTimer;
 };

@@ -3,6 +3,8 @@
 namespace AppInfo {
 QString windowTitle() { return QStringLiteral("%1 v%2").arg(QLatin1String(kName), QLatin1String(kVersion)); }
 QString description() { return QStringLiteral("Терминал для работы с COM-портом"); }
-QString issuesContact() { return QStringLiteral("Problems and wishes: the Parvelo issue tracker"); }
-QString projectContact() { return QStringLiteral("Parvelo developers: parvelo-dev@users.noreply.local"); }
+QString issuesContact() {
+    return QStringLiteral("Report problems and wishes: the Parvelo issue tracker of the project's repository");
+}
+QString projectContact() { return QStringLiteral("Guide and sources: README.md of the Parvelo repository"); }
 } // namespace AppInfo

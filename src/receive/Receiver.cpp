@@ -51,6 +51,8 @@ void Receiver::onReadyRead() {
     const qint64 t = now();
     readWaiting(t);
     arm(t);
+    if (countersChanged)
+        countersChanged();
 }
 
 void Receiver::onQuiet() {
@@ -66,6 +68,8 @@ void Receiver::onQuiet() {
     if (auto packet = m_assembler.onTimeout(t))
         ReadBufRxInLog(*packet);
     arm(now());
+    if (countersChanged)
+        countersChanged();
 }
 
 void Receiver::arm(qint64 nowMs) {

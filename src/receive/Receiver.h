@@ -35,6 +35,8 @@ public:
     // The after-answer step of the send modes; run when a packet was logged and
     // nothing more is waiting.
     std::function<void()> SendAfterAnswer;
+    // Bytes were read: the counters and the bounds of the log want a look.
+    std::function<void()> countersChanged;
 
 private:
     void onReadyRead();

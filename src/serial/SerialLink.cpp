@@ -1,10 +1,18 @@
 #include "SerialLink.h"
 
+#include <QFileInfo>
+
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
 
 // glibc's <sys/ioctl.h> drags in a termios that clashes with termios2.
 extern "C" int ioctl(int fd, unsigned long request, ...);
+
+namespace {
+bool isPseudoTerminal(const QString& path) {
+    return QFileInfo(path).canonicalFilePath().startsWith(QLatin1String("/dev/pts/"));
+}
+} // namespace
 
 SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     m_port.setReadBufferSize(kReadBufferSize);
@@ -41,9 +49,13 @@ bool SerialLink::applySettings() {
     // The termios interface knows one or two stop bits; "1,5" sets the two-stop
     // flag, which UARTs send as one and a half stop bits at five data bits.
     const auto stopBits = m_settings.stopBitsIndex == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop;
-    return m_port.setBaudRate(m_settings.baudRate) && m_port.setDataBits(dataBits) &&
-           m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(stopBits) &&
-           m_port.setFlowControl(QSerialPort::NoFlowControl) && baudRateAppliedExactly();
+    if (!m_port.setBaudRate(m_settings.baudRate) || !m_port.setParity(QSerialPort::NoParity) ||
+        !m_port.setStopBits(stopBits) || !m_port.setFlowControl(QSerialPort::NoFlowControl) ||
+        !baudRateAppliedExactly())
+        return false;
+    // A pseudo-terminal always has eight data bits and refuses any other size,
+    // though it carries the bytes all the same.
+    return m_port.setDataBits(dataBits) || isPseudoTerminal(m_settings.devicePath);
 }
 
 // A driver may round a rate it cannot make; a rounded rate would talk to the

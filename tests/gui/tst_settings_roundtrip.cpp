@@ -191,7 +191,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     MainControls& ui = app.form().ui;
 
     QVERIFY(state.StartupDone);
-    QVERIFY(app.form().CustomFunctions.isActive());
+    QVERIFY(!ui.TextTime->text().isEmpty()); // the last start-up steps ran
     const bool errorShown =
         std::any_of(app.modal->messages.begin(), app.modal->messages.end(),
                     [](const QString& m) { return m.contains(QLatin1String("CfgVexa")); });
@@ -238,7 +238,9 @@ void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {
     QCOMPARE(app.modal->messages.size(), shown + 1);
     QVERIFY(!app.modal->messages.last().isEmpty());
     QVERIFY(!QFile::exists(macros)); // the rest of the shutdown did not happen
-    QVERIFY(app.form().CustomFunctions.isActive());
+    // The window keeps running: its clock goes on.
+    const QString clock = app.form().ui.TextTime->text();
+    QVERIFY(waitUntil([&] { return app.form().ui.TextTime->text() != clock; }, 5000));
 
     QVERIFY(QDir().rmdir(cfg));
     QVERIFY(app.form().close());

@@ -69,7 +69,7 @@ void PtyDevice::closeAll() {
     m_master = -1;
 }
 
-bool PtyDevice::write(const QByteArray& bytes) {
+bool PtyDevice::write(const QByteArray& bytes, const std::function<void()>& whileFull) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
@@ -79,8 +79,12 @@ bool PtyDevice::write(const QByteArray& bytes) {
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        pollfd p{m_master, POLLOUT, 0};
-        ::poll(&p, 1, 100);
+        if (whileFull) {
+            whileFull();
+        } else {
+            pollfd p{m_master, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        }
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // A pseudo-terminal playing the serial device: the test holds the master side,
 // the program under test opens the slave path (or a symlink to it, so that the
 // device can be unplugged and plugged back under the same name).
@@ -19,7 +21,9 @@ public:
     // The name the program is given: the link when there is one, else the slave path.
     QString portPath() const { return m_linkPath.isEmpty() ? m_slavePath : m_linkPath; }
 
-    bool write(const QByteArray& bytes);
+    // whileFull runs whenever the pseudo-terminal's buffer is full, so that a reader
+    // on the same thread (the program under test) can drain it.
+    bool write(const QByteArray& bytes, const std::function<void()>& whileFull = {});
     // Reads what the program wrote, waiting up to timeoutMs for at least minBytes.
     QByteArray read(int minBytes = 1, int timeoutMs = 1000);
     // Everything waiting now, without blocking.

@@ -1,0 +1,261 @@
+// The port bar as a user drives it: connecting, the line settings the device
+// sees, refusals, automatic reconnection and the port-open-error window.
+#include "GuiTestKit.h"
+#include "PtyDevice.h"
+
+#include "link/ConnectionControl.h"
+#include "link/TOpenPortError.h"
+#include "serial/SerialLink.h"
+#include "ui/Colours.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+QString linkName(const char* tag) { return QStringLiteral("/tmp/ttC%1%2").arg(tag).arg(::getpid() % 1000); }
+
+QColor portColour(RunningApp& app) { return Colours::inputBackground(app.form().ui.ComPort); }
+
+bool lineControlsEnabled(RunningApp& app) {
+    const MainControls& ui = app.form().ui;
+    return ui.ComPort->isEnabled() && ui.BaudRate->isEnabled() && ui.BTRescan->isEnabled() &&
+           ui.ComBits->isEnabled() && ui.ComStopBits->isEnabled();
+}
+
+bool lineControlsLocked(RunningApp& app) {
+    const MainControls& ui = app.form().ui;
+    return !ui.ComPort->isEnabled() && !ui.BaudRate->isEnabled() && !ui.BTRescan->isEnabled() &&
+           !ui.ComBits->isEnabled() && !ui.ComStopBits->isEnabled();
+}
+
+} // namespace
+
+class TestConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartInEmptyDirectory();
+    void connectAndDisconnect();
+    void refusals_data();
+    void refusals();
+    void secondOpenerIsRefused();
+    void baudRateKeyFilter();
+    void autoReconnectAndSendOnConnect();
+    void unplugWithoutAutoConnectChangesNothing();
+    void openPortButtonConnects();
+};
+
+void TestConnection::firstStartInEmptyDirectory() {
+    RunningApp app;
+    TForm1& f = app.form();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Parvelo v2.25"));
+    QVERIFY(f.state.StartupDone);
+    QCOMPARE(app.modal->messages,
+             QStringList{QStringLiteral("The problem is with the configuration file, it will be overwritten")});
+    QCOMPARE(QFileInfo(app.dir.filePath("CmdConfig")).size(), 10258000);
+    QCOMPARE(QFileInfo(app.dir.filePath("OldCmdList")).size(), 128000);
+    QVERIFY(QFileInfo::exists(app.dir.filePath("CfgVexa")));
+    QCOMPARE(f.ui.TimeOutAns->text(), QStringLiteral("TimeRX: 0"));
+    QCOMPARE(f.ui.BTConnect->text(), QStringLiteral("Connect"));
+    QVERIFY(lineControlsEnabled(app));
+    // The auxiliary windows exist, hidden, in their order.
+    QStringList order;
+    for (QDialog* d : f.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        order << d->objectName();
+        QVERIFY(!d->isVisible());
+    }
+    QCOMPARE(order, (QStringList{"TFormEditHelpCmd", "TInfo", "TOpenPortError", "TForm7", "TForm8",
+                                 "TDataSendLog", "TSettings", "TFormLogName", "TOpenLogFile"}));
+}
+
+void TestConnection::connectAndDisconnect() {
+    PtyDevice dev(linkName("a"));
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(dev.portPath());
+    ui.BaudRate->setEditText(QStringLiteral("250000"));
+    ui.ComBits->setCurrentIndex(1); // 6 data bits
+    ui.ComStopBits->setCurrentIndex(2);
+
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(app.form().state.Connected, 1);
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(portColour(app), Colours::kGreen);
+    QVERIFY(lineControlsLocked(app));
+    QVERIFY(ui.BTConnect->isEnabled());
+    QCOMPARE(dev.baudRate(), 250000);
+    QCOMPARE(dev.stopBits(), 2);
+    // A pseudo-terminal forces 8 data bits; what was asked for is what the port was given.
+    QCOMPARE(app.form().link().settings().dataBits, 6);
+
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
+    QCOMPARE(app.form().state.Connected, 0);
+    QVERIFY(!app.form().GetPortIsOpen());
+    QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
+    QVERIFY(lineControlsEnabled(app));
+    QVERIFY(app.modal->messages.size() == 1); // only the first-start note
+}
+
+void TestConnection::refusals_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("baud");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty port") << QString() << "9600" << "Choose your port!";
+    QTest::newRow("missing path") << "/tmp/parvelo-missing-port" << "9600" << "Port open error";
+    QTest::newRow("not a serial device") << "/dev/null" << "9600" << "Port open error";
+    QTest::newRow("unknown name") << "ttyNOPE" << "9600" << "Port open error";
+    QTest::newRow("empty baud") << "/tmp/x" << "" << "Baud rate must be a whole number!";
+    QTest::newRow("pasted letters") << "/tmp/x" << "96o0" << "Baud rate must be a whole number!";
+}
+
+void TestConnection::refusals() {
+    QFETCH(QString, port);
+    QFETCH(QString, baud);
+    QFETCH(QString, message);
+    RunningApp app;
+    app.modal->messages.clear();
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(port);
+    ui.BaudRate->setEditText(baud);
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QCOMPARE(app.modal->messages, QStringList{message});
+    QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
+    QVERIFY(lineControlsEnabled(app));
+    QVERIFY(!app.form().GetPortIsOpen());
+}
+
+void TestConnection::secondOpenerIsRefused() {
+    PtyDevice dev(linkName("b"));
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(dev.portPath());
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(app.form().GetPortIsOpen());
+    SerialLink other;
+    LineSettings s;
+    s.devicePath = dev.portPath();
+    s.baudRate = 9600;
+    QVERIFY(!other.open(s));
+
+    // And the other way round: a port held elsewhere gives "Port open error".
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(other.open(s));
+    app.modal->messages.clear();
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QCOMPARE(app.modal->messages, QStringList{QStringLiteral("Port open error")});
+    QVERIFY(lineControlsEnabled(app));
+}
+
+void TestConnection::baudRateKeyFilter() {
+    RunningApp app;
+    QComboBox* baud = app.form().ui.BaudRate;
+    baud->setEditText(QString());
+    QTest::keyClicks(baud->lineEdit(), QStringLiteral("12a3x;4"));
+    QCOMPARE(baud->currentText(), QStringLiteral("1234"));
+    QTest::keyClick(baud->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(baud->currentText(), QStringLiteral("123"));
+
+    // Eight characters or more: red, and the port opens at 1200 baud.
+    PtyDevice dev(linkName("k"));
+    app.form().ui.ComPort->setEditText(dev.portPath());
+    baud->setEditText(QStringLiteral("12345678"));
+    QTest::mouseClick(app.form().ui.BTConnect, Qt::LeftButton);
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(dev.baudRate(), 1200);
+    QCOMPARE(Colours::inputBackground(baud), Colours::kRed);
+    QTest::mouseClick(app.form().ui.BTConnect, Qt::LeftButton);
+    QTest::keyClick(baud->lineEdit(), Qt::Key_1);
+    QCOMPARE(Colours::inputBackground(baud), QApplication::palette(baud).color(QPalette::Base));
+}
+
+void TestConnection::autoReconnectAndSendOnConnect() {
+    PtyDevice dev(linkName("r"));
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(dev.portPath());
+    ui.MainStrCmd->setText(QStringLiteral("HELLO"));
+    ui.SendAsReconn->setChecked(true);
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(dev.read(6, 1000), QByteArray("HELLO\r")); // send on connect by the user
+
+    app.modal->messages.clear();
+    QTest::mouseClick(ui.AutoConnect, Qt::LeftButton);
+    QCOMPARE(app.modal->messages,
+             QStringList{QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!")});
+    QVERIFY(app.form().connection().CheckConnect().isActive());
+
+    dev.unplug();
+    QVERIFY(waitUntil([&] { return portColour(app) == Colours::kYellow; }, 2500));
+    QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
+    QVERIFY(lineControlsLocked(app));
+
+    QVERIFY(dev.replug());
+    QVERIFY(waitUntil([&] { return portColour(app) == Colours::kGreen; }, 2500));
+    QElapsedTimer sinceReconnect;
+    sinceReconnect.start();
+    // The window keeps handling events during the settle time before the send.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QByteArray got;
+    QVERIFY(waitUntil([&] {
+        got += dev.drain();
+        return got.size() >= 6;
+    }, 4000));
+    QCOMPARE(got, QByteArray("HELLO\r"));
+    QVERIFY2(sinceReconnect.elapsed() >= 1800, qPrintable(QString::number(sinceReconnect.elapsed())));
+    QVERIFY(ticks >= 20);
+}
+
+void TestConnection::unplugWithoutAutoConnectChangesNothing() {
+    PtyDevice dev(linkName("u"));
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(dev.portPath());
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    dev.unplug();
+    QTest::qWait(1500);
+    QCOMPARE(portColour(app), Colours::kGreen);
+    QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
+    QVERIFY(lineControlsLocked(app));
+    QVERIFY(!app.form().connection().CheckConnect().isActive());
+}
+
+void TestConnection::openPortButtonConnects() {
+    PtyDevice dev(linkName("o"));
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(dev.portPath());
+    ui.MainStrCmd->setText(QStringLiteral("AT"));
+    bool wasVisibleHandled = false;
+    app.modal->onDialog = [&](QDialog* d) {
+        auto* w = qobject_cast<TOpenPortError*>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        wasVisibleHandled = true;
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        return w->result();
+    };
+    QTest::mouseClick(ui.ButtonSend, Qt::LeftButton);
+    QVERIFY(wasVisibleHandled);
+    QCOMPARE(app.modal->dialogsRun, QStringList{QStringLiteral("TOpenPortError")});
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
+    QVERIFY(!app.windows->openPortError()->isVisible());
+    QCOMPARE(app.windows->openPortError()->result(), int(QDialog::Accepted));
+}
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"
