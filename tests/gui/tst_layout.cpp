@@ -4,6 +4,7 @@
 
 #include "core/MainSettings.h"
 #include "ui/MainControls.h"
+#include "ui/MainLayout.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -123,6 +124,11 @@ void TstLayout::widthRules() {
     QCOMPARE(ui.FastOldCmd->width(), ui.MainStrCmd->width());
     const QPushButton* b41 = ui.CmdButtons[40];
     QCOMPARE(ui.StaticText1->width(), b41->x() + b41->width() - ui.OpenLogBT->width() - 2);
+
+    // While a command file is shown, its name reaches towards the file button.
+    app.form().state.CmdFileMode = true;
+    app.form().mainLayout().FormCanResize();
+    QCOMPARE(ui.STListName->width(), 8 + 564 + dw - 20);
 }
 
 void TstLayout::heightRuleWithMonitorDialog() {
