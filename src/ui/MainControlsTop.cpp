@@ -40,22 +40,25 @@ QPushButton* barButton(QWidget* parent, const char* name, const QString& caption
 
 void buildPortBar(QWidget* window, MainControls& ui) {
     QFrame* bar = ui.Panel1 = panel(window, "Panel1", QRect(4, 2, 937, 25));
-    ui.ComPort = combo(bar, "ComPort", QRect(2, 1, 80, 23), "Port", {}, true);
-    ui.BaudRate = combo(bar, "BaudRate", QRect(84, 1, 72, 23), "BaudRate", kBaudRates, true);
-    ui.ComBits = combo(bar, "ComBits", QRect(158, 1, 36, 23), "Bits", {"5", "6", "7", "8"}, false);
+    ui.ComPort = combo(bar, "ComPort", QRect(2, 1, 76, 23), "Port", {}, true);
+    ui.BaudRate = combo(bar, "BaudRate", QRect(80, 1, 68, 23), "BaudRate", kBaudRates, true);
+    ui.ComBits = combo(bar, "ComBits", QRect(150, 1, 34, 23), "Bits", {"5", "6", "7", "8"}, false);
     ui.ComBits->setCurrentIndex(3);
-    ui.ComStopBits = combo(bar, "ComStopBits", QRect(196, 1, 42, 23), "StopBit", {"1", "1,5", "2"}, false);
-    ui.BTConnect = placeText<QPushButton>(bar, "BTConnect", "Connect", QRect(240, 1, 66, 23),
+    ui.ComStopBits = combo(bar, "ComStopBits", QRect(186, 1, 40, 23), "StopBit", {"1", "1,5", "2"}, false);
+    ui.BTConnect = placeText<QPushButton>(bar, "BTConnect", "Connect", QRect(228, 1, 62, 23),
                                           "Connect/Disconnect");
-    ui.BTRescan = placeText<QPushButton>(bar, "BTRescan", "RS", QRect(308, 1, 24, 23), "Rescan ports");
-    ui.AutoConnect = placeText<QCheckBox>(bar, "AutoConnect", "AutoConn", QRect(336, 3, 72, 19));
-    ui.TimeOutRx = place<UpDownArrows>(bar, "TimeOutRx", QRect(410, 1, 14, 23),
+    ui.BTRescan = placeText<QPushButton>(bar, "BTRescan", "RS", QRect(292, 1, 24, 23), "Rescan ports");
+    ui.AutoConnect = placeText<QCheckBox>(bar, "AutoConnect", "AutoConn", QRect(320, 3, 72, 19));
+    ui.TimeOutRx = place<UpDownArrows>(bar, "TimeOutRx", QRect(394, 1, 14, 23),
                                        "Time of partitioning of packets, ms");
     ui.TimeOutAns = placeText<QLabel>(
-        bar, "TimeOutAns", "TimeRX: 0", QRect(426, 4, 56, 17),
+        bar, "TimeOutAns", "TimeRX: 0", QRect(410, 4, 72, 17),
         "If the data does not run longer than the specified time (ms), then the data is given by default. "
         "It is necessary to read the capacity of the initial buffer, if the setting is set too high.");
     ui.TimeOutAns->setAutoFillBackground(true);
+    QFont small = ui.TimeOutAns->font();
+    small.setPixelSize(10);
+    ui.TimeOutAns->setFont(small);
     ui.FiltrLog = place<QLineEdit>(bar, "FiltrLog", QRect(484, 1, 41, 23), "Message filter");
     ui.FiltrLog->setMaxLength(250);
     QFont bold = ui.FiltrLog->font();
