@@ -44,7 +44,7 @@ const Placed kWidening[] = {
     {"MainWindow", 937},
 };
 // Controls left of the filter line keep their place.
-const Placed kStaying[] = {{"ComPort", 2}, {"BTConnect", 240}, {"TimeOutAns", 426}, {"FiltrLog", 484}};
+const Placed kStaying[] = {{"ComPort", 2}, {"BTConnect", 228}, {"TimeOutAns", 410}, {"FiltrLog", 484}};
 // clang-format on
 
 QWidget* control(RunningApp& app, const char* name) {
