@@ -5,10 +5,17 @@
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
 #include "link/TOpenPortError.h"
+#include "macros/MacroEditorMode.h"
+#include "macros/MacroPanel.h"
+#include "macros/TFormEditHelpCmd.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "serial/SerialLink.h"
+#include "transmit/CommandFileList.h"
 #include "transmit/ConsoleLine.h"
+#include "transmit/HistoryPopup.h"
+#include "transmit/SendModes.h"
+#include "transmit/TailLine.h"
 #include "transmit/Transmitter.h"
 #include "ui/Colours.h"
 #include "ui/TInfo.h"
@@ -49,6 +56,19 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_console = std::make_unique<ConsoleLine>(ui, state, *m_transmitter);
     m_transmitter->showOpenPortError = [this] { showOpenPortError(); };
 
+    m_macroPanel = std::make_unique<MacroPanel>(ui, state, macroStore, *m_transmitter, m_modal,
+                                                workFile(kCmdConfigFileName));
+    m_macroEditorMode = std::make_unique<MacroEditorMode>(ui, state, *m_macroPanel);
+    m_tailLine = std::make_unique<TailLine>(ui, state, *m_macroPanel);
+    m_historyPopup = std::make_unique<HistoryPopup>(ui, history);
+    m_commandFile =
+        std::make_unique<CommandFileList>(ui, state, *m_transmitter, m_modal, macroStore, mainSettings, this);
+    m_sendModes = std::make_unique<SendModes>(ui, state, *m_commandFile, m_modal, TimerPeriod);
+    m_transmitter->ReadOldCmd = [this] { m_historyPopup->ReadOldCmd(); };
+    m_receiver->SendAfterAnswer = [this] { m_sendModes->SendAfterAnswer(); };
+    connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(), &SendModes::portStateChanged);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(), &SendModes::portStateChanged);
+
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())
             CheckSendDataAftConnect();
@@ -59,7 +79,6 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
 
     CustomFunctions.setInterval(10);
     connect(&CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
-    TimerPeriod.setInterval(1);
     TimerSendFile.setInterval(1);
 }
 
@@ -73,6 +92,11 @@ void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
     connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+}
+
+void TForm1::attachMacroEditor(TFormEditHelpCmd* editor) {
+    editor->attachHost(m_macroPanel.get());
+    m_macroEditorMode->attachEditor(editor);
 }
 
 void TForm1::FormCreate() {
@@ -114,8 +138,7 @@ void TForm1::FormCreate() {
     state.CurrentList = 1;
     readMainSettings();
 
-    ui.ListDec->setEnabled(state.CurrentList != 1);
-    ui.ListInc->setEnabled(state.CurrentList != 100);
+    m_macroPanel->FormCreateShowList();
     fitToScreen();
     CustomFunctions.start();
     state.StartupDone = true;
@@ -168,15 +191,14 @@ void TForm1::CustomFunctionsTimer() {
     ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(state.TxBytes).arg(state.RxBytes));
     ui.FastOldCmd->resize(ui.MainStrCmd->width(), ui.FastOldCmd->height());
     ui.TextTime->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    m_sendModes->CustomFunctionsStep();
 }
 
 void TForm1::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
     m_transmitter->SendPortData(command, tail, hexMode);
 }
 
-void TForm1::CheckSendDataAftConnect() {
-    SendPortData(CodePage::encode(ui.MainStrCmd->text()), CodePage::encode(ui.AddStrCmd->text()), state.HexMode);
-}
+void TForm1::CheckSendDataAftConnect() { m_sendModes->CheckSendDataAftConnect(); }
 
 void TForm1::showOpenPortError() {
     if (m_openPortError)
@@ -210,13 +232,10 @@ void TForm1::FormClose() {
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);
     const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
-    if (!settingsError.isEmpty()) {
+    if (!settingsError.isEmpty())
         m_modal.showMessage(settingsError);
-        return;
-    }
-    const QString macroError = SaveCmdConfig(macroStore, workFile(kCmdConfigFileName));
-    if (!macroError.isEmpty())
-        m_modal.showMessage(macroError);
+    // A settings file that could not be written must not cost the macros as well.
+    m_macroPanel->SaveCmdConfig();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

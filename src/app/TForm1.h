@@ -15,6 +15,13 @@ class ConnectionControl;
 class ConsoleLine;
 class IModalHost;
 class LogViews;
+class MacroEditorMode;
+class MacroPanel;
+class TFormEditHelpCmd;
+class CommandFileList;
+class HistoryPopup;
+class SendModes;
+class TailLine;
 class Receiver;
 class SerialLink;
 class TInfo;
@@ -38,6 +45,7 @@ public:
     void FormClose();
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
+    void attachMacroEditor(TFormEditHelpCmd* editor);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
@@ -62,6 +70,8 @@ public:
     LogViews& logViews() { return *m_views; }
     Receiver& receiver() { return *m_receiver; }
     Transmitter& transmitter() { return *m_transmitter; }
+    MacroPanel& macroPanel() { return *m_macroPanel; }
+    SendModes& sendModes() { return *m_sendModes; }
     IModalHost& modal() { return m_modal; }
     QString workFile(const char* name) const;
 
@@ -83,6 +93,12 @@ private:
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<Transmitter> m_transmitter;
     std::unique_ptr<ConsoleLine> m_console;
+    std::unique_ptr<MacroPanel> m_macroPanel;
+    std::unique_ptr<MacroEditorMode> m_macroEditorMode;
+    std::unique_ptr<TailLine> m_tailLine;
+    std::unique_ptr<HistoryPopup> m_historyPopup;
+    std::unique_ptr<CommandFileList> m_commandFile;
+    std::unique_ptr<SendModes> m_sendModes;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     bool m_closed = false;
