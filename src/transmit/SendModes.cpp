@@ -54,17 +54,12 @@ void SendModes::PerSelSelect() {
     enableTimerPeriod();
 }
 
-bool SendModes::PeriodTXKeyAccepted(const QString& typed, int key) {
-    if (typed.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        return true; // keys that type nothing (arrows, Delete, focus moves) stay usable
-    return typed == QStringLiteral("\b") || (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9');
-}
-
 bool SendModes::eventFilter(QObject*, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    return !PeriodTXKeyAccepted(key->text(), key->key());
+    const bool focusMove = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    return !PeriodicSchedule::acceptsKey(key->text(), focusMove);
 }
 
 void SendModes::allCommandsSent() { m_modal.showMessage(QString::fromLatin1(kAllCommandsSent)); }
@@ -126,11 +121,7 @@ void SendModes::disableTimerPeriod() {
 std::optional<qint64> SendModes::period() const {
     if (!m_state.ModePeriodic() || !m_file.portIsOpen())
         return std::nullopt;
-    bool ok = false;
-    const qint64 p = ui.PeriodTX->text().toLongLong(&ok);
-    if (!ok || p < 0)
-        return std::nullopt; // empty, or pasted text that is no period: nothing is sent
-    return p;
+    return PeriodicSchedule::parsePeriod(ui.PeriodTX->text());
 }
 
 void SendModes::armTimerPeriod() {
@@ -139,9 +130,7 @@ void SendModes::armTimerPeriod() {
         m_timer.stop();
         return;
     }
-    // Due once strictly more than the period has passed since the last send.
-    const qint64 wait = m_lastSend ? *m_lastSend + *p + 1 - m_clock.elapsed() : 0;
-    m_timer.start(int(std::clamp<qint64>(wait, 0, *p + 1)));
+    m_timer.start(int(m_schedule.waitMs(m_clock.elapsed(), *p)));
 }
 
 void SendModes::TimerPeriodTimer() {
@@ -149,11 +138,11 @@ void SendModes::TimerPeriodTimer() {
     m_file.syncState();
     const std::optional<qint64> p = period();
     const qint64 now = m_clock.elapsed();
-    if (!p || (m_lastSend && now - *m_lastSend <= *p)) {
+    if (!p || !m_schedule.due(now, *p)) {
         armTimerPeriod();
         return;
     }
-    m_lastSend = now;
+    m_schedule.sent(now);
     m_state.PeriodLastSend = now;
 
     if (!m_state.CmdFileMode) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PeriodicSchedule.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -40,8 +42,6 @@ public:
     void portStateChanged() { armTimerPeriod(); }
 
     bool TimerPeriodEnabled() const { return m_timerEnabled; }
-    // Only digits and Backspace reach the period line.
-    static bool PeriodTXKeyAccepted(const QString& typed, int key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,5 +61,5 @@ private:
     QTimer& m_timer;
     QElapsedTimer m_clock;
     bool m_timerEnabled = false;
-    std::optional<qint64> m_lastSend; // PeriodLastSend; none before the first periodic send
+    PeriodicSchedule m_schedule;
 };
