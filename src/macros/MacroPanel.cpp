@@ -6,8 +6,11 @@
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +50,7 @@ MacroPanel::MacroPanel(MainControls& controls, TerminalState& state, MacroStore&
     connect(ui.RBASCII, &QRadioButton::clicked, this, &MacroPanel::AsciiSelect);
     connect(ui.RBHEX, &QRadioButton::clicked, this, &MacroPanel::HexSelect);
     ui.CBLists->installEventFilter(this);
+    ui.CBLists->view()->viewport()->installEventFilter(this);
     ui.STListName->installEventFilter(this);
 }
 
@@ -245,8 +249,29 @@ void MacroPanel::HexSelect() {
     ui.RBHEX->setChecked(true);
 }
 
+bool MacroPanel::isSecondClickOnSelector(QEvent* event) const {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    if (!m_selectorPress.isValid() || m_selectorPress.elapsed() > QApplication::doubleClickInterval())
+        return false;
+    const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - m_selectorPressAt;
+    return moved.manhattanLength() <= QApplication::startDragDistance();
+}
+
 bool MacroPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == ui.CBLists->view()->viewport()) {
+        if (!isSecondClickOnSelector(event))
+            return false;
+        ui.CBLists->hidePopup();
+        CBListsDblClick();
+        return true;
+    }
+    if (watched == ui.CBLists && type == QEvent::MouseButtonPress) {
+        m_selectorPress.start();
+        m_selectorPressAt = static_cast<QMouseEvent*>(event)->globalPosition();
+        return false;
+    }
     if (type == QEvent::MouseButtonDblClick) {
         if (watched == ui.CBLists)
             CBListsDblClick();

@@ -3,7 +3,9 @@
 #include "core/MacroStore.h"
 #include "macros/MacroEditorHost.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 struct MainControls;
@@ -71,6 +73,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A press opens the selector's popup, so the second click of a double click lands
+    // there; it is recognised by its time and place.
+    bool isSecondClickOnSelector(QEvent* event) const;
     void setViewLimit(int maxLength);
     void enableListButtons();
 
@@ -81,4 +86,6 @@ private:
     IModalHost& m_modal;
     QString m_cmdConfigPath;
     int m_editCmdIndex = 1;
+    QElapsedTimer m_selectorPress;
+    QPointF m_selectorPressAt;
 };

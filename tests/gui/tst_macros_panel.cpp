@@ -4,6 +4,7 @@
 #include "macros/MacroPanel.h"
 #include "ui/Colours.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -115,6 +116,23 @@ private slots:
         doubleClick(big);
         QVERIFY(selector->isVisibleTo(&app.form()));
         QVERIFY(!big->isVisibleTo(&app.form()));
+    }
+
+    void doubleClickOnTheSelectorWorksThoughThePressOpensItsPopup() {
+        RunningApp app;
+        show(app);
+        auto* selector = app.find<QComboBox>("CBLists");
+        const QPoint at(40, 10);
+        QTest::mouseClick(selector, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(selector->view()->isVisible());
+        QWidget* popup = selector->view()->viewport();
+        QTest::mousePress(popup, Qt::LeftButton, {}, popup->mapFromGlobal(selector->mapToGlobal(at)));
+        auto* big = app.find<QLabel>("STListName");
+        QTest::mouseRelease(big, Qt::LeftButton, {}, big->mapFromGlobal(selector->mapToGlobal(at)));
+        QVERIFY(!selector->view()->isVisible());
+        QVERIFY(!selector->isVisible());
+        QVERIFY(app.find<QLabel>("STListName")->isVisible());
+        QCOMPARE(app.form().state.CurrentList, 1);
     }
 
     void editorModeEditReachesStoreAtOnceAndFileAtClose() {
