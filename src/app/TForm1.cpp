@@ -61,13 +61,15 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_macroEditorMode = std::make_unique<MacroEditorMode>(ui, state, *m_macroPanel);
     m_tailLine = std::make_unique<TailLine>(ui, state, *m_macroPanel);
     m_historyPopup = std::make_unique<HistoryPopup>(ui, history);
-    m_commandFile =
-        std::make_unique<CommandFileList>(ui, state, *m_transmitter, m_modal, macroStore, mainSettings, this);
+    m_commandFile = std::make_unique<CommandFileList>(ui, state, *m_transmitter, m_modal,
+                                                      macroStore, mainSettings, this);
     m_sendModes = std::make_unique<SendModes>(ui, state, *m_commandFile, m_modal, TimerPeriod);
     m_transmitter->ReadOldCmd = [this] { m_historyPopup->ReadOldCmd(); };
     m_receiver->SendAfterAnswer = [this] { m_sendModes->SendAfterAnswer(); };
-    connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(), &SendModes::portStateChanged);
-    connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(), &SendModes::portStateChanged);
+    connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(),
+            &SendModes::portStateChanged);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
+            &SendModes::portStateChanged);
 
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())

@@ -15,10 +15,13 @@ std::optional<qint64> PeriodicSchedule::parsePeriod(const QString& text) {
 bool PeriodicSchedule::acceptsKey(const QString& typed, bool focusMove) {
     if (typed.isEmpty() || focusMove)
         return true;
-    return typed == QStringLiteral("\b") || (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9');
+    return typed == QStringLiteral("\b") ||
+           (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9');
 }
 
-bool PeriodicSchedule::due(qint64 now, qint64 period) const { return !m_last || now - *m_last > period; }
+bool PeriodicSchedule::due(qint64 now, qint64 period) const {
+    return !m_last || now - *m_last > period;
+}
 
 qint64 PeriodicSchedule::waitMs(qint64 now, qint64 period) const {
     if (due(now, period))

@@ -37,7 +37,8 @@ void MacroEditorMode::switchOn() {
     ui.EditAllCmd->setProperty("tag", 1);
     ui.EditAllCmd->setText(QStringLiteral("Exit editor"));
     ui.CBLists->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.ListNameEDT, ui.DelList, ui.SaveF, ui.StaticText1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.ListNameEDT, ui.DelList, ui.SaveF, ui.StaticText1})
         w->show();
     ui.STLog->hide();
     ui.ButtonReadFile->hide();

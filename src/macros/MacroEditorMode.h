@@ -12,7 +12,8 @@ class QDialog;
 class MacroEditorMode : public QObject {
     Q_OBJECT
 public:
-    MacroEditorMode(MainControls& ui, TerminalState& state, MacroPanel& panel, QObject* parent = nullptr);
+    MacroEditorMode(MainControls& ui, TerminalState& state, MacroPanel& panel,
+                    QObject* parent = nullptr);
 
     // The macro editor window, created after the main window.
     void attachEditor(QDialog* editor) { m_editor = editor; }

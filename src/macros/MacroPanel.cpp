@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -20,7 +20,9 @@ namespace {
 constexpr int kNameEditLimit = 50;
 constexpr int kCommandEditLimit = 250;
 
-int tagOf(const QObject* o) { return o->property("tag").toInt(); }
+int tagOf(const QObject* o) {
+    return o->property("tag").toInt();
+}
 
 // A caption shows the text as it is; '&' would otherwise turn into a mnemonic.
 QString caption(const QString& text) {
@@ -55,6 +57,8 @@ MacroPanel::MacroPanel(MainControls& controls, TerminalState& state, MacroStore&
 }
 
 void MacroPanel::FormCreateShowList() {
+    if (m_state.CurrentList < 1 || m_state.CurrentList > MacroStore::kLists)
+        m_state.CurrentList = 1;
     ReadListCmd(m_state.CurrentList);
     for (QPushButton* b : ui.CmdButtons) {
         connect(b, &QPushButton::clicked, this, [this, b] { ButtonCmdClick(tagOf(b)); });
@@ -70,19 +74,28 @@ void MacroPanel::FormCreateShowList() {
     enableListButtons();
 }
 
-TMacroList& MacroPanel::currentList() { return m_store.list(m_state.CurrentList); }
+TMacroList& MacroPanel::currentList() {
+    return m_store.list(m_state.CurrentList);
+}
 
-int MacroPanel::GetCurrentList() const { return m_state.CurrentList; }
+int MacroPanel::GetCurrentList() const {
+    return m_state.CurrentList;
+}
 
 MacroView MacroPanel::view() const {
     return ui.RbData->isChecked() ? MacroView::Commands : MacroView::Names;
 }
 
-bool MacroPanel::editorMode() const { return ui.EditAllCmd->property("tag").toInt() == 1; }
+bool MacroPanel::editorMode() const {
+    return ui.EditAllCmd->property("tag").toInt() == 1;
+}
 
-QLabel* MacroPanel::helpLabel(int i) const { return ui.HelpLabels[size_t(i - 1)]; }
+QLabel* MacroPanel::helpLabel(int i) const {
+    return ui.HelpLabels[size_t(i - 1)];
+}
 
-QString MacroPanel::keepUnlessEdited(const QString& lineText, const QString& stored, int maxLength) {
+QString MacroPanel::keepUnlessEdited(const QString& lineText, const QString& stored,
+                                     int maxLength) {
     return lineText == stored.left(maxLength) ? stored : lineText;
 }
 
@@ -120,7 +133,8 @@ void MacroPanel::WriteListCmd(int n) {
     const TMacroList& list = m_store.list(n);
     MacroPanelEdits edits;
     edits.view = view();
-    edits.listName = keepUnlessEdited(ui.ListNameEDT->text(), list.ListName(), ui.ListNameEDT->maxLength());
+    edits.listName =
+        keepUnlessEdited(ui.ListNameEDT->text(), list.ListName(), ui.ListNameEDT->maxLength());
     edits.tail = ui.AddStrCmd->text();
     for (int k = 1; k <= TMacroList::kMacros; ++k) {
         const QLineEdit* edit = ui.CmdEdits[size_t(k - 1)];
@@ -170,9 +184,13 @@ void MacroPanel::SaveEditTextCmd(int k, const QString& text) {
         m_store.SetCmdData(m_state.CurrentList, k, text);
 }
 
-void MacroPanel::SetCmdName(int list, int k, const QString& text) { m_store.SetCmdName(list, k, text); }
+void MacroPanel::SetCmdName(int list, int k, const QString& text) {
+    m_store.SetCmdName(list, k, text);
+}
 
-void MacroPanel::SetCmdData(int list, int k, const QString& text) { m_store.SetCmdData(list, k, text); }
+void MacroPanel::SetCmdData(int list, int k, const QString& text) {
+    m_store.SetCmdData(list, k, text);
+}
 
 void MacroPanel::enableListButtons() {
     ui.ListDec->setEnabled(m_state.CurrentList > 1);
@@ -252,7 +270,8 @@ void MacroPanel::HexSelect() {
 bool MacroPanel::isSecondClickOnSelector(QEvent* event) const {
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
         return false;
-    if (!m_selectorPress.isValid() || m_selectorPress.elapsed() > QApplication::doubleClickInterval())
+    if (!m_selectorPress.isValid() ||
+        m_selectorPress.elapsed() > QApplication::doubleClickInterval())
         return false;
     const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - m_selectorPressAt;
     return moved.manhattanLength() <= QApplication::startDragDistance();

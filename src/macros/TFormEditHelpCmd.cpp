@@ -34,16 +34,19 @@ void label(QWidget* parent, const QString& name, const QString& text, int top) {
 TFormEditHelpCmd::TFormEditHelpCmd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFormEditHelpCmd"));
     setWindowTitle(QStringLiteral("Macros Editer"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     resize(kDesignWidth, kDesignHeight);
 
     label(this, QStringLiteral("Label1"), QStringLiteral("Name"), 4);
-    CmdName = field(this, QStringLiteral("CmdName"), QRect(kFieldLeft, 20, kFieldWidth, 19), kNameLimit);
+    CmdName =
+        field(this, QStringLiteral("CmdName"), QRect(kFieldLeft, 20, kFieldWidth, 19), kNameLimit);
     QFont bold = CmdName->font();
     bold.setBold(true);
     CmdName->setFont(bold);
     label(this, QStringLiteral("Label2"), QStringLiteral("Command line"), 48);
-    CmdData = field(this, QStringLiteral("CmdData"), QRect(kFieldLeft, 64, kFieldWidth, 19), kCommandLimit);
+    CmdData = field(this, QStringLiteral("CmdData"), QRect(kFieldLeft, 64, kFieldWidth, 19),
+                    kCommandLimit);
     label(this, QStringLiteral("Label3"), QStringLiteral("Command Description"), 96);
 
     QFont helpFont = font();
@@ -54,7 +57,8 @@ TFormEditHelpCmd::TFormEditHelpCmd(QWidget* parent) : QDialog(parent) {
                              QRect(kFieldLeft, 112 + 20 * (i - 1), kFieldWidth, 22), kHelpLimit);
         e->setFont(helpFont);
         e->setProperty("tag", i);
-        connect(e, &QLineEdit::textEdited, this, [this, i](const QString& text) { EditChange(i, text); });
+        connect(e, &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { EditChange(i, text); });
         HelpEdits[size_t(i - 1)] = e;
     }
     m_designFieldWidth = kFieldWidth;
@@ -65,9 +69,9 @@ TFormEditHelpCmd::TFormEditHelpCmd(QWidget* parent) : QDialog(parent) {
     connect(CmdData, &QLineEdit::textEdited, this, &TFormEditHelpCmd::CmdDataChange);
 
     QWidget* previous = nullptr;
-    for (QLineEdit* e : {HelpEdits[0], HelpEdits[1], HelpEdits[2], HelpEdits[3], HelpEdits[4], HelpEdits[5],
-                         HelpEdits[6], HelpEdits[7], HelpEdits[8], HelpEdits[9], HelpEdits[10], HelpEdits[11],
-                         CmdName, CmdData}) {
+    for (QLineEdit* e : {HelpEdits[0], HelpEdits[1], HelpEdits[2], HelpEdits[3], HelpEdits[4],
+                         HelpEdits[5], HelpEdits[6], HelpEdits[7], HelpEdits[8], HelpEdits[9],
+                         HelpEdits[10], HelpEdits[11], CmdName, CmdData}) {
         e->installEventFilter(this);
         if (previous)
             setTabOrder(previous, e);

@@ -18,8 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-CommandFileList::CommandFileList(MainControls& controls, TerminalState& state, Transmitter& transmitter,
-                                 IModalHost& modal, const MacroStore& macros, const MainSettings& settings,
+CommandFileList::CommandFileList(MainControls& controls, TerminalState& state,
+                                 Transmitter& transmitter, IModalHost& modal,
+                                 const MacroStore& macros, const MainSettings& settings,
                                  QWidget* dialogParent, QObject* parent)
     : QObject(parent), ui(controls), m_state(state), m_transmitter(transmitter), m_modal(modal),
       m_macros(macros), m_settings(settings), m_dialogParent(dialogParent) {
@@ -34,15 +35,18 @@ void CommandFileList::syncState() {
 }
 
 void CommandFileList::sendLine(qsizetype index) {
-    m_transmitter.SendPortData(m_lines.value(index), CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
-}
-
-void CommandFileList::sendConsoleLine() {
-    m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()), CodePage::encode(ui.AddStrCmd->text()),
+    m_transmitter.SendPortData(m_lines.value(index), CodePage::encode(ui.AddStrCmd->text()),
                                m_state.HexMode);
 }
 
-bool CommandFileList::portIsOpen() const { return m_transmitter.portIsOpen(); }
+void CommandFileList::sendConsoleLine() {
+    m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()),
+                               CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
+}
+
+bool CommandFileList::portIsOpen() const {
+    return m_transmitter.portIsOpen();
+}
 
 void CommandFileList::ButtonReadFileClick() {
     if (ui.ButtonReadFile->property("tag").toInt() == 0)
@@ -77,7 +81,8 @@ void CommandFileList::load() {
     ui.ListInc->hide();
     ui.ListDec->hide();
     m_listNameWidth = ui.STListName->width();
-    ui.STListName->resize(ui.STListName->x() + ui.ButtonReadFile->x() - 20, ui.STListName->height());
+    ui.STListName->resize(ui.STListName->x() + ui.ButtonReadFile->x() - 20,
+                          ui.STListName->height());
 
     ui.CiklSend->setEnabled(m_state.ModeAfterAnswer() || m_state.ModePeriodic());
     ui.CiklSend->show();

@@ -22,9 +22,9 @@ inline constexpr char kLargeFile[] = "Large file!";
 class CommandFileList : public QObject {
     Q_OBJECT
 public:
-    CommandFileList(MainControls& ui, TerminalState& state, Transmitter& transmitter, IModalHost& modal,
-                    const MacroStore& macros, const MainSettings& settings, QWidget* dialogParent,
-                    QObject* parent = nullptr);
+    CommandFileList(MainControls& ui, TerminalState& state, Transmitter& transmitter,
+                    IModalHost& modal, const MacroStore& macros, const MainSettings& settings,
+                    QWidget* dialogParent, QObject* parent = nullptr);
 
     // Loads a file (tag 0) or puts the macro panel back (tag 1).
     void ButtonReadFileClick();

@@ -13,7 +13,8 @@ HistoryPopup::HistoryPopup(MainControls& controls, const CmdHistory& history, QO
     : QObject(parent), ui(controls), m_history(history) {
     ui.MainStrCmd->installEventFilter(this);
     ui.FastOldCmd->installEventFilter(this);
-    connect(ui.FastOldCmd, &QListWidget::itemDoubleClicked, this, &HistoryPopup::FastOldCmdDblClick);
+    connect(ui.FastOldCmd, &QListWidget::itemDoubleClicked, this,
+            &HistoryPopup::FastOldCmdDblClick);
 }
 
 void HistoryPopup::ReadOldCmd() {
@@ -57,9 +58,13 @@ bool HistoryPopup::FastOldCmdKeyPress(int key) {
     return false;
 }
 
-void HistoryPopup::FastOldCmdDblClick() { takeSelected(); }
+void HistoryPopup::FastOldCmdDblClick() {
+    takeSelected();
+}
 
-void HistoryPopup::FastOldCmdExit() { ui.FastOldCmd->hide(); }
+void HistoryPopup::FastOldCmdExit() {
+    ui.FastOldCmd->hide();
+}
 
 bool HistoryPopup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui.MainStrCmd) {

@@ -13,9 +13,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
-SendModes::SendModes(MainControls& controls, TerminalState& state, CommandFileList& file, IModalHost& modal,
-                     QTimer& timerPeriod, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_file(file), m_modal(modal), m_timer(timerPeriod) {
+SendModes::SendModes(MainControls& controls, TerminalState& state, CommandFileList& file,
+                     IModalHost& modal, QTimer& timerPeriod, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_file(file), m_modal(modal),
+      m_timer(timerPeriod) {
     m_clock.start();
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -45,9 +46,15 @@ void SendModes::select(int mode) {
     armTimerPeriod();
 }
 
-void SendModes::ManualSelect() { select(int(SendMode::Manual)); }
-void SendModes::WhChSelect() { select(int(SendMode::WhenChoosing)); }
-void SendModes::AftAnsSelect() { select(int(SendMode::AfterAnswer)); }
+void SendModes::ManualSelect() {
+    select(int(SendMode::Manual));
+}
+void SendModes::WhChSelect() {
+    select(int(SendMode::WhenChoosing));
+}
+void SendModes::AftAnsSelect() {
+    select(int(SendMode::AfterAnswer));
+}
 
 void SendModes::PerSelSelect() {
     select(int(SendMode::Periodic));
@@ -62,7 +69,9 @@ bool SendModes::eventFilter(QObject*, QEvent* event) {
     return !PeriodicSchedule::acceptsKey(key->text(), focusMove);
 }
 
-void SendModes::allCommandsSent() { m_modal.showMessage(QString::fromLatin1(kAllCommandsSent)); }
+void SendModes::allCommandsSent() {
+    m_modal.showMessage(QString::fromLatin1(kAllCommandsSent));
+}
 
 void SendModes::StartSendCommands() {
     if (m_state.ModeManual() || m_state.ModeAfterAnswer()) {

@@ -13,7 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TailLine::TailLine(MainControls& controls, TerminalState& state, MacroPanel& macros, QObject* parent)
+TailLine::TailLine(MainControls& controls, TerminalState& state, MacroPanel& macros,
+                   QObject* parent)
     : QObject(parent), ui(controls), m_state(state), m_macros(macros) {
     for (const char* text : SendEncoding::ChecksumTemplates)
         ui.LBTail->addItem(QString::fromLatin1(text));
@@ -89,7 +90,9 @@ bool TailLine::LBTailKeyPress(int key) {
     return false;
 }
 
-void TailLine::LBTailDblClick() { takeTemplate(); }
+void TailLine::LBTailDblClick() {
+    takeTemplate();
+}
 
 void TailLine::LBTailExit() {
     ui.LBTail->hide();

@@ -25,8 +25,10 @@ TEST(PeriodicSchedule, PeriodText) {
     const struct {
         const char* text;
         std::optional<qint64> period;
-    } cases[] = {{"1000", 1000}, {"0", 0}, {"00050", 50}, {"", std::nullopt}, {"12a", std::nullopt},
-                 {"-5", std::nullopt}, {" 5", std::nullopt}};
+    } cases[] = {{"1000", 1000},        {"0", 0},
+                 {"00050", 50},         {"", std::nullopt},
+                 {"12a", std::nullopt}, {"-5", std::nullopt},
+                 {" 5", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(PeriodicSchedule::parsePeriod(QString::fromLatin1(c.text)), c.period) << c.text;
 }

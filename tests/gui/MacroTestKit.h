@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/MacroStore.h"
 #include "GuiTestKit.h"
 #include "PtyDevice.h"
-#include "core/MacroStore.h"
 
 #include <QComboBox>
 #include <QFile>

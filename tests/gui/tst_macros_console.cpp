@@ -1,6 +1,6 @@
 // The history popup under the console line and the tail line with its template list.
-#include "MacroTestKit.h"
 #include "core/CmdHistory.h"
+#include "MacroTestKit.h"
 
 #include <QLabel>
 #include <QLineEdit>

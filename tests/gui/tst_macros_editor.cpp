@@ -1,6 +1,6 @@
 // The macro editor opened from the panel's editor mode.
-#include "MacroTestKit.h"
 #include "macros/TFormEditHelpCmd.h"
+#include "MacroTestKit.h"
 #include "ui/Colours.h"
 
 #include <QLabel>
@@ -10,8 +10,10 @@
 class TstMacrosEditor : public QObject {
     Q_OBJECT
 
-    // Opens the editor on macro k as a user would: editor mode, pointer over the line, double click.
-    static void openEditor(RunningApp& app, int k, const std::function<void(TFormEditHelpCmd*)>& inside) {
+    // Opens the editor on macro k as a user would: editor mode, pointer over the line, double
+    // click.
+    static void openEditor(RunningApp& app, int k,
+                           const std::function<void(TFormEditHelpCmd*)>& inside) {
         app.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
         app.find<QPushButton>("EditAllCmd")->click();
@@ -44,7 +46,8 @@ private slots:
             QCOMPARE(editor->CmdData->text(), QStringLiteral("AT"));
             QCOMPARE(editor->HelpEdits[0]->text(), QStringLiteral("Title"));
             QCOMPARE(editor->focusWidget(), editor->CmdName);
-            colouredWhileOpen = Colours::inputBackground(app.find<QLineEdit>("Edit5")) == Colours::kGreen;
+            colouredWhileOpen =
+                Colours::inputBackground(app.find<QLineEdit>("Edit5")) == Colours::kGreen;
 
             QTest::keyClick(editor->CmdName, Qt::Key_End);
             QTest::keyClicks(editor->CmdName, QStringLiteral("X"));

@@ -1,7 +1,7 @@
 // The macro panel: views, list navigation, the editor mode and the data mode per list.
-#include "MacroTestKit.h"
 #include "core/CodePage.h"
 #include "macros/MacroPanel.h"
+#include "MacroTestKit.h"
 #include "ui/Colours.h"
 
 #include <QAbstractItemView>
@@ -20,8 +20,8 @@ class TstMacrosPanel : public QObject {
     // Only the double-click event itself: a real press would open the selector's popup.
     static void doubleClick(QWidget* w) {
         const QPointF at(4, 4);
-        QMouseEvent e(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     }
     static void chooseList(RunningApp& app, int n) {
@@ -93,7 +93,8 @@ private slots:
         chooseList(app, start);
         app.find<QPushButton>(forward ? "ListInc" : "ListDec")->click();
         QCOMPARE(app.form().state.CurrentList, shown);
-        QCOMPARE(app.find<QComboBox>("CBLists")->currentText(), QStringLiteral("List %1").arg(shown));
+        QCOMPARE(app.find<QComboBox>("CBLists")->currentText(),
+                 QStringLiteral("List %1").arg(shown));
         QCOMPARE(app.find<QPushButton>("ListInc")->isEnabled(), incEnabled);
         QCOMPARE(app.find<QPushButton>("ListDec")->isEnabled(), decEnabled);
     }
@@ -126,7 +127,8 @@ private slots:
         QTest::mouseClick(selector, Qt::LeftButton, {}, at);
         QTRY_VERIFY(selector->view()->isVisible());
         QWidget* popup = selector->view()->viewport();
-        QTest::mousePress(popup, Qt::LeftButton, {}, popup->mapFromGlobal(selector->mapToGlobal(at)));
+        QTest::mousePress(popup, Qt::LeftButton, {},
+                          popup->mapFromGlobal(selector->mapToGlobal(at)));
         auto* big = app.find<QLabel>("STListName");
         QTest::mouseRelease(big, Qt::LeftButton, {}, big->mapFromGlobal(selector->mapToGlobal(at)));
         QVERIFY(!selector->view()->isVisible());

@@ -121,7 +121,8 @@ private slots:
         QTest::addColumn<bool>("cyclic");
         QTest::addColumn<QList<QByteArray>>("expected");
         QTest::addColumn<int>("allSent");
-        QTest::newRow("console line") << false << false << QList<QByteArray>{"PING", "PING", "PING", "PING"} << 0;
+        QTest::newRow("console line")
+            << false << false << QList<QByteArray>{"PING", "PING", "PING", "PING"} << 0;
         QTest::newRow("file") << true << false << kL123 << 1;
         QTest::newRow("file, cyclic") << true << true << (kL123 + QList<QByteArray>{"L1"}) << 0;
     }
@@ -170,7 +171,8 @@ private slots:
         loadFile(app);
         auto* list = app.find<QListWidget>("OldCmdList");
         const auto clickLine = [list](int row) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
         };
         clickLine(1);
         QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{"L2"});
