@@ -219,8 +219,10 @@ private slots:
     void unreadableFileChangesNothing() {
         RunningApp app;
         app.modal->fileToOpen = app.dir.filePath(QStringLiteral("missing.txt"));
+        const qsizetype before = app.modal->messages.size();
         app.find<QPushButton>("ButtonReadFile")->click();
-        QCOMPARE(app.modal->messages.size(), 2); // the first-start notice, then the read error
+        QCOMPARE(app.modal->messages.size(), before + 1); // the system's error text
+        QVERIFY(!app.modal->messages.last().isEmpty());
         QCOMPARE(app.find<QPushButton>("ButtonReadFile")->text(), QStringLiteral("Command file"));
         QVERIFY(!app.form().state.CmdFileMode);
     }
