@@ -27,6 +27,7 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_formLogName = std::make_unique<TFormLogName>(main);
     m_openLogFile = std::make_unique<TOpenLogFile>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());
+    m_form1->attachMacroEditor(m_editHelpCmd.get());
 }
 
 AppWindows::~AppWindows() {

@@ -6,10 +6,17 @@
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
 #include "link/TOpenPortError.h"
+#include "macros/MacroEditorMode.h"
+#include "macros/MacroPanel.h"
+#include "macros/TFormEditHelpCmd.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "serial/SerialLink.h"
+#include "transmit/CommandFileList.h"
 #include "transmit/ConsoleLine.h"
+#include "transmit/HistoryPopup.h"
+#include "transmit/SendModes.h"
+#include "transmit/TailLine.h"
 #include "transmit/Transmitter.h"
 #include "ui/Appearance.h"
 #include "ui/Colours.h"
@@ -57,6 +64,21 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_layout = std::make_unique<MainLayout>(this, ui, state);
     m_views->layoutLogWindows = [this] { m_layout->layoutLogWindows(); };
 
+    m_macroPanel = std::make_unique<MacroPanel>(ui, state, macroStore, *m_transmitter, m_modal,
+                                                workFile(kCmdConfigFileName));
+    m_macroEditorMode = std::make_unique<MacroEditorMode>(ui, state, *m_macroPanel);
+    m_tailLine = std::make_unique<TailLine>(ui, state, *m_macroPanel);
+    m_historyPopup = std::make_unique<HistoryPopup>(ui, history);
+    m_commandFile = std::make_unique<CommandFileList>(ui, state, *m_transmitter, m_modal,
+                                                      macroStore, mainSettings, this);
+    m_sendModes = std::make_unique<SendModes>(ui, state, *m_commandFile, m_modal, TimerPeriod);
+    m_transmitter->ReadOldCmd = [this] { m_historyPopup->ReadOldCmd(); };
+    m_receiver->SendAfterAnswer = [this] { m_sendModes->SendAfterAnswer(); };
+    connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(),
+            &SendModes::portStateChanged);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
+            &SendModes::portStateChanged);
+
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())
             CheckSendDataAftConnect();
@@ -74,7 +96,6 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_clockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_clockTimer, &QTimer::timeout, this, &TForm1::showClock);
     m_receiver->countersChanged = [this] { scheduleHousekeeping(); };
-    TimerPeriod.setInterval(1);
     TimerSendFile.setInterval(1);
 }
 
@@ -101,6 +122,11 @@ void TForm1::applyStartOptions(const StartOptions& options) {
         ui.RBHEX->click();
     if (options.connect && state.Connected == 0)
         ui.BTConnect->click();
+}
+
+void TForm1::attachMacroEditor(TFormEditHelpCmd* editor) {
+    editor->attachHost(m_macroPanel.get());
+    m_macroEditorMode->attachEditor(editor);
 }
 
 void TForm1::FormCreate() {
@@ -141,8 +167,7 @@ void TForm1::FormCreate() {
     state.CurrentList = 1;
     readMainSettings();
 
-    ui.ListDec->setEnabled(state.CurrentList != 1);
-    ui.ListInc->setEnabled(state.CurrentList != 100);
+    m_macroPanel->FormCreateShowList();
     fitToScreen();
     scheduleHousekeeping();
     showClock();
@@ -197,6 +222,7 @@ void TForm1::CustomFunctionsTimer() {
         autoConnect ? m_connection->CheckConnect().start() : m_connection->CheckConnect().stop();
     ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(state.TxBytes).arg(state.RxBytes));
     ui.FastOldCmd->resize(ui.MainStrCmd->width(), ui.FastOldCmd->height());
+    m_sendModes->CustomFunctionsStep();
 }
 
 void TForm1::scheduleHousekeeping() {
@@ -215,9 +241,7 @@ void TForm1::SendPortData(const QByteArray& command, const QByteArray& tail, boo
     m_transmitter->SendPortData(command, tail, hexMode);
 }
 
-void TForm1::CheckSendDataAftConnect() {
-    SendPortData(CodePage::encode(ui.MainStrCmd->text()), CodePage::encode(ui.AddStrCmd->text()), state.HexMode);
-}
+void TForm1::CheckSendDataAftConnect() { m_sendModes->CheckSendDataAftConnect(); }
 
 void TForm1::showOpenPortError() {
     if (m_openPortError)
@@ -255,15 +279,16 @@ bool TForm1::FormClose() {
     const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
     if (!settingsError.isEmpty()) {
         m_modal.showMessage(settingsError);
-        // The window stays open, so a later close tries the whole shutdown again.
+        // The window stays open, so a later close tries the whole shutdown again; the
+        // macros are saved all the same, so a settings file that could not be written
+        // does not cost them as well.
+        m_macroPanel->SaveCmdConfig();
         m_closed = false;
         scheduleHousekeeping();
         showClock();
         return false;
     }
-    const QString macroError = SaveCmdConfig(macroStore, workFile(kCmdConfigFileName));
-    if (!macroError.isEmpty())
-        m_modal.showMessage(macroError);
+    m_macroPanel->SaveCmdConfig();
     return true;
 }
 

@@ -18,6 +18,13 @@ class ConsoleLine;
 class IModalHost;
 class LogViews;
 class MainLayout;
+class MacroEditorMode;
+class MacroPanel;
+class TFormEditHelpCmd;
+class CommandFileList;
+class HistoryPopup;
+class SendModes;
+class TailLine;
 class Receiver;
 class SerialLink;
 class TInfo;
@@ -44,6 +51,7 @@ public:
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
     // Applies the command line over the stored settings, as a user would click.
     void applyStartOptions(const StartOptions& options);
+    void attachMacroEditor(TFormEditHelpCmd* editor);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
@@ -70,6 +78,8 @@ public:
     LogViews& logViews() { return *m_views; }
     Receiver& receiver() { return *m_receiver; }
     Transmitter& transmitter() { return *m_transmitter; }
+    MacroPanel& macroPanel() { return *m_macroPanel; }
+    SendModes& sendModes() { return *m_sendModes; }
     IModalHost& modal() { return m_modal; }
     Appearance& appearance() { return *m_appearance; }
     MainLayout& mainLayout() { return *m_layout; }
@@ -96,6 +106,12 @@ private:
     std::unique_ptr<ConsoleLine> m_console;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<MainLayout> m_layout;
+    std::unique_ptr<MacroPanel> m_macroPanel;
+    std::unique_ptr<MacroEditorMode> m_macroEditorMode;
+    std::unique_ptr<TailLine> m_tailLine;
+    std::unique_ptr<HistoryPopup> m_historyPopup;
+    std::unique_ptr<CommandFileList> m_commandFile;
+    std::unique_ptr<SendModes> m_sendModes;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     bool m_closed = false;

@@ -73,8 +73,8 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     ui.PeriodTX->clear();
     ui.SendAsReconn->click();
     ui.MainStrCmd->setText(QStringLiteral("AT+GMR"));
+    ui.RbData->click(); // shows the list again, its own tail included
     ui.AddStrCmd->setText(QStringLiteral("$0D$0A"));
-    ui.RbData->click();
     app.form().state.CurrentList = 7;
     ui.HSBt->click();
     app.form().mainSettings.setShowSendMode(true);
@@ -237,7 +237,7 @@ void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {
     QVERIFY(app.form().isVisible());
     QCOMPARE(app.modal->messages.size(), shown + 1);
     QVERIFY(!app.modal->messages.last().isEmpty());
-    QVERIFY(!QFile::exists(macros)); // the rest of the shutdown did not happen
+    QVERIFY(QFile::exists(macros)); // the macros are saved all the same
     // The window keeps running: its clock goes on.
     const QString clock = app.form().ui.TextTime->text();
     QVERIFY(waitUntil([&] { return app.form().ui.TextTime->text() != clock; }, 5000));

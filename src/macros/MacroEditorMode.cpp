@@ -1,0 +1,122 @@
+#include "macros/MacroEditorMode.h"
+
+#include "app/ModalHost.h"
+#include "core/TerminalState.h"
+#include "macros/MacroPanel.h"
+#include "ui/Colours.h"
+#include "ui/MainControls.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+MacroEditorMode::MacroEditorMode(MainControls& controls, TerminalState& state, MacroPanel& panel,
+                                 QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_panel(panel) {
+    ui.EditAllCmd->setProperty("tag", 0);
+    connect(ui.EditAllCmd, &QPushButton::clicked, this, &MacroEditorMode::EditAllCmdClick);
+    connect(ui.DelList, &QPushButton::clicked, this, &MacroEditorMode::DelListClick);
+    connect(ui.SaveF, &QPushButton::clicked, this, &MacroEditorMode::SaveFClick);
+    connect(ui.ListNameEDT, &QLineEdit::textChanged, this, &MacroEditorMode::ListNameEDTChange);
+    for (QLineEdit* e : ui.CmdEdits)
+        e->installEventFilter(this);
+}
+
+void MacroEditorMode::EditAllCmdClick() {
+    if (m_panel.editorMode())
+        switchOff();
+    else
+        switchOn();
+}
+
+void MacroEditorMode::switchOn() {
+    ui.EditAllCmd->setProperty("tag", 1);
+    ui.EditAllCmd->setText(QStringLiteral("Exit editor"));
+    ui.CBLists->hide();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.ListNameEDT, ui.DelList, ui.SaveF, ui.StaticText1})
+        w->show();
+    ui.STLog->hide();
+    ui.ButtonReadFile->hide();
+    m_panel.ReadListCmd(m_state.CurrentList);
+    for (QPushButton* b : ui.CmdButtons)
+        b->hide();
+    for (QLineEdit* e : ui.CmdEdits)
+        e->show();
+    ui.ListNameEDT->setText(m_panel.currentList().ListName());
+}
+
+void MacroEditorMode::switchOff() {
+    ui.EditAllCmd->setProperty("tag", 0);
+    ui.EditAllCmd->setText(QStringLiteral("Editor"));
+    TMacroList& list = m_panel.currentList();
+    list.setListName(MacroPanel::keepUnlessEdited(ui.ListNameEDT->text(), list.ListName(),
+                                                  ui.ListNameEDT->maxLength()));
+    ui.ListNameEDT->hide();
+    ui.STListName->setText(list.ListName());
+    m_panel.WriteListCmd(m_state.CurrentList);
+    m_panel.ReadListCmd(m_state.CurrentList);
+    for (QPushButton* b : ui.CmdButtons)
+        b->show();
+    for (QLineEdit* e : ui.CmdEdits)
+        e->hide();
+    m_panel.SaveCmdConfig();
+    ui.ButtonReadFile->show();
+    ui.STListName->hide();
+    ui.CBLists->show();
+    ui.DelList->hide();
+    ui.STLog->show();
+    ui.SaveF->hide();
+    ui.StaticText1->hide();
+}
+
+void MacroEditorMode::ListNameEDTChange(const QString& text) {
+    if (text.size() >= kListNameRedAt) {
+        Colours::setInputBackground(ui.ListNameEDT, Colours::kRed);
+        return;
+    }
+    m_panel.currentList().setListName(text);
+    Colours::resetInputBackground(ui.ListNameEDT);
+}
+
+void MacroEditorMode::DelListClick() {
+    m_panel.store().ClrListCmd(m_state.CurrentList);
+    m_panel.ReadListCmd(m_state.CurrentList);
+}
+
+void MacroEditorMode::SaveFClick() {
+    ui.SaveF->setEnabled(false);
+    m_panel.SaveCmdConfig();
+    ui.SaveF->setEnabled(true);
+}
+
+void MacroEditorMode::ShowWindowEdtHelp(int k) {
+    QLineEdit* edit = ui.CmdEdits[size_t(k - 1)];
+    m_panel.setEditCmdIndex(k);
+    // The editor starts from the labels and the panel stores them back, so they must
+    // hold this macro's lines whatever wrote them last.
+    m_panel.ShowMacroHelp(k);
+    Colours::setInputBackground(edit, Colours::kGreen);
+    ui.PStats->hide();
+    m_panel.WriteListCmd(m_state.CurrentList);
+    if (m_editor)
+        m_panel.modal().runDialog(m_editor);
+    m_panel.ReadListCmd(m_state.CurrentList);
+    if (m_state.StatsShown)
+        ui.PStats->show();
+    TMacroList& list = m_panel.currentList();
+    for (int j = 1; j <= TMacroList::kHelpLines; ++j)
+        list.setCmdHelp(k, j, ui.HelpLabels[size_t(j - 1)]->text());
+    Colours::resetInputBackground(edit);
+}
+
+bool MacroEditorMode::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    ShowWindowEdtHelp(watched->property("tag").toInt());
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+struct MainControls;
+struct TerminalState;
+class MacroPanel;
+class QDialog;
+
+// The panel's editor mode: the 48 edit lines over the buttons, the list name line,
+// clearing and saving the list, and the full macro editor opened by a double click.
+class MacroEditorMode : public QObject {
+    Q_OBJECT
+public:
+    MacroEditorMode(MainControls& ui, TerminalState& state, MacroPanel& panel,
+                    QObject* parent = nullptr);
+
+    // The macro editor window, created after the main window.
+    void attachEditor(QDialog* editor) { m_editor = editor; }
+
+    void EditAllCmdClick();
+    void ListNameEDTChange(const QString& text);
+    void DelListClick();
+    void SaveFClick();
+    void ShowWindowEdtHelp(int k);
+
+    static constexpr int kListNameRedAt = 150;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void switchOn();
+    void switchOff();
+
+    MainControls& ui;
+    TerminalState& m_state;
+    MacroPanel& m_panel;
+    QDialog* m_editor = nullptr;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/MacroStore.h"
+#include "macros/MacroEditorHost.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+struct MainControls;
+struct TerminalState;
+class IModalHost;
+class Transmitter;
+
+// The macro panel in its normal mode: the 48 buttons showing the current list, the
+// help lines they show, the list selector and list buttons, the names/commands view and
+// the data mode that follows the list. It also carries the panel's side of the store
+// (ReadListCmd, WriteListCmd, SaveCmdConfig) that the tail line and the editor mode use.
+class MacroPanel : public QObject, public MacroEditorHost {
+    Q_OBJECT
+public:
+    MacroPanel(MainControls& ui, TerminalState& state, MacroStore& store, Transmitter& transmitter,
+               IModalHost& modal, const QString& cmdConfigPath, QObject* parent = nullptr);
+
+    // Start-up: shows list CurrentList, hands the buttons and edit lines their handlers
+    // and enables the list buttons by the list number.
+    void FormCreateShowList();
+
+    void ReadListCmd(int n);
+    void WriteListCmd(int n);
+    // Stores the panel into the current list and rewrites the file; false after a
+    // failed write (the message has been shown, the previous file is intact).
+    bool SaveCmdConfig();
+
+    void ButtonCmdClick(int k);
+    // ButtonCmdHelp, EditCmdHelp and ShowHelpAsFocus all show macro k's help lines.
+    void ShowMacroHelp(int k);
+    void ClearHelp();
+    void SaveEditTextCmd(int k, const QString& text);
+
+    void ListIncClick();
+    void ListDecClick();
+    void CBListsChange(int index);
+    void CBListsDblClick();
+    void STListNameDblClick();
+    void RBNameClick();
+    void RbDataClick();
+    void AsciiSelect();
+    void HexSelect();
+
+    MacroView view() const;
+    bool editorMode() const;
+    void setEditCmdIndex(int k) { m_editCmdIndex = k; }
+    MacroStore& store() { return m_store; }
+    TMacroList& currentList();
+    IModalHost& modal() { return m_modal; }
+
+    // MacroEditorHost
+    int GetCurrentList() const override;
+    int EditCmdIndex() const override { return m_editCmdIndex; }
+    QString GetCmdName(int list, int k) const override { return m_store.GetCmdName(list, k); }
+    QString GetCmdData(int list, int k) const override { return m_store.GetCmdData(list, k); }
+    void SetCmdName(int list, int k, const QString& text) override;
+    void SetCmdData(int list, int k, const QString& text) override;
+    QLabel* helpLabel(int i) const override;
+
+    // An edit line cannot hold as much as the store keeps; an untouched line must not
+    // cut the stored text when it is written back.
+    static QString keepUnlessEdited(const QString& lineText, const QString& stored, int maxLength);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A press opens the selector's popup, so the second click of a double click lands
+    // there; it is recognised by its time and place.
+    bool isSecondClickOnSelector(QEvent* event) const;
+    void setViewLimit(int maxLength);
+    void enableListButtons();
+
+    MainControls& ui;
+    TerminalState& m_state;
+    MacroStore& m_store;
+    Transmitter& m_transmitter;
+    IModalHost& m_modal;
+    QString m_cmdConfigPath;
+    int m_editCmdIndex = 1;
+    QElapsedTimer m_selectorPress;
+    QPointF m_selectorPressAt;
+};

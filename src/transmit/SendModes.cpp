@@ -1,0 +1,172 @@
+#include "transmit/SendModes.h"
+
+#include "app/ModalHost.h"
+#include "core/TerminalState.h"
+#include "transmit/CommandFileList.h"
+#include "ui/MainControls.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+SendModes::SendModes(MainControls& controls, TerminalState& state, CommandFileList& file,
+                     IModalHost& modal, QTimer& timerPeriod, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_file(file), m_modal(modal),
+      m_timer(timerPeriod) {
+    m_clock.start();
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SendModes::TimerPeriodTimer);
+
+    // The saved mode is applied by checking its radio button, so the check itself selects.
+    const auto onCheck = [this](QRadioButton* button, void (SendModes::*select)()) {
+        connect(button, &QRadioButton::toggled, this, [this, select](bool on) {
+            if (on)
+                (this->*select)();
+        });
+    };
+    onCheck(ui.RBManual, &SendModes::ManualSelect);
+    onCheck(ui.RBWC, &SendModes::WhChSelect);
+    onCheck(ui.RBAA, &SendModes::AftAnsSelect);
+    onCheck(ui.RBPeriod, &SendModes::PerSelSelect);
+    connect(ui.SendStart, &QPushButton::clicked, this, &SendModes::SendStartClick);
+    connect(ui.PeriodTX, &QLineEdit::textChanged, this, &SendModes::armTimerPeriod);
+    ui.PeriodTX->installEventFilter(this);
+}
+
+void SendModes::select(int mode) {
+    m_state.Mode = SendMode(mode);
+    ui.OldCmdList->setEnabled(true);
+    ui.SendStart->setEnabled(m_state.Mode != SendMode::WhenChoosing);
+    ui.CiklSend->setEnabled(m_state.ModeAfterAnswer() || m_state.ModePeriodic());
+    armTimerPeriod();
+}
+
+void SendModes::ManualSelect() {
+    select(int(SendMode::Manual));
+}
+void SendModes::WhChSelect() {
+    select(int(SendMode::WhenChoosing));
+}
+void SendModes::AftAnsSelect() {
+    select(int(SendMode::AfterAnswer));
+}
+
+void SendModes::PerSelSelect() {
+    select(int(SendMode::Periodic));
+    enableTimerPeriod();
+}
+
+bool SendModes::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool focusMove = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    return !PeriodicSchedule::acceptsKey(key->text(), focusMove);
+}
+
+void SendModes::allCommandsSent() {
+    m_modal.showMessage(QString::fromLatin1(kAllCommandsSent));
+}
+
+void SendModes::StartSendCommands() {
+    if (m_state.ModeManual() || m_state.ModeAfterAnswer()) {
+        const CommandFileSequence::Step step = m_file.sequence().next();
+        m_file.syncState();
+        if (step.allSent)
+            allCommandsSent();
+        else if (step.send)
+            m_file.sendLine(*step.send);
+    }
+    if (m_state.ModePeriodic())
+        enableTimerPeriod();
+}
+
+void SendModes::SendAfterAnswer() {
+    if (!m_state.CmdFileMode) {
+        m_file.sendConsoleLine();
+        return;
+    }
+    const CommandFileSequence::Step step = m_file.sequence().afterAnswer(ui.CiklSend->isChecked());
+    m_file.syncState();
+    if (step.allSent)
+        allCommandsSent();
+    if (step.send)
+        m_file.sendLine(*step.send);
+}
+
+void SendModes::CheckSendDataAftConnect() {
+    if (m_state.CmdFileMode)
+        StartSendCommands();
+    else
+        m_file.sendConsoleLine();
+}
+
+void SendModes::CustomFunctionsStep() {
+    if (!m_timerEnabled && ui.CiklSend->isChecked() && m_state.ModePeriodic())
+        enableTimerPeriod();
+}
+
+void SendModes::enableTimerPeriod() {
+    if (!m_timerEnabled) {
+        m_timerEnabled = true;
+        // The first tick of an enabled timer comes within a millisecond; it marks the
+        // pending flag whether or not it sends.
+        m_file.sequence().timerTicked();
+        m_file.syncState();
+    }
+    armTimerPeriod();
+}
+
+void SendModes::disableTimerPeriod() {
+    m_timerEnabled = false;
+    m_timer.stop();
+}
+
+std::optional<qint64> SendModes::period() const {
+    if (!m_state.ModePeriodic() || !m_file.portIsOpen())
+        return std::nullopt;
+    return PeriodicSchedule::parsePeriod(ui.PeriodTX->text());
+}
+
+void SendModes::armTimerPeriod() {
+    const std::optional<qint64> p = period();
+    if (!m_timerEnabled || !p) {
+        m_timer.stop();
+        return;
+    }
+    m_timer.start(int(m_schedule.waitMs(m_clock.elapsed(), *p)));
+}
+
+void SendModes::TimerPeriodTimer() {
+    m_file.sequence().timerTicked();
+    m_file.syncState();
+    const std::optional<qint64> p = period();
+    const qint64 now = m_clock.elapsed();
+    if (!p || !m_schedule.due(now, *p)) {
+        armTimerPeriod();
+        return;
+    }
+    m_schedule.sent(now);
+    m_state.PeriodLastSend = now;
+
+    if (!m_state.CmdFileMode) {
+        m_file.sendConsoleLine();
+        armTimerPeriod();
+        return;
+    }
+    const CommandFileSequence::Step step = m_file.sequence().periodic(ui.CiklSend->isChecked());
+    m_file.syncState();
+    if (step.send)
+        m_file.sendLine(*step.send);
+    if (step.stopTimer)
+        disableTimerPeriod();
+    else
+        armTimerPeriod();
+    if (step.allSent)
+        allCommandsSent();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/PeriodicSchedule.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <optional>
+
+struct MainControls;
+struct TerminalState;
+class CommandFileList;
+class IModalHost;
+class QTimer;
+class Transmitter;
+
+// The four send modes and what drives them: "Cmd from file", the periodic timer, the
+// answer of the device and the connection being made.
+//
+// TimerPeriod is not a 1 ms poll: while periodic sending runs it is armed for the moment
+// the next send falls due, and it stands still while nothing can be sent (other mode,
+// port closed, no period). TimerPeriodEnabled() is the timer's switch as the user sees it.
+class SendModes : public QObject {
+    Q_OBJECT
+public:
+    SendModes(MainControls& ui, TerminalState& state, CommandFileList& file, IModalHost& modal,
+              QTimer& timerPeriod, QObject* parent = nullptr);
+
+    void ManualSelect();
+    void WhChSelect();
+    void AftAnsSelect();
+    void PerSelSelect();
+
+    void SendStartClick() { StartSendCommands(); }
+    void StartSendCommands();
+    void TimerPeriodTimer();
+    void SendAfterAnswer();
+    void CheckSendDataAftConnect();
+    // The housekeeping tick's share: cyclic periodic sending keeps the timer switched on.
+    void CustomFunctionsStep();
+    // The port opened or closed: periodic sending may start or must wait.
+    void portStateChanged() { armTimerPeriod(); }
+
+    bool TimerPeriodEnabled() const { return m_timerEnabled; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void select(int mode);
+    void enableTimerPeriod();
+    void disableTimerPeriod();
+    void armTimerPeriod();
+    std::optional<qint64> period() const; // none while periodic sending cannot go
+    void allCommandsSent();
+
+    MainControls& ui;
+    TerminalState& m_state;
+    CommandFileList& m_file;
+    IModalHost& m_modal;
+    QTimer& m_timer;
+    QElapsedTimer m_clock;
+    bool m_timerEnabled = false;
+    PeriodicSchedule m_schedule;
+};

@@ -1,0 +1,124 @@
+#include "transmit/TailLine.h"
+
+#include "core/SendEncoding.h"
+#include "core/TerminalState.h"
+#include "macros/MacroPanel.h"
+#include "ui/ControlExit.h"
+#include "ui/MainControls.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+TailLine::TailLine(MainControls& controls, TerminalState& state, MacroPanel& macros,
+                   QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_macros(macros) {
+    for (const char* text : SendEncoding::ChecksumTemplates)
+        ui.LBTail->addItem(QString::fromLatin1(text));
+    ui.AddStrCmd->installEventFilter(this);
+    ui.LBTail->installEventFilter(this);
+    ui.Str2->installEventFilter(this);
+    connect(ui.LBTail, &QListWidget::itemDoubleClicked, this, &TailLine::LBTailDblClick);
+}
+
+bool TailLine::AddStrCmdKeyPress(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return true;
+    if (key == Qt::Key_Escape) {
+        ui.AddStrCmd->clear();
+        return true;
+    }
+    return false;
+}
+
+void TailLine::AddStrCmdKeyUp(int key) {
+    if (key == Qt::Key_Down)
+        openTemplates();
+}
+
+void TailLine::openTemplates() {
+    ui.PStats->hide();
+    ui.LBTail->show();
+    ui.Button49->hide();
+    ui.LBTail->setFocus();
+}
+
+void TailLine::AddStrCmdExit() {
+    TMacroList& list = m_macros.currentList();
+    const QString text = ui.AddStrCmd->text();
+    if (text == list.Tail())
+        return; // an unchanged tail must not cost a rewrite of the whole macro file
+    list.setTail(text);
+    m_macros.WriteListCmd(m_state.CurrentList);
+    m_macros.SaveCmdConfig();
+}
+
+void TailLine::Str2Click() {
+    if (ui.LBTail->isVisible()) {
+        ui.LBTail->hide();
+        ui.PStats->setVisible(m_state.StatsShown);
+        // Closing the list gives the place back to "Send File...", as leaving the list does.
+        ui.Button49->show();
+        return;
+    }
+    openTemplates();
+}
+
+bool TailLine::takeTemplate() {
+    const QListWidgetItem* item = ui.LBTail->currentItem();
+    if (!item || !item->isSelected())
+        return false;
+    ui.AddStrCmd->setText(item->text());
+    ui.AddStrCmd->setFocus();
+    ui.LBTail->hide();
+    return true;
+}
+
+bool TailLine::LBTailKeyPress(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        takeTemplate();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        ui.AddStrCmd->setFocus();
+        ui.LBTail->hide();
+        return true;
+    }
+    return false;
+}
+
+void TailLine::LBTailDblClick() {
+    takeTemplate();
+}
+
+void TailLine::LBTailExit() {
+    ui.LBTail->hide();
+    ui.PStats->setVisible(m_state.StatsShown);
+    ui.Button49->show();
+}
+
+bool TailLine::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == ui.Str2) {
+        if (type == QEvent::MouseButtonRelease)
+            Str2Click();
+        return false;
+    }
+    if (watched == ui.AddStrCmd) {
+        if (type == QEvent::KeyPress)
+            return AddStrCmdKeyPress(static_cast<QKeyEvent*>(event)->key());
+        if (type == QEvent::KeyRelease)
+            AddStrCmdKeyUp(static_cast<QKeyEvent*>(event)->key());
+        else if (isControlExit(event))
+            AddStrCmdExit();
+        return false;
+    }
+    if (type == QEvent::KeyPress)
+        return LBTailKeyPress(static_cast<QKeyEvent*>(event)->key());
+    if (isControlExit(event))
+        LBTailExit();
+    return false;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/MacroStore.h"
+#include "GuiTestKit.h"
+#include "PtyDevice.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+
+// Opens the port of the running program on the test's device.
+inline bool connectTo(RunningApp& app, const PtyDevice& dev) {
+    app.find<QComboBox>("ComPort")->setEditText(dev.portPath());
+    app.find<QPushButton>("BTConnect")->click();
+    return app.form().GetPortIsOpen();
+}
+
+// Writes a text file into the working directory and returns its path.
+inline QString writeFile(RunningApp& app, const QString& name, const QByteArray& bytes) {
+    const QString path = app.dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    return path;
+}
+
+// Gathers what the device receives until the wanted number of CR-ended commands came.
+inline QList<QByteArray> collectCommands(PtyDevice& dev, int count, int timeoutMs = 5000) {
+    QList<QByteArray> got;
+    QByteArray pending;
+    waitUntil(
+        [&] {
+            pending += dev.drain();
+            qsizetype cr;
+            while ((cr = pending.indexOf('\r')) >= 0) {
+                got << pending.left(cr);
+                pending.remove(0, cr + 1);
+            }
+            return got.size() >= count;
+        },
+        timeoutMs);
+    return got;
+}
+
+// The macro file as the program left it, read back through the store's own loader.
+inline MacroStore storedMacros(RunningApp& app) {
+    MacroStore store;
+    LoadCmdConfig(store, app.dir.filePath(QString::fromLatin1(kCmdConfigFileName)));
+    return store;
+}

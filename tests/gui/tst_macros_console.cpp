@@ -1,0 +1,136 @@
+// The history popup under the console line and the tail line with its template list.
+#include "core/CmdHistory.h"
+#include "MacroTestKit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+
+namespace {
+QStringList items(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+} // namespace
+
+class TstMacrosConsole : public QObject {
+    Q_OBJECT
+
+    static void showActive(RunningApp& app) {
+        app.form().show();
+        app.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.form()));
+    }
+
+private slots:
+    void historyPopupListsMatchingCommandsMostRecentFirst() {
+        RunningApp app([](const QString& dir) {
+            CmdHistory h;
+            for (const char* c : {"01 FF", "10 20", "01 02"})
+                h.record(c);
+            QFile f(dir + QStringLiteral("/OldCmdList"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(h.toFileBytes());
+        });
+        showActive(app);
+        auto* console = app.find<QLineEdit>("MainStrCmd");
+        auto* popup = app.find<QListWidget>("FastOldCmd");
+
+        console->setFocus();
+        console->setText(QStringLiteral("01"));
+        QTest::keyClick(console, Qt::Key_Down);
+        QVERIFY(popup->isVisible());
+        QVERIFY(popup->hasFocus());
+        QCOMPARE(items(popup), (QStringList{"01 02", "01 FF"}));
+
+        // Enter with nothing selected does nothing; with a selection the line takes it.
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(popup->isVisible());
+        popup->setCurrentRow(1);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(console->text(), QStringLiteral("01 FF"));
+        QVERIFY(console->hasFocus());
+
+        console->clear();
+        QTest::keyClick(console, Qt::Key_Down);
+        QCOMPARE(items(popup), (QStringList{"01 02", "10 20", "01 FF"}));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(console->text(), QString());
+
+        // Leaving the popup for another control closes it.
+        QTest::keyClick(console, Qt::Key_Down);
+        app.find<QLineEdit>("AddStrCmd")->setFocus();
+        QVERIFY(!popup->isVisible());
+    }
+
+    void templateReplacesTheWholeTail() {
+        RunningApp app;
+        showActive(app);
+        auto* tail = app.find<QLineEdit>("AddStrCmd");
+        auto* templates = app.find<QListWidget>("LBTail");
+        auto* sendFile = app.find<QPushButton>("Button49");
+        QCOMPARE(templates->count(), 9);
+        QCOMPARE(tail->text(), QStringLiteral("$0D"));
+
+        tail->setFocus();
+        QTest::keyClick(tail, Qt::Key_Down);
+        QVERIFY(templates->isVisible());
+        QVERIFY(!sendFile->isVisible());
+        QVERIFY(!app.find<QWidget>("PStats")->isVisible());
+        templates->setCurrentRow(4);
+        QTest::keyClick(templates, Qt::Key_Return);
+        QCOMPARE(tail->text(), QStringLiteral("[XOR_8 (1..n)]"));
+        QVERIFY(!templates->isVisible());
+        QVERIFY(sendFile->isVisible());
+        QVERIFY(tail->hasFocus());
+
+        // The arrow label opens and closes the list.
+        auto* arrow = app.find<QLabel>("Str2");
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(templates->isVisible());
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(!templates->isVisible());
+        QVERIFY(sendFile->isVisible());
+
+        // Esc clears the tail; Enter is swallowed.
+        tail->setFocus();
+        QTest::keyClick(tail, Qt::Key_Return);
+        QCOMPARE(tail->text(), QStringLiteral("[XOR_8 (1..n)]"));
+        QTest::keyClick(tail, Qt::Key_Escape);
+        QCOMPARE(tail->text(), QString());
+    }
+
+    void leavingTheTailWritesTheMacroFileOnlyWhenItChanged() {
+        RunningApp app;
+        showActive(app);
+        const QString file = app.dir.filePath(QStringLiteral("CmdConfig"));
+        QVERIFY(QFile::remove(file));
+        auto* tail = app.find<QLineEdit>("AddStrCmd");
+        auto* console = app.find<QLineEdit>("MainStrCmd");
+
+        tail->setFocus();
+        console->setFocus();
+        QVERIFY(!QFile::exists(file));
+
+        tail->setFocus();
+        QTest::keyClick(tail, Qt::Key_End);
+        QTest::keyClicks(tail, QStringLiteral("$0A"));
+        console->setFocus();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(storedMacros(app).list(1).Tail(), QStringLiteral("$0D$0A"));
+
+        // The tail belongs to the list: another list shows its own, and back again.
+        app.find<QPushButton>("ListInc")->click();
+        QCOMPARE(tail->text(), QStringLiteral("$0D"));
+        app.find<QPushButton>("ListDec")->click();
+        QCOMPARE(tail->text(), QStringLiteral("$0D$0A"));
+    }
+};
+
+QTEST_MAIN(TstMacrosConsole)
+#include "tst_macros_console.moc"
