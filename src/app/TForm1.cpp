@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/ModalHost.h"
+#include "cmdlist/TForm7.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
@@ -73,6 +74,22 @@ void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
     connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+}
+
+void TForm1::attachCmdList(TForm7* cmdList) {
+    m_cmdList = cmdList;
+    connect(ui.BtListCmd, &QPushButton::clicked, this, &TForm1::BtListCmdClick);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_cmdList, &TForm7::portClosed);
+}
+
+void TForm1::BtListCmdClick() {
+    state.CmdListOpen = true;
+    QFont f = ui.BtListCmd->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    ui.BtListCmd->setFont(f);
+    if (m_cmdList)
+        m_cmdList->showWindow();
 }
 
 void TForm1::FormCreate() {
@@ -206,6 +223,8 @@ void TForm1::FormClose() {
         return;
     m_closed = true;
     CustomFunctions.stop();
+    if (state.CmdListOpen && m_cmdList)
+        m_cmdList->SaveCfg();
     const QString historyError = history.saveIfExists(workFile("OldCmdList"));
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);

@@ -17,6 +17,7 @@ class IModalHost;
 class LogViews;
 class Receiver;
 class SerialLink;
+class TForm7;
 class TInfo;
 class TOpenPortError;
 class Transmitter;
@@ -38,6 +39,10 @@ public:
     void FormClose();
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
+    // The command list window, which saves its store at shutdown while it is open.
+    void attachCmdList(TForm7* cmdList);
+    void BtListCmdClick();
+    void showOpenPortError();
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
@@ -69,7 +74,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showOpenPortError();
     void loadMacroStore();
     void loadHistory();
     void readMainSettings();
@@ -85,5 +89,6 @@ private:
     std::unique_ptr<ConsoleLine> m_console;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
+    TForm7* m_cmdList = nullptr;
     bool m_closed = false;
 };
