@@ -109,10 +109,10 @@ void buildBottom(QWidget* window, CmdListControls& ui) {
     ui.Label1 = placeText<QLabel>(g1, "Label1", QStringLiteral("-"), QRect(298, 23, 8, 17));
     ui.LEnd = line(g1, "LEnd", QStringLiteral("100"), QRect(306, 21, 32, 21));
 
-    ui.GroupBox2 = place<QGroupBox>(window, "GroupBox2", QRect(352, kBottomTop - 2, 97, 50));
+    ui.GroupBox2 = place<QGroupBox>(window, "GroupBox2", QRect(350, kBottomTop - 2, 101, 50));
     ui.GroupBox2->setTitle(QStringLiteral("DataMode(Send)"));
     ui.RBASCII = placeText<QRadioButton>(ui.GroupBox2, "RBASCII", QStringLiteral("ASCII"), QRect(6, 22, 48, 19));
-    ui.RBHEX = placeText<QRadioButton>(ui.GroupBox2, "RBHEX", QStringLiteral("HEX"), QRect(56, 22, 40, 19));
+    ui.RBHEX = placeText<QRadioButton>(ui.GroupBox2, "RBHEX", QStringLiteral("HEX"), QRect(56, 22, 43, 19));
     ui.RBASCII->setChecked(true);
 
     ui.EditTailAll = line(window, "EditTailAll", QStringLiteral("$0D"), QRect(kTailLeft, kBottomTop, kTailWidth, 21));

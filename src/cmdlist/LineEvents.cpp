@@ -32,8 +32,11 @@ protected:
             break;
         }
         case QEvent::MouseButtonDblClick:
-            if (m_events.doubleClick)
+            // Handled here instead of selecting the word under the pointer.
+            if (m_events.doubleClick) {
                 m_events.doubleClick();
+                return true;
+            }
             break;
         default:
             break;

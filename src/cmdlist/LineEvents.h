@@ -15,7 +15,7 @@ struct LineEvents {
     // The focus moved to another control of the window. Switching to another window is not
     // leaving the line: its text stays unstored until the user comes back.
     std::function<void()> exit = {};
-    std::function<void()> doubleClick = {};
+    std::function<void()> doubleClick = {}; // replaces the line's own word selection
 };
 
 // '\r' for Enter, '\b' for Backspace, '\x1b' for Escape, the character for text keys; a null

@@ -51,6 +51,7 @@ private slots:
     void anotherListIsWrittenAndShownAtTheNextStart();
     void cyclicAloneRewritesOnlyItsFlag();
     void mainWindowClosingSavesTheOpenWindow();
+    void settingsComeBackAtTheNextStart();
 };
 
 void CmdListFileTest::firstStartCreatesTheFileWithAMessage() {
@@ -146,6 +147,31 @@ void CmdListFileTest::mainWindowClosingSavesTheOpenWindow() {
     w.box("isRound")->click();
     app.form().close();
     QCOMPARE(contents(addCmd(app))[kCyclicByte], char(1));
+}
+
+void CmdListFileTest::settingsComeBackAtTheNextStart() {
+    QByteArray saved;
+    {
+        RunningApp app;
+        CmdListWindow w(app);
+        QVERIFY(w.open());
+        w.find<QRadioButton>("RBModeAuto")->click();
+        w.box("isAllList")->click();
+        w.enter(w.line("LEnd"), "5");
+        w.enter(w.line("LStart"), "3");
+        w.form.close();
+        saved = contents(addCmd(app));
+    }
+    RunningApp app(withFile(saved));
+    CmdListWindow w(app);
+    QVERIFY(w.find<QRadioButton>("RBModeAuto")->isChecked());
+    QVERIFY(w.box("isAllList")->isChecked());
+    QVERIFY(w.line("LStart")->isEnabled());
+    QCOMPARE(w.line("LStart")->text(), QString("3"));
+    QCOMPARE(w.line("LEnd")->text(), QString("5"));
+    QVERIFY(w.button("BT_TO")->isEnabled());
+    QVERIFY(w.open());
+    QVERIFY(!w.button("Button1")->isEnabled());
 }
 
 QTEST_MAIN(CmdListFileTest)

@@ -48,6 +48,7 @@ private slots:
     void manualStepsThroughAllRowsThenStops();
     void rowButtonSetsTheNextStep();
     void allListsWalkTheRange();
+    void dataModeBelongsToTheList();
     void autoSendsWithTheRowsPauses();
     void autoWithoutRowsEndsAtOnce();
     void pausedRunResumesAfterTheTypedCountdown();
@@ -126,6 +127,32 @@ void CmdListSendTest::allListsWalkTheRange() {
     QCOMPARE(dev.read(1, 1000), QByteArray("Cmd_3_1\r"));
     QCOMPARE(w.line("NumListEdit")->text(), QString("3"));
     QCOMPARE(app.modal->messages.size(), messages);
+
+    // Choosing Auto starts at the first list of the range and marks the move.
+    w.showList(7);
+    w.find<QRadioButton>("RBModeAuto")->click();
+    QCOMPARE(w.line("NumListEdit")->text(), QString("3"));
+    QCOMPARE(Colours::inputBackground(w.line("NameList")), Colours::kYellow);
+}
+
+void CmdListSendTest::dataModeBelongsToTheList() {
+    PtyDevice dev("/tmp/ttCLi");
+    RunningApp app;
+    QVERIFY(connectTo(app, dev.portPath()));
+    CmdListWindow w(app);
+    QVERIFY(w.open());
+    w.find<QRadioButton>("RBHEX")->click();
+    w.enable(1)->click();
+    w.enter(w.cmd(1), "41 54");
+    w.button("Button1")->click();
+    QCOMPARE(dev.read(3, 1000), QByteArray("AT\r"));
+
+    w.showList(2);
+    QVERIFY(w.find<QRadioButton>("RBASCII")->isChecked());
+    w.showList(1);
+    QVERIFY(w.find<QRadioButton>("RBHEX")->isChecked());
+    QCOMPARE(w.form.store().list(1).HexMode(), 1);
+    QCOMPARE(w.form.store().list(2).HexMode(), 0);
 }
 
 void CmdListSendTest::autoSendsWithTheRowsPauses() {
