@@ -4,17 +4,26 @@
 
 #include <QPushButton>
 
-void CmdListHostAdapter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
+void CmdListHostAdapter::SendPortData(const QByteArray& command, const QByteArray& tail,
+                                      bool hexMode) {
     m_main.SendPortData(command, tail, hexMode);
 }
 
-bool CmdListHostAdapter::GetPortIsOpen() const { return m_main.GetPortIsOpen(); }
+bool CmdListHostAdapter::GetPortIsOpen() const {
+    return m_main.GetPortIsOpen();
+}
 
-bool CmdListHostAdapter::GetSendBusy() const { return m_main.GetSendBusy(); }
+bool CmdListHostAdapter::GetSendBusy() const {
+    return m_main.GetSendBusy();
+}
 
-void CmdListHostAdapter::showOpenPortError() { m_main.showOpenPortError(); }
+void CmdListHostAdapter::showOpenPortError() {
+    m_main.showOpenPortError();
+}
 
-IModalHost& CmdListHostAdapter::modal() { return m_main.modal(); }
+IModalHost& CmdListHostAdapter::modal() {
+    return m_main.modal();
+}
 
 void CmdListHostAdapter::cmdListClosed() {
     m_main.state.CmdListOpen = false;

@@ -23,14 +23,16 @@ constexpr int kListDigitsBefore = 3;
 constexpr QChar kEscape(0x1b);
 } // namespace
 
-CmdListNavigator::CmdListNavigator(CmdListControls& controls, CmdListView& view, CmdListStore& store,
-                                   CmdListEngine& engine, CmdListSender& sender, ICmdListHost& host, QObject* parent)
-    : QObject(parent), ui(controls), m_view(view), m_store(store), m_engine(engine), m_sender(sender),
-      m_host(host) {
+CmdListNavigator::CmdListNavigator(CmdListControls& controls, CmdListView& view,
+                                   CmdListStore& store, CmdListEngine& engine,
+                                   CmdListSender& sender, ICmdListHost& host, QObject* parent)
+    : QObject(parent), ui(controls), m_view(view), m_store(store), m_engine(engine),
+      m_sender(sender), m_host(host) {
     connect(ui.ListPrev, &QPushButton::clicked, this, &CmdListNavigator::ListPrevClick);
     connect(ui.ListNext, &QPushButton::clicked, this, &CmdListNavigator::ListNextClick);
     connect(ui.btn1, &QPushButton::clicked, this, &CmdListNavigator::btn1Click);
-    connect(ui.ListGroup, &QListWidget::itemDoubleClicked, this, &CmdListNavigator::ListGroupChoose);
+    connect(ui.ListGroup, &QListWidget::itemDoubleClicked, this,
+            &CmdListNavigator::ListGroupChoose);
     connect(ui.RBASCII, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             RBASCIIClick();
@@ -50,13 +52,13 @@ CmdListNavigator::CmdListNavigator(CmdListControls& controls, CmdListView& view,
 
 void CmdListNavigator::attachLines() {
     attachLineEvents(ui.NumListEdit, {.keyPress = [this](QChar key) {
-                                          if (key == u'\r') {
-                                              NumListEditEnter();
-                                              return true;
-                                          }
-                                          return !CmdListInput::acceptsDigitKey(ui.NumListEdit->text().size(), key,
-                                                                                kListDigitsBefore);
-                                      }});
+                         if (key == u'\r') {
+                             NumListEditEnter();
+                             return true;
+                         }
+                         return !CmdListInput::acceptsDigitKey(ui.NumListEdit->text().size(), key,
+                                                               kListDigitsBefore);
+                     }});
     attachLineEvents(ui.NameList, {.keyPress =
                                        [this](QChar key) {
                                            if (key == kEscape)
@@ -182,9 +184,13 @@ void CmdListNavigator::setDataMode(int mode) {
     list.setHexMode(mode);
 }
 
-void CmdListNavigator::RBASCIIClick() { setDataMode(0); }
+void CmdListNavigator::RBASCIIClick() {
+    setDataMode(0);
+}
 
-void CmdListNavigator::RBHEXClick() { setDataMode(1); }
+void CmdListNavigator::RBHEXClick() {
+    setDataMode(1);
+}
 
 void CmdListNavigator::isRoundClick() {
     m_view.hideGroup();
@@ -201,7 +207,8 @@ void CmdListNavigator::showRange() {
     const bool on = ui.isAllList->isChecked();
     for (QLineEdit* line : {ui.LStart, ui.LEnd}) {
         line->setEnabled(on);
-        Colours::setInputBackground(line, on ? CmdListView::windowColour() : CmdListView::formColour());
+        Colours::setInputBackground(line,
+                                    on ? CmdListView::windowColour() : CmdListView::formColour());
     }
     ui.LStart->setText(QString::number(m_store.FirstList()));
     ui.LEnd->setText(QString::number(m_store.LastList()));

@@ -16,8 +16,9 @@ struct CmdListControls;
 class CmdListNavigator : public QObject {
     Q_OBJECT
 public:
-    CmdListNavigator(CmdListControls& ui, CmdListView& view, CmdListStore& store, CmdListEngine& engine,
-                     CmdListSender& sender, ICmdListHost& host, QObject* parent = nullptr);
+    CmdListNavigator(CmdListControls& ui, CmdListView& view, CmdListStore& store,
+                     CmdListEngine& engine, CmdListSender& sender, ICmdListHost& host,
+                     QObject* parent = nullptr);
 
     void ListPrevClick();
     void ListNextClick();

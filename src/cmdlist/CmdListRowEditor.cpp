@@ -19,26 +19,28 @@ constexpr int kPauseDigitsBefore = 5;
 constexpr int kTailForAllBelow = 50;
 } // namespace
 
-CmdListRowEditor::CmdListRowEditor(CmdListControls& controls, CmdListView& view, CmdListStore& store,
-                                   CmdEditBuffers& buffers, ICmdListHost& host, QObject* parent)
-    : QObject(parent), ui(controls), m_view(view), m_store(store), m_buffers(buffers), m_host(host) {
+CmdListRowEditor::CmdListRowEditor(CmdListControls& controls, CmdListView& view,
+                                   CmdListStore& store, CmdEditBuffers& buffers, ICmdListHost& host,
+                                   QObject* parent)
+    : QObject(parent), ui(controls), m_view(view), m_store(store), m_buffers(buffers),
+      m_host(host) {
     for (int r = 1; r <= CmdListControls::Rows; ++r)
         attachRow(r);
     connect(ui.CheckBox33, &QCheckBox::clicked, this, &CmdListRowEditor::CheckBox33Click);
     connect(ui.BTTail, &QPushButton::clicked, this, &CmdListRowEditor::WriteTailAll);
     connect(ui.BT_TO, &QPushButton::clicked, this, [this] { WriteTOAll(false); });
     attachLineEvents(ui.EditTailAll, {.keyPress = [this](QChar key) {
-                                          if (key != u'\r')
-                                              return false;
-                                          WriteTailAll();
-                                          return true;
-                                      }});
+                         if (key != u'\r')
+                             return false;
+                         WriteTailAll();
+                         return true;
+                     }});
     attachLineEvents(ui.EditTOAll, {.keyPress = [this](QChar key) {
-                                        if (key != u'\r')
-                                            return refuseNumberKey(ui.EditTOAll, key, kPauseDigitsBefore);
-                                        WriteTOAll(true);
-                                        return true;
-                                    }});
+                         if (key != u'\r')
+                             return refuseNumberKey(ui.EditTOAll, key, kPauseDigitsBefore);
+                         WriteTOAll(true);
+                         return true;
+                     }});
     for (QLineEdit* line : {ui.EditTailAll, ui.EditTOAll})
         connect(line, &QLineEdit::textChanged, this, [this] { m_view.hideGroup(); });
 }
@@ -64,14 +66,16 @@ void CmdListRowEditor::attachRow(int r) {
     attachLineEvents(ui.PauseEdit(r), {.keyPress =
                                            [this, r](QChar key) {
                                                if (key != u'\r')
-                                                   return refuseNumberKey(ui.PauseEdit(r), key, kPauseDigitsBefore);
+                                                   return refuseNumberKey(ui.PauseEdit(r), key,
+                                                                          kPauseDigitsBefore);
                                                CmdTOExit(r);
                                                return true;
                                            },
                                        .exit = [this, r] { CmdTOExit(r); }});
 }
 
-bool CmdListRowEditor::refuseNumberKey(const QLineEdit* line, QChar key, int maxLengthBefore) const {
+bool CmdListRowEditor::refuseNumberKey(const QLineEdit* line, QChar key,
+                                       int maxLengthBefore) const {
     return !CmdListInput::acceptsDigitKey(line->text().size(), key, maxLengthBefore);
 }
 

@@ -18,8 +18,8 @@ struct CmdListControls;
 class CmdListRowEditor : public QObject {
     Q_OBJECT
 public:
-    CmdListRowEditor(CmdListControls& ui, CmdListView& view, CmdListStore& store, CmdEditBuffers& buffers,
-                     ICmdListHost& host, QObject* parent = nullptr);
+    CmdListRowEditor(CmdListControls& ui, CmdListView& view, CmdListStore& store,
+                     CmdEditBuffers& buffers, ICmdListHost& host, QObject* parent = nullptr);
 
     void CmdMainExit(int row);
     void CmdAddExit(int row);

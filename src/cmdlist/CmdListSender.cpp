@@ -166,7 +166,9 @@ bool CmdListSender::TimeoutKeyPress(QChar key) {
     return true;
 }
 
-void CmdListSender::TimerCntTimer() { ui.StatText->setText(m_engine.TimerCntTimer(now())); }
+void CmdListSender::TimerCntTimer() {
+    ui.StatText->setText(m_engine.TimerCntTimer(now()));
+}
 
 void CmdListSender::BTResetStatClick() {
     m_view.hideGroup();

@@ -12,11 +12,17 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-bool CmdListView::autoMode() const { return ui.RBModeAuto->isChecked(); }
+bool CmdListView::autoMode() const {
+    return ui.RBModeAuto->isChecked();
+}
 
-QColor CmdListView::windowColour() { return QApplication::palette().color(QPalette::Base); }
+QColor CmdListView::windowColour() {
+    return QApplication::palette().color(QPalette::Base);
+}
 
-QColor CmdListView::formColour() { return QApplication::palette().color(QPalette::Button); }
+QColor CmdListView::formColour() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
 void CmdListView::setBold(QLineEdit* line, bool bold) {
     QFont f = line->font();
@@ -26,7 +32,9 @@ void CmdListView::setBold(QLineEdit* line, bool bold) {
     line->setFont(f);
 }
 
-void CmdListView::hideGroup() { ui.ListGroup->hide(); }
+void CmdListView::hideGroup() {
+    ui.ListGroup->hide();
+}
 
 void CmdListView::UpdListGroup() {
     const int current = ui.ListGroup->currentRow();
@@ -46,7 +54,8 @@ void CmdListView::setRowState(int row, bool enabled) {
     const QColor lines = enabled ? windowColour() : formColour();
     Colours::setInputBackground(ui.CmdEdit(row), lines);
     Colours::setInputBackground(ui.TailEdit(row), lines);
-    Colours::setInputBackground(ui.PauseEdit(row), ui.PauseEdit(row)->isEnabled() ? windowColour() : formColour());
+    Colours::setInputBackground(ui.PauseEdit(row),
+                                ui.PauseEdit(row)->isEnabled() ? windowColour() : formColour());
 }
 
 void CmdListView::RestoreRowColour(int row) {

@@ -9,7 +9,8 @@ namespace {
 
 class LineEventFilter : public QObject {
 public:
-    LineEventFilter(QWidget* widget, LineEvents events) : QObject(widget), m_events(std::move(events)) {}
+    LineEventFilter(QWidget* widget, LineEvents events)
+        : QObject(widget), m_events(std::move(events)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -27,7 +28,8 @@ protected:
             break;
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (m_events.exit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (m_events.exit && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason)
                 m_events.exit();
             break;
         }

@@ -30,8 +30,9 @@ private:
 };
 
 TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       m_host(host), m_store(storePath) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Command List"));
@@ -48,7 +49,8 @@ TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
     m_sender = std::make_unique<CmdListSender>(ui, *m_view, *m_engine, m_host, this);
     m_rows = std::make_unique<CmdListRowEditor>(ui, *m_view, m_store, m_buffers, m_host, this);
     m_rows->pauseRun = [this] { m_sender->pauseRun(true); };
-    m_navigator = std::make_unique<CmdListNavigator>(ui, *m_view, m_store, *m_engine, *m_sender, m_host, this);
+    m_navigator = std::make_unique<CmdListNavigator>(ui, *m_view, m_store, *m_engine, *m_sender,
+                                                     m_host, this);
 
     // A click anywhere else in the window closes the group list.
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -60,8 +62,12 @@ TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
 
 TForm7::~TForm7() = default;
 
-QTimer& TForm7::TimerSend() { return m_sender->TimerSend; }
-QTimer& TForm7::TimerCnt() { return m_sender->TimerCnt; }
+QTimer& TForm7::TimerSend() {
+    return m_sender->TimerSend;
+}
+QTimer& TForm7::TimerCnt() {
+    return m_sender->TimerCnt;
+}
 
 void TForm7::load() {
     const CmdListLoadResult result = m_store.load();
@@ -104,8 +110,8 @@ void TForm7::FormClose() {
 
 void TForm7::SaveCfg() {
     m_sender->pauseRun(false);
-    const CmdListSettings controls{ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(), ui.isRound->isChecked(),
-                                   ui.isAllList->isChecked()};
+    const CmdListSettings controls{ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
+                                   ui.isRound->isChecked(), ui.isAllList->isChecked()};
     const CmdListSaveResult result = m_store.SaveCfg(controls);
     if (!result.error.isEmpty())
         m_host.modal().showMessage(result.error);

@@ -12,8 +12,8 @@
 #include <QResizeEvent>
 
 TForm8::TForm8(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TForm8"));
     setWindowTitle(QStringLiteral("Command Edit"));
     QFont compact = font();
@@ -30,18 +30,19 @@ TForm8::TForm8(QWidget* parent)
     }
     Cmd = place<QLineEdit>(this, "Cmd", QRect(70, 8, 669, 23));
     Help = place<QLineEdit>(this, "Help", QRect(70, 36, 669, 23));
-    btn1 = placeText<QPushButton>(this, "btn1", QStringLiteral("Save and exit"), QRect(70, 66, 669, 56));
+    btn1 = placeText<QPushButton>(this, "btn1", QStringLiteral("Save and exit"),
+                                  QRect(70, 66, 669, 56));
     // Enter in a line does not save: only the button does.
     btn1->setAutoDefault(false);
     for (QLineEdit* line : {Cmd, Help}) {
         line->setFrame(false);
         connect(line, &QLineEdit::textChanged, this, [this, line] { markLength(line); });
         attachLineEvents(line, {.keyPress = [this, line](QChar key) {
-                                    if (CmdListInput::editLineAcceptsKey(line->text().size(), key))
-                                        return false;
-                                    Colours::setInputBackground(line, Colours::kRed);
-                                    return true;
-                                }});
+                             if (CmdListInput::editLineAcceptsKey(line->text().size(), key))
+                                 return false;
+                             Colours::setInputBackground(line, Colours::kRed);
+                             return true;
+                         }});
     }
     connect(btn1, &QPushButton::clicked, this, &TForm8::btn1Click);
 
@@ -52,8 +53,9 @@ TForm8::TForm8(QWidget* parent)
 }
 
 void TForm8::markLength(QLineEdit* line) {
-    Colours::setInputBackground(line, CmdListInput::editLineFits(line->text()) ? CmdListView::windowColour()
-                                                                               : Colours::kRed);
+    Colours::setInputBackground(line, CmdListInput::editLineFits(line->text())
+                                          ? CmdListView::windowColour()
+                                          : Colours::kRed);
 }
 
 void TForm8::FormActivate() {
@@ -85,7 +87,8 @@ void TForm8::resizeEvent(QResizeEvent* event) {
     if (m_createdLineWidth > 0) {
         for (QLineEdit* line : {Cmd, Help})
             line->resize(m_createdLineWidth + growth.width(), line->height());
-        btn1->resize(m_createdButtonSize.width() + growth.width(), m_createdButtonSize.height() + growth.height());
+        btn1->resize(m_createdButtonSize.width() + growth.width(),
+                     m_createdButtonSize.height() + growth.height());
     }
     QDialog::resizeEvent(event);
 }

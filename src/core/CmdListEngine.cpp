@@ -36,9 +36,9 @@ void CmdListEngine::sendRow(CmdListStep& step, int row) {
     // they will show the stored texts of the new list, so those are what goes out.
     const TCmdEntry& stored = m_store.shown().entry(row);
     const bool moved = step.showList;
-    step.send = CmdListSend{m_store.ShownList(), row,
-                            moved ? stored.CmdText() : m_lines.command(row),
-                            moved ? stored.Tail() : m_lines.tail(row), m_store.shown().isHex()};
+    step.send =
+        CmdListSend{m_store.ShownList(), row, moved ? stored.CmdText() : m_lines.command(row),
+                    moved ? stored.Tail() : m_lines.tail(row), m_store.shown().isHex()};
     // Every send counts, an empty command too, though nothing goes out for it.
     ++m_sentCount;
     m_lastSentRow = row;

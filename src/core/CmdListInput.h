@@ -24,7 +24,9 @@ QString notAWholeNumber(const QString& text);
 // A line of the command edit window that has grown past kEditLineMax takes only Backspace
 // and "." (which lets it reach one character more by typing).
 bool editLineAcceptsKey(qsizetype length, QChar key);
-inline bool editLineFits(const QString& text) { return text.size() <= kEditLineMax; }
+inline bool editLineFits(const QString& text) {
+    return text.size() <= kEditLineMax;
+}
 
 } // namespace CmdListInput
 

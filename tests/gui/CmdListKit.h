@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GuiTestKit.h"
 #include "cmdlist/CmdListView.h"
 #include "cmdlist/TForm7.h"
 #include "core/CmdListEngine.h"
+#include "GuiTestKit.h"
 #include "ui/Colours.h"
 
 #include <QCheckBox>
@@ -19,10 +19,7 @@ struct CmdListWindow {
 
     explicit CmdListWindow(RunningApp& running) : app(running), form(*running.windows->form7()) {}
 
-    template <class W>
-    W* find(const QString& name) const {
-        return form.findChild<W*>(name);
-    }
+    template <class W> W* find(const QString& name) const { return form.findChild<W*>(name); }
     QLineEdit* line(const QString& name) const { return find<QLineEdit>(name); }
     QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
     QCheckBox* box(const QString& name) const { return find<QCheckBox>(name); }

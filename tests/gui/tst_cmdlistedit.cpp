@@ -1,7 +1,7 @@
 // Editing the command lists: the bold-until-stored pattern, tails and pauses for all rows,
 // the list number and range clamps, list names and the command edit window.
-#include "CmdListKit.h"
 #include "cmdlist/TForm8.h"
+#include "CmdListKit.h"
 
 #include <QListWidget>
 
@@ -133,7 +133,8 @@ void CmdListEditTest::listNumberAndRangeClamps() {
         QString typed;
         QString shown;
     } steps[] = {
-        {end, "40", "40"}, {start, "150", "40"}, {start, "7", "7"}, {end, "0", "7"}, {end, "", "7"}, {end, "100", "100"},
+        {end, "40", "40"}, {start, "150", "40"}, {start, "7", "7"},
+        {end, "0", "7"},   {end, "", "7"},       {end, "100", "100"},
     };
     for (const Step& s : steps) {
         w->enter(s.line, s.typed);
@@ -188,7 +189,8 @@ void CmdListEditTest::selectAllTicksTheShownListOnly() {
     w->box("CheckBox33")->click();
     for (int row = 1; row <= 32; ++row) {
         QVERIFY(w->stored(row).Enabled());
-        QVERIFY(w->cmd(row)->isEnabled() && w->button(QStringLiteral("Button%1").arg(row))->isEnabled());
+        QVERIFY(w->cmd(row)->isEnabled() &&
+                w->button(QStringLiteral("Button%1").arg(row))->isEnabled());
         QVERIFY(!w->pause(row)->isEnabled()); // Manual: pauses do not apply
     }
     QVERIFY(!w->form.store().list(2).entry(1).Enabled());

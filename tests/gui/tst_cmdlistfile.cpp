@@ -13,7 +13,8 @@ struct FileStamp {
     ino_t inode = 0;
     timespec mtime{};
     bool operator==(const FileStamp& o) const {
-        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
     }
 };
 
@@ -28,7 +29,9 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString addCmd(RunningApp& app) { return app.dir.filePath("AddCmd"); }
+QString addCmd(RunningApp& app) {
+    return app.dir.filePath("AddCmd");
+}
 
 // Starts the program on a copy of a file saved by an earlier run.
 std::function<void(const QString&)> withFile(const QByteArray& bytes) {
@@ -56,7 +59,8 @@ private slots:
 
 void CmdListFileTest::firstStartCreatesTheFileWithAMessage() {
     RunningApp app;
-    QVERIFY(app.modal->messages.contains("Additional configuration file problem. It will be overwritten."));
+    QVERIFY(app.modal->messages.contains(
+        "Additional configuration file problem. It will be overwritten."));
     QCOMPARE(QFileInfo(addCmd(app)).size(), TCmdListFile::Size);
     CmdListWindow w(app);
     QCOMPARE(w.form.windowTitle(), QString("Command List"));
@@ -108,7 +112,8 @@ void CmdListFileTest::anotherListIsWrittenAndShownAtTheNextStart() {
     }
     QCOMPARE(saved.size(), TCmdListFile::Size);
     RunningApp next(withFile(saved));
-    QVERIFY(!next.modal->messages.contains("Additional configuration file problem. It will be overwritten."));
+    QVERIFY(!next.modal->messages.contains(
+        "Additional configuration file problem. It will be overwritten."));
     CmdListWindow w(next);
     QVERIFY(w.open());
     QCOMPARE(w.line("NameList")->text(), QString("List_2"));

@@ -272,7 +272,8 @@ void CmdListSendTest::statisticsAfterReset() {
         dev.read(1, 1000);
     }
     QLabel* stat = w.find<QLabel>("StatText");
-    QVERIFY(waitUntil([&] { return stat->text().startsWith("SendPacket: 3, FreqPacket: "); }, 3000));
+    QVERIFY(
+        waitUntil([&] { return stat->text().startsWith("SendPacket: 3, FreqPacket: "); }, 3000));
     w.button("BTResetStat")->click();
     QVERIFY(waitUntil([&] { return stat->text() == "SendPacket: 0, FreqPacket: 0.000"; }, 3000));
 }
