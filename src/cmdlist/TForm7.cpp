@@ -90,7 +90,10 @@ void TForm7::attachEditWindow(TForm8* editWindow) {
 }
 
 void TForm7::showWindow() {
-    show();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
     activateWindow();
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 
 TForm8::TForm8(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -78,6 +79,8 @@ void TForm8::btn1Click() {
 }
 
 void TForm8::showEvent(QShowEvent* event) {
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
     FormActivate();
     QDialog::showEvent(event);
 }

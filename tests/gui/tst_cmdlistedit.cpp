@@ -26,6 +26,7 @@ private slots:
     void renamedListInTheGroupList();
     void groupListChoosesAList();
     void editWindowRefusesATooLongLine();
+    void editWindowGrowsWithItsSize();
     void numbersThatAreNotWholeAreReported();
 
 private:
@@ -254,6 +255,20 @@ void CmdListEditTest::editWindowRefusesATooLongLine() {
     QCOMPARE(w->stored(1).CmdText(), QString("AT+NEW"));
     QCOMPARE(w->stored(1).Help(), kHelp);
     QCOMPARE(w->cmd(1)->toolTip(), kHelp);
+}
+
+void CmdListEditTest::editWindowGrowsWithItsSize() {
+    TForm8& edit = *app->windows->form8();
+    QCOMPARE(edit.windowTitle(), QString("Command Edit"));
+    edit.show();
+    QCOMPARE(edit.size(), QSize(748, 131));
+    const int lineWidth = edit.Cmd->width();
+    const QSize button = edit.btn1->size();
+    edit.resize(848, 151);
+    QCOMPARE(edit.Cmd->width(), lineWidth + 100);
+    QCOMPARE(edit.Help->width(), lineWidth + 100);
+    QCOMPARE(edit.btn1->size(), button + QSize(100, 20));
+    edit.hide();
 }
 
 void CmdListEditTest::numbersThatAreNotWholeAreReported() {
