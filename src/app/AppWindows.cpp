@@ -1,5 +1,6 @@
 #include "app/AppWindows.h"
 
+#include "app/CmdListHostAdapter.h"
 #include "app/ModalHost.h"
 #include "app/TForm1.h"
 #include "cmdlist/TForm7.h"
@@ -20,14 +21,17 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_editHelpCmd = std::make_unique<TFormEditHelpCmd>(main);
     m_info = std::make_unique<TInfo>(main);
     m_openPortError = std::make_unique<TOpenPortError>(main);
-    m_form7 = std::make_unique<TForm7>(main);
+    m_cmdListHost = std::make_unique<CmdListHostAdapter>(*m_form1);
+    m_form7 = std::make_unique<TForm7>(main, *m_cmdListHost, m_form1->workFile("AddCmd"));
     m_form8 = std::make_unique<TForm8>(main);
+    m_form7->attachEditWindow(m_form8.get());
     m_dataSendLog = std::make_unique<TDataSendLog>(main);
     m_settings = std::make_unique<TSettings>(main, m_form1->mainSettings, *m_modal, m_form1->ui.SettBt);
     m_formLogName = std::make_unique<TFormLogName>(main);
     m_openLogFile = std::make_unique<TOpenLogFile>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());
     m_form1->attachMacroEditor(m_editHelpCmd.get());
+    m_form1->attachCmdList(m_form7.get());
 }
 
 AppWindows::~AppWindows() {
@@ -38,6 +42,7 @@ AppWindows::~AppWindows() {
     m_dataSendLog.reset();
     m_form8.reset();
     m_form7.reset();
+    m_cmdListHost.reset();
     m_openPortError.reset();
     m_info.reset();
     m_editHelpCmd.reset();

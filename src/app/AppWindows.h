@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CmdListHostAdapter;
 class IModalHost;
 class TForm1;
 class TFormEditHelpCmd;
@@ -42,6 +43,7 @@ public:
 private:
     std::unique_ptr<IModalHost> m_modal;
     std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<CmdListHostAdapter> m_cmdListHost;
     std::unique_ptr<TFormEditHelpCmd> m_editHelpCmd;
     std::unique_ptr<TInfo> m_info;
     std::unique_ptr<TOpenPortError> m_openPortError;

@@ -2,6 +2,7 @@
 
 #include "app/ModalHost.h"
 #include "app/StartOptions.h"
+#include "cmdlist/TForm7.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
@@ -127,6 +128,22 @@ void TForm1::applyStartOptions(const StartOptions& options) {
 void TForm1::attachMacroEditor(TFormEditHelpCmd* editor) {
     editor->attachHost(m_macroPanel.get());
     m_macroEditorMode->attachEditor(editor);
+}
+
+void TForm1::attachCmdList(TForm7* cmdList) {
+    m_cmdList = cmdList;
+    connect(ui.BtListCmd, &QPushButton::clicked, this, &TForm1::BtListCmdClick);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_cmdList, &TForm7::portClosed);
+}
+
+void TForm1::BtListCmdClick() {
+    state.CmdListOpen = true;
+    QFont f = ui.BtListCmd->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    ui.BtListCmd->setFont(f);
+    if (m_cmdList)
+        m_cmdList->showWindow();
 }
 
 void TForm1::FormCreate() {
@@ -272,6 +289,8 @@ bool TForm1::FormClose() {
     m_closed = true;
     CustomFunctions.stop();
     m_clockTimer.stop();
+    if (state.CmdListOpen && m_cmdList)
+        m_cmdList->SaveCfg();
     const QString historyError = history.saveIfExists(workFile("OldCmdList"));
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);

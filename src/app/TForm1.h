@@ -27,6 +27,7 @@ class SendModes;
 class TailLine;
 class Receiver;
 class SerialLink;
+class TForm7;
 class TInfo;
 class TOpenPortError;
 class Transmitter;
@@ -52,6 +53,10 @@ public:
     // Applies the command line over the stored settings, as a user would click.
     void applyStartOptions(const StartOptions& options);
     void attachMacroEditor(TFormEditHelpCmd* editor);
+    // The command list window, which saves its store at shutdown while it is open.
+    void attachCmdList(TForm7* cmdList);
+    void BtListCmdClick();
+    void showOpenPortError();
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
@@ -89,7 +94,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showOpenPortError();
     void loadMacroStore();
     void loadHistory();
     void readMainSettings();
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<SendModes> m_sendModes;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
+    TForm7* m_cmdList = nullptr;
     bool m_closed = false;
     QTimer m_clockTimer;
 };

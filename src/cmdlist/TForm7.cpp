@@ -1,7 +1,144 @@
 #include "cmdlist/TForm7.h"
 
-TForm7::TForm7(QWidget* parent) : QDialog(parent) {
+#include "app/ModalHost.h"
+#include "cmdlist/CmdListHost.h"
+#include "cmdlist/CmdListNavigator.h"
+#include "cmdlist/CmdListRowEditor.h"
+#include "cmdlist/CmdListSender.h"
+#include "cmdlist/CmdListView.h"
+#include "cmdlist/TForm8.h"
+#include "core/CmdListEngine.h"
+#include "ui/Colours.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+// The engine sends the rows as their lines stand, stored or not.
+class TForm7::RowLines : public CmdRowLines {
+public:
+    explicit RowLines(const CmdListControls& ui) : ui(ui) {}
+    QString command(int row) const override { return ui.CmdEdit(row)->text(); }
+    QString tail(int row) const override { return ui.TailEdit(row)->text(); }
+    QString pauseText(int row) const override { return ui.PauseEdit(row)->text(); }
+
+private:
+    const CmdListControls& ui;
+};
+
+TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_host(host), m_store(storePath) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Command List"));
-    resize(729, 752);
+    // The design places controls to the pixel; a compact font keeps captions inside them.
+    QFont compact = font();
+    compact.setPixelSize(11);
+    setFont(compact);
+    setFixedSize(729, 752);
+    buildCmdListControls(this, ui);
+
+    m_lines = std::make_unique<RowLines>(ui);
+    m_engine = std::make_unique<CmdListEngine>(m_store, *m_lines);
+    m_view = std::make_unique<CmdListView>(ui, m_store);
+    m_sender = std::make_unique<CmdListSender>(ui, *m_view, *m_engine, m_host, this);
+    m_rows = std::make_unique<CmdListRowEditor>(ui, *m_view, m_store, m_buffers, m_host, this);
+    m_rows->pauseRun = [this] { m_sender->pauseRun(true); };
+    m_navigator = std::make_unique<CmdListNavigator>(ui, *m_view, m_store, *m_engine, *m_sender,
+                                                     m_host, this);
+
+    // A click anywhere else in the window closes the group list.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w != ui.ListGroup && !ui.ListGroup->isAncestorOf(w) && w != ui.btn1)
+            w->installEventFilter(this);
+    }
+    load();
+}
+
+TForm7::~TForm7() = default;
+
+QTimer& TForm7::TimerSend() {
+    return m_sender->TimerSend;
+}
+QTimer& TForm7::TimerCnt() {
+    return m_sender->TimerCnt;
+}
+
+void TForm7::load() {
+    const CmdListLoadResult result = m_store.load();
+    if (result.reset)
+        m_host.modal().showMessage(QString::fromLatin1(CmdListStore::ResetMessage));
+    if (!result.error.isEmpty())
+        m_host.modal().showMessage(result.error);
+
+    Colours::setInputBackground(ui.EditTOAll, CmdListView::formColour());
+    m_sender->applyLoaded(result.settings);
+    ui.isRound->setChecked(result.settings.CyclicChecked);
+    ui.isAllList->setChecked(result.settings.AllListsChecked);
+    m_navigator->showRange();
+    m_view->UpdListGroup();
+}
+
+void TForm7::attachEditWindow(TForm8* editWindow) {
+    m_rows->editWindow = editWindow;
+    editWindow->attachBuffers(&m_buffers);
+}
+
+void TForm7::showWindow() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TForm7::FormActivate() {
+    m_view->UpdateListCmd();
+    if (!m_sender->TimerCnt.isActive())
+        m_sender->TimerCnt.start();
+}
+
+void TForm7::FormClose() {
+    m_sender->pauseRun(false);
+    m_sender->TimerCnt.stop();
+    m_host.cmdListClosed();
+    SaveCfg();
+}
+
+void TForm7::SaveCfg() {
+    m_sender->pauseRun(false);
+    const CmdListSettings controls{ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
+                                   ui.isRound->isChecked(), ui.isAllList->isChecked()};
+    const CmdListSaveResult result = m_store.SaveCfg(controls);
+    if (!result.error.isEmpty())
+        m_host.modal().showMessage(result.error);
+    m_host.restoreMainWindow();
+}
+
+void TForm7::portClosed() {
+    if (isVisible())
+        m_sender->portClosed();
+}
+
+void TForm7::closeEvent(QCloseEvent* event) {
+    event->accept();
+    FormClose();
+}
+
+void TForm7::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QWidget::changeEvent(event);
+}
+
+bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && ui.ListGroup->isVisible())
+        m_view->hideGroup();
+    return QWidget::eventFilter(watched, event);
 }

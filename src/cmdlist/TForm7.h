@@ -1,10 +1,69 @@
 #pragma once
 
-#include <QDialog>
+#include "cmdlist/CmdListControls.h"
+#include "core/CmdListInput.h"
+#include "core/CmdListStore.h"
 
-// The command list window: 100 lists of 32 commands sent row by row or automatically.
-class TForm7 : public QDialog {
+#include <QWidget>
+
+#include <memory>
+
+class CmdListEngine;
+class CmdListNavigator;
+class CmdListRowEditor;
+class CmdListSender;
+class CmdListView;
+class ICmdListHost;
+class QTimer;
+class TForm8;
+
+// The command list window: 100 lists of 32 commands sent row by row or automatically. It
+// owns its store and the sending engine; it is hidden, not destroyed, when closed.
+class TForm7 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm7(QWidget* parent = nullptr);
+    // Loads the store at once (the window is created during start-up); storePath is the
+    // file "AddCmd". The host must outlive the window.
+    TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath);
+    ~TForm7() override;
+
+    // The command edit window, created after this one.
+    void attachEditWindow(TForm8* editWindow);
+    // Shows the window beside the main window (not modal).
+    void showWindow();
+
+    void FormActivate();
+    // Closing: the run stops, the main window learns it, the store is saved.
+    void FormClose();
+    // Stops a run and writes the file when its content would change.
+    void SaveCfg();
+    // The port was closed: a running automatic send stops.
+    void portClosed();
+
+    CmdListStore& store() { return m_store; }
+    const CmdListEngine& engine() const { return *m_engine; }
+    CmdEditBuffers& editBuffers() { return m_buffers; }
+    QTimer& TimerSend();
+    QTimer& TimerCnt();
+
+    CmdListControls ui;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class RowLines;
+    void load();
+
+    ICmdListHost& m_host;
+    CmdListStore m_store;
+    CmdEditBuffers m_buffers;
+    std::unique_ptr<RowLines> m_lines;
+    std::unique_ptr<CmdListEngine> m_engine;
+    std::unique_ptr<CmdListView> m_view;
+    std::unique_ptr<CmdListSender> m_sender;
+    std::unique_ptr<CmdListRowEditor> m_rows;
+    std::unique_ptr<CmdListNavigator> m_navigator;
 };

@@ -1,12 +1,10 @@
 #include "CmdListEngine.h"
 
+#include "CmdListInput.h"
+
 namespace {
 
 constexpr int kRows = TCmdList::RowCount;
-
-QString notANumber(const QString& text) {
-    return QStringLiteral("\"%1\" is not a whole number").arg(text);
-}
 
 } // namespace
 
@@ -26,10 +24,21 @@ bool CmdListEngine::enabled(int row) const {
     return row >= 1 && row <= kRows && m_store.shown().entry(row).Enabled();
 }
 
+QString CmdListEngine::pauseText(const CmdListStep& step, int row) const {
+    if (step.showList)
+        return QString::number(m_store.shown().entry(row).PauseMs());
+    return m_lines.pauseText(row);
+}
+
 void CmdListEngine::sendRow(CmdListStep& step, int row) {
     step.restoreRow = m_lastSentRow;
-    step.send = CmdListSend{m_store.ShownList(), row, m_lines.command(row), m_lines.tail(row),
-                            m_store.shown().isHex()};
+    // When this step moved to another list, the window's lines still show the old one;
+    // they will show the stored texts of the new list, so those are what goes out.
+    const TCmdEntry& stored = m_store.shown().entry(row);
+    const bool moved = step.showList;
+    step.send =
+        CmdListSend{m_store.ShownList(), row, moved ? stored.CmdText() : m_lines.command(row),
+                    moved ? stored.Tail() : m_lines.tail(row), m_store.shown().isHex()};
     // Every send counts, an empty command too, though nothing goes out for it.
     ++m_sentCount;
     m_lastSentRow = row;
@@ -89,9 +98,8 @@ CmdListStep CmdListEngine::Button33Click(bool portIsOpen) {
     if (m_allLists && (shown < m_store.FirstList() || shown > m_store.LastList()))
         moveTo(step, m_store.FirstList());
     if (!m_auto) {
-        CmdListStep next = SendNextCmd();
-        next.showList = next.showList || step.showList;
-        return next;
+        sendNext(step);
+        return step;
     }
     m_running = !m_running;
     m_navigation = !m_running;
@@ -100,13 +108,18 @@ CmdListStep CmdListEngine::Button33Click(bool portIsOpen) {
 
 CmdListStep CmdListEngine::SendNextCmd() {
     CmdListStep step;
+    sendNext(step);
+    return step;
+}
+
+void CmdListEngine::sendNext(CmdListStep& step) {
     while (m_manualPos <= kRows && !enabled(m_manualPos))
         ++m_manualPos;
     if (m_manualPos > kRows) {
         step.restoreRow = m_lastSentRow;
         m_manualPos = 1;
         if (endOfList(step, ManualListSent, ManualAllSent) == End::Stop)
-            return step;
+            return;
     }
     // After a wrap onto a disabled row 1 this press sends nothing; the next one finds the
     // first enabled row.
@@ -114,7 +127,6 @@ CmdListStep CmdListEngine::SendNextCmd() {
         sendRow(step, m_manualPos);
         ++m_manualPos;
     }
-    return step;
 }
 
 CmdListStep CmdListEngine::TimerSendTimer(qint64 now) {
@@ -139,13 +151,12 @@ CmdListStep CmdListEngine::TimerSendTimer(qint64 now) {
         m_timeoutRow = row;
         step.timeoutText = QString();
         sendRow(step, row);
-        bool ok = false;
-        int pause = m_lines.pauseText(row).toInt(&ok);
-        if (!ok) {
-            // The line holds no number (pasted text, say): the stored pause stands in.
-            step.error = notANumber(m_lines.pauseText(row));
-            pause = m_store.shown().entry(row).PauseMs();
-        }
+        const QString text = pauseText(step, row);
+        const std::optional<int> typed = CmdListInput::wholeNumber(text);
+        // The line holds no number (pasted text, say): the stored pause stands in.
+        if (!typed)
+            step.error = CmdListInput::notAWholeNumber(text);
+        const int pause = typed ? *typed : m_store.shown().entry(row).PauseMs();
         m_dueTime = now + pause;
         m_pendingPause = pause;
         ++m_autoPos;
@@ -220,13 +231,12 @@ CmdListStep CmdListEngine::TimeoutEnter(const QString& text, qint64 now) {
         step.timeoutText = QString::number(m_dueTime - now);
         return step;
     }
-    bool ok = false;
-    const int remaining = text.toInt(&ok);
-    if (!ok) {
-        step.error = notANumber(text);
+    const std::optional<int> remaining = CmdListInput::wholeNumber(text);
+    if (!remaining) {
+        step.error = CmdListInput::notAWholeNumber(text);
         return step;
     }
-    m_dueTime = now + remaining;
+    m_dueTime = now + *remaining;
     m_pendingPause.reset();
     return step;
 }

@@ -79,6 +79,11 @@ public:
 
     // TimerSend off: closing the window, saving, a command being edited.
     void stopRun() { m_running = false; }
+    // The port was closed: the run stops and the list can be changed again.
+    void portClosed() {
+        m_running = false;
+        m_navigation = true;
+    }
     void hideTimeout() { m_timeoutVisible = false; }
     // Another list chosen with "<<<" or ">>>": ">" starts again at its row 1.
     void resetManualPos() { m_manualPos = 1; }
@@ -104,7 +109,9 @@ public:
 private:
     enum class End { Continue, Stop };
     bool enabled(int row) const;
+    QString pauseText(const CmdListStep& step, int row) const;
     void sendRow(CmdListStep& step, int row);
+    void sendNext(CmdListStep& step);
     void moveTo(CmdListStep& step, int list);
     End endOfList(CmdListStep& step, const char* oneList, const char* allLists);
     bool chooseFirstList(CmdListStep& step);

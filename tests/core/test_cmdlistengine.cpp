@@ -263,3 +263,55 @@ TEST_F(CmdListEngineTest, TimeoutKeyFilter) {
     EXPECT_TRUE(CmdListEngine::TimeoutAcceptsKey(6, u'.'));
     EXPECT_FALSE(CmdListEngine::TimeoutAcceptsKey(0, u'a'));
 }
+
+// A window whose lines still show what they showed before the engine moved the list: the
+// window only shows the new list after the step, so a send right after a move must not take
+// the old list's texts from its lines.
+TEST_F(CmdListEngineTest, SendRightAfterAMoveTakesTheNewListsTexts) {
+    struct StaleLines : CmdRowLines {
+        QString command(int) const override { return "old"; }
+        QString tail(int) const override { return "$00"; }
+        QString pauseText(int) const override { return "9999"; }
+    } stale;
+    for (int list = 3; list <= 4; ++list) {
+        enable(list, {1}, 30);
+        store.list(list).entry(1).setCmdText(QString("AT%1").arg(list));
+    }
+    store.setFirstList(3);
+    store.setLastList(4);
+    store.setShownList(3);
+
+    CmdListEngine manual(store, stale);
+    manual.isAllListClick(true);
+    EXPECT_EQ(manual.Button33Click(true).send->command, "old"); // list 3, no move
+    const CmdListStep moved = manual.Button33Click(true);
+    ASSERT_TRUE(moved.send);
+    EXPECT_TRUE(moved.showList);
+    EXPECT_EQ(moved.send->list, 4);
+    EXPECT_EQ(moved.send->command, "AT4");
+    EXPECT_EQ(moved.send->tail, "$0D");
+
+    store.setShownList(3);
+    CmdListEngine automatic(store, stale);
+    automatic.isAllListClick(true);
+    automatic.RBModeAutoClick();
+    automatic.Button33Click(true);
+    EXPECT_EQ(automatic.TimerSendTimer(1000).send->command, "old");
+    automatic.transmitted(1000);
+    EXPECT_FALSE(automatic.TimerSendTimer(5000).send); // the typed pause 9999 runs
+    const CmdListStep next = automatic.TimerSendTimer(11000);
+    ASSERT_TRUE(next.send);
+    EXPECT_EQ(next.send->command, "AT4");
+    EXPECT_EQ(automatic.DueTime(), 11030); // the stored pause of list 4, not the old line's
+}
+
+TEST_F(CmdListEngineTest, ClosingThePortStopsTheRunAndFreesTheList) {
+    enable(1, {1});
+    engine.RBModeAutoClick();
+    engine.Button33Click(true);
+    ASSERT_FALSE(engine.listNavigationEnabled());
+    engine.portClosed();
+    EXPECT_FALSE(engine.running());
+    EXPECT_EQ(engine.Button33Caption(), ">");
+    EXPECT_TRUE(engine.listNavigationEnabled());
+}

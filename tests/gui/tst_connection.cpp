@@ -58,8 +58,11 @@ void TestConnection::firstStartInEmptyDirectory() {
     TForm1& f = app.form();
     QCOMPARE(f.windowTitle(), QStringLiteral("Parvelo v2.25"));
     QVERIFY(f.state.StartupDone);
+    // Both stores are new: each says so once, the macros first (they load with the main window).
     QCOMPARE(app.modal->messages,
-             QStringList{QStringLiteral("The problem is with the configuration file, it will be overwritten")});
+             (QStringList{QStringLiteral("The problem is with the configuration file, it will be overwritten"),
+                          QStringLiteral("Additional configuration file problem. It will be overwritten.")}));
+    QCOMPARE(QFileInfo(app.dir.filePath("AddCmd")).size(), 2753888);
     QCOMPARE(QFileInfo(app.dir.filePath("CmdConfig")).size(), 10258000);
     QCOMPARE(QFileInfo(app.dir.filePath("OldCmdList")).size(), 128000);
     QVERIFY(QFileInfo::exists(app.dir.filePath("CfgVexa")));
@@ -68,9 +71,11 @@ void TestConnection::firstStartInEmptyDirectory() {
     QVERIFY(lineControlsEnabled(app));
     // The auxiliary windows exist, hidden, in their order.
     QStringList order;
-    for (QDialog* d : f.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-        order << d->objectName();
-        QVERIFY(!d->isVisible());
+    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow())
+            continue;
+        order << w->objectName();
+        QVERIFY(!w->isVisible());
     }
     QCOMPARE(order, (QStringList{"TFormEditHelpCmd", "TInfo", "TOpenPortError", "TForm7", "TForm8",
                                  "TDataSendLog", "TSettings", "TFormLogName", "TOpenLogFile"}));
@@ -103,7 +108,7 @@ void TestConnection::connectAndDisconnect() {
     QVERIFY(!app.form().GetPortIsOpen());
     QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
     QVERIFY(lineControlsEnabled(app));
-    QVERIFY(app.modal->messages.size() == 1); // only the first-start note
+    QCOMPARE(app.modal->messages.size(), 2); // only the first-start notes
 }
 
 void TestConnection::refusals_data() {

@@ -232,7 +232,7 @@ private slots:
             store.list(1).setBytes(TMacroList::ListNameField(), name);
             SaveCmdConfig(store, dir + QStringLiteral("/CmdConfig"));
         });
-        QVERIFY(app.modal->messages.isEmpty());
+        QVERIFY(!app.modal->messages.contains(QString::fromLatin1(kCmdConfigResetMessage)));
         QCOMPARE(app.find<QComboBox>("CBLists")->currentText(), QStringLiteral("Список"));
         doubleClick(app.find<QComboBox>("CBLists"));
         QCOMPARE(app.find<QLabel>("STListName")->text(), QStringLiteral("Список"));

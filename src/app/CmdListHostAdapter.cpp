@@ -1,0 +1,39 @@
+#include "app/CmdListHostAdapter.h"
+
+#include "app/TForm1.h"
+
+#include <QPushButton>
+
+void CmdListHostAdapter::SendPortData(const QByteArray& command, const QByteArray& tail,
+                                      bool hexMode) {
+    m_main.SendPortData(command, tail, hexMode);
+}
+
+bool CmdListHostAdapter::GetPortIsOpen() const {
+    return m_main.GetPortIsOpen();
+}
+
+bool CmdListHostAdapter::GetSendBusy() const {
+    return m_main.GetSendBusy();
+}
+
+void CmdListHostAdapter::showOpenPortError() {
+    m_main.showOpenPortError();
+}
+
+IModalHost& CmdListHostAdapter::modal() {
+    return m_main.modal();
+}
+
+void CmdListHostAdapter::cmdListClosed() {
+    m_main.state.CmdListOpen = false;
+    QFont f = m_main.ui.BtListCmd->font();
+    f.setBold(false);
+    f.setUnderline(false);
+    m_main.ui.BtListCmd->setFont(f);
+}
+
+void CmdListHostAdapter::restoreMainWindow() {
+    if (m_main.isMinimized())
+        m_main.showMaximized();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class CmdEditBuffers;
+class CmdListStore;
+class CmdListView;
+class ICmdListHost;
+class QDialog;
+class QLineEdit;
+struct CmdListControls;
+
+// Editing the rows of the shown list: the command, tail and pause lines (bold until stored
+// by Enter or by leaving the line), the enable boxes, the tail and pause for all rows, and
+// the command edit window opened by a double click on a command line.
+class CmdListRowEditor : public QObject {
+    Q_OBJECT
+public:
+    CmdListRowEditor(CmdListControls& ui, CmdListView& view, CmdListStore& store,
+                     CmdEditBuffers& buffers, ICmdListHost& host, QObject* parent = nullptr);
+
+    void CmdMainExit(int row);
+    void CmdAddExit(int row);
+    void CmdTOExit(int row);
+    void CheckBoxActCmdClick(int row);
+    void CheckBox33Click();
+    void WriteTailAll();
+    void WriteTOAll(bool fromEnter);
+    void EditCmdDblClick(int row);
+
+    // The command edit window, created after this one.
+    QDialog* editWindow = nullptr;
+    // Pauses a running automatic send while a command is edited.
+    std::function<void()> pauseRun;
+
+private:
+    void attachRow(int row);
+    // Refuses what a number line does not take (maxLengthBefore: see CmdListInput).
+    bool refuseNumberKey(const QLineEdit* line, QChar key, int maxLengthBefore) const;
+
+    CmdListControls& ui;
+    CmdListView& m_view;
+    CmdListStore& m_store;
+    CmdEditBuffers& m_buffers;
+    ICmdListHost& m_host;
+};
