@@ -249,7 +249,10 @@ void TForm1::scheduleHousekeeping() {
 
 void TForm1::showClock() {
     const QTime now = QTime::currentTime();
-    ui.TextTime->setText(QLocale().toString(now, QLocale::LongFormat));
+    // The long time format without its time zone, which the clock's place has no room for.
+    static const QString format =
+        QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    ui.TextTime->setText(QLocale().toString(now, format));
     // The next change of the shown second.
     m_clockTimer.start(1000 - now.msec() + 1);
 }

@@ -79,7 +79,7 @@ void buildPortBar(QWidget* window, MainControls& ui) {
     ui.StartStop = barButton(bar, "StartStop", "||", 880, "Start/Stop logout");
     QFont big = ui.StartStop->font();
     big.setBold(true);
-    big.setPointSize(big.pointSize() + 3);
+    big.setPixelSize(15);
     ui.StartStop->setFont(big);
     ui.BtInfo = barButton(bar, "BtInfo", "I", 908, "Info");
 }
