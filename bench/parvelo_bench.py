@@ -372,12 +372,20 @@ def bench_startup():
     shutil.rmtree(wd, ignore_errors=True)
 
 
+# ---------------------------------------------------------------- 6. send rate
+def bench_sendrate():
+    tool = os.path.join(os.path.dirname(BIN), "..", "bench_sendrate")
+    out = subprocess.run([tool, str(RUNS)], capture_output=True, text=True, check=True).stdout
+    print(out.strip())
+
+
 BENCHES = {
     "throughput": bench_throughput,
     "sustained": bench_sustained,
     "idle": bench_idle,
     "timing": bench_timing,
     "startup": bench_startup,
+    "sendrate": bench_sendrate,
 }
 
 

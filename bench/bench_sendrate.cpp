@@ -1,0 +1,94 @@
+// Send rate: how many commands per second the program gets out in the Periodic mode
+// with period 0, and from the command list window in Auto with pauses of 0, against a
+// pseudo-terminal device that reads everything. Prints the figures and the limit of the
+// timer that paces each path.
+#include "../tests/gui/CmdListKit.h"
+#include "PtyDevice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kSeconds = 5;
+
+// Lets the program run while the device reads what it is sent.
+void runFor(PtyDevice& dev, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        dev.drain();
+    }
+}
+
+double periodicRate(PtyDevice& dev) {
+    RunningApp app;
+    if (!connectTo(app, dev.portPath()))
+        return -1;
+    MainControls& ui = app.form().ui;
+    ui.MainStrCmd->setText(QStringLiteral("PING"));
+    ui.PeriodTX->setText(QStringLiteral("0"));
+    ui.RBPeriod->click();
+    runFor(dev, 300);
+    const int before = app.form().state.TxPackets;
+    runFor(dev, kSeconds * 1000);
+    const int sent = app.form().state.TxPackets - before;
+    ui.RBManual->click();
+    return double(sent) / kSeconds;
+}
+
+double cmdListRate(PtyDevice& dev) {
+    RunningApp app;
+    if (!connectTo(app, dev.portPath()))
+        return -1;
+    CmdListWindow w(app);
+    w.open();
+    w.find<QRadioButton>(QStringLiteral("RBModeAuto"))->click();
+    for (int row = 1; row <= 32; ++row) {
+        if (!w.enable(row)->isChecked())
+            w.enable(row)->click();
+        CmdListWindow::enter(w.pause(row), QStringLiteral("0"));
+        CmdListWindow::enter(w.cmd(row), QStringLiteral("READ%1").arg(row));
+    }
+    w.box(QStringLiteral("isRound"))->click(); // cyclic, so the run goes on
+    const int before = app.form().state.TxPackets;
+    w.press();
+    runFor(dev, kSeconds * 1000);
+    const int sent = app.form().state.TxPackets - before;
+    w.press();
+    return double(sent) / kSeconds;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    PtyDevice dev(QStringLiteral("/tmp/ttSR%1").arg(::getpid() % 10000));
+    std::vector<double> periodic;
+    std::vector<double> cmdlist;
+    for (int i = 0; i < runs; ++i) {
+        periodic.push_back(periodicRate(dev));
+        cmdlist.push_back(cmdListRate(dev));
+    }
+    std::printf("send rate, Periodic with period 0: %.0f commands/s (its timer allows at most 1000/s)\n",
+                median(periodic));
+    std::printf("send rate, command list Auto with pauses 0: %.0f commands/s (its 5 ms step allows at most 200/s)\n",
+                median(cmdlist));
+    return 0;
+}
