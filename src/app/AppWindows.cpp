@@ -27,6 +27,7 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_formLogName = std::make_unique<TFormLogName>(main);
     m_openLogFile = std::make_unique<TOpenLogFile>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());
+    m_form1->attachLogWindows(m_dataSendLog.get(), m_formLogName.get(), m_openLogFile.get());
 }
 
 AppWindows::~AppWindows() {

@@ -5,12 +5,16 @@
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
 #include "link/TOpenPortError.h"
+#include "receive/LogFileControl.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "serial/SerialLink.h"
 #include "transmit/ConsoleLine.h"
+#include "transmit/FileSendControl.h"
+#include "transmit/SentLogControl.h"
 #include "transmit/Transmitter.h"
 #include "ui/Colours.h"
+#include "ui/HelpPanel.h"
 #include "ui/TInfo.h"
 
 #include <QCheckBox>
@@ -49,6 +53,17 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_console = std::make_unique<ConsoleLine>(ui, state, *m_transmitter);
     m_transmitter->showOpenPortError = [this] { showOpenPortError(); };
 
+    m_logFiles = std::make_unique<LogFileControl>(ui, state, mainSettings, m_modal, m_workDir + QLatin1Char('/'));
+    m_views->writeToLogFile = [this](const QByteArray& line) { m_logFiles->writeLine(line); };
+    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_link, *m_transmitter,
+                                                   TimerSendFile);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(), &FileSendControl::portClosed);
+    m_sentLog = std::make_unique<SentLogControl>(ui, state, mainSettings);
+    m_transmitter->WriteLogSendData = [this](const QByteArray& line, bool hex) {
+        m_sentLog->WriteLogSendData(line, hex);
+    };
+    m_helpPanel = std::make_unique<HelpPanel>(ui);
+
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())
             CheckSendDataAftConnect();
@@ -73,6 +88,11 @@ void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
     connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+}
+
+void TForm1::attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName, TOpenLogFile* openLogFile) {
+    m_sentLog->attachWindow(dataSendLog);
+    m_logFiles->attachWindows(logName, openLogFile);
 }
 
 void TForm1::FormCreate() {
@@ -110,6 +130,7 @@ void TForm1::FormCreate() {
     state.ScanQuiet = true;
     m_connection->ScanComPorts();
     state.ScanQuiet = false;
+    m_helpPanel->OutHelpHelp();
 
     state.CurrentList = 1;
     readMainSettings();
@@ -209,6 +230,7 @@ void TForm1::FormClose() {
     const QString historyError = history.saveIfExists(workFile("OldCmdList"));
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);
+    m_logFiles->closeAtShutdown();
     const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
     if (!settingsError.isEmpty()) {
         m_modal.showMessage(settingsError);

@@ -13,11 +13,18 @@
 
 class ConnectionControl;
 class ConsoleLine;
+class FileSendControl;
+class HelpPanel;
 class IModalHost;
+class LogFileControl;
 class LogViews;
 class Receiver;
+class SentLogControl;
 class SerialLink;
+class TDataSendLog;
+class TFormLogName;
 class TInfo;
+class TOpenLogFile;
 class TOpenPortError;
 class Transmitter;
 
@@ -38,6 +45,7 @@ public:
     void FormClose();
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
+    void attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName, TOpenLogFile* openLogFile);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
@@ -63,6 +71,10 @@ public:
     Receiver& receiver() { return *m_receiver; }
     Transmitter& transmitter() { return *m_transmitter; }
     IModalHost& modal() { return m_modal; }
+    LogFileControl& logFiles() { return *m_logFiles; }
+    FileSendControl& fileSend() { return *m_fileSend; }
+    SentLogControl& sentLog() { return *m_sentLog; }
+    HelpPanel& helpPanel() { return *m_helpPanel; }
     QString workFile(const char* name) const;
 
 protected:
@@ -83,6 +95,10 @@ private:
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<Transmitter> m_transmitter;
     std::unique_ptr<ConsoleLine> m_console;
+    std::unique_ptr<LogFileControl> m_logFiles;
+    std::unique_ptr<FileSendControl> m_fileSend;
+    std::unique_ptr<SentLogControl> m_sentLog;
+    std::unique_ptr<HelpPanel> m_helpPanel;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     bool m_closed = false;
