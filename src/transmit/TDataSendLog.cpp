@@ -10,8 +10,8 @@ namespace {
 constexpr QSize kDesignSize(599, 373);
 constexpr QRect kWindowLog(0, 0, 599, 334);
 constexpr QRect kClrButton(508, 342, 83, 25);
-constexpr QRect kChMode(8, 346, 120, 17);
-constexpr QRect kPbFlow(136, 346, 360, 17);
+constexpr QRect kChMode(8, 346, 132, 17);
+constexpr QRect kPbFlow(148, 346, 348, 17);
 } // namespace
 
 TDataSendLog::TDataSendLog(QWidget* parent) : QDialog(parent) {

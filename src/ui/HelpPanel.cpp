@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@ HelpPanel::HelpPanel(MainControls& controls, QObject* parent) : QObject(parent),
     m_rest.setSingleShot(true);
     m_rest.setInterval(kRestMs);
     connect(&m_rest, &QTimer::timeout, this, &HelpPanel::onRested);
+    fitFont();
 
     const std::initializer_list<QWidget*> helpControls{ui.BTConnect,  ui.BTRescan,  ui.AutoConnect,
                                                        ui.TimeOutAns, ui.FiltrLog,  ui.SendAsReconn,
@@ -46,6 +48,38 @@ HelpPanel::HelpPanel(MainControls& controls, QObject* parent) : QObject(parent),
         watch(o);
     for (QObject* o : m_panels)
         watch(o);
+}
+
+// The labels keep their design width; the font is made small enough (down to a
+// readable minimum) for the longest fixed help line to fit, whatever fonts the
+// desktop offers.
+void HelpPanel::fitFont() {
+    const auto widest = [](const QFont& font, int from, int to) {
+        const QFontMetrics metrics(font);
+        int w = 0;
+        const auto measure = [&](const HelpTexts::Entry& e) {
+            for (int j = from; j < to; ++j)
+                w = std::max(w, metrics.horizontalAdvance(HelpTexts::line(e, j)));
+        };
+        measure(HelpTexts::generalNote());
+        for (const HelpTexts::Entry& e : HelpTexts::controlHelp())
+            measure(e);
+        return w;
+    };
+    const int room = ui.HelpLabels[0]->width() - 2;
+    QFont plain = ui.HelpLabels[1]->font();
+    plain.setStretch(QFont::SemiCondensed);
+    int px = QFontInfo(plain).pixelSize();
+    plain.setPixelSize(px);
+    while (px > kMinFontPx && widest(plain, 1, HelpTexts::kLabels) > room)
+        plain.setPixelSize(--px);
+    QFont title = plain;
+    title.setBold(true);
+    while (px > kMinFontPx && widest(title, 0, 1) > room)
+        title.setPixelSize(--px);
+    ui.HelpLabels[0]->setFont(title);
+    for (int j = 1; j < HelpTexts::kLabels; ++j)
+        ui.HelpLabels[size_t(j)]->setFont(plain);
 }
 
 void HelpPanel::showHelp(const HelpTexts::Entry& entry) {

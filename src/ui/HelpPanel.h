@@ -23,6 +23,7 @@ public:
     explicit HelpPanel(MainControls& ui, QObject* parent = nullptr);
 
     static constexpr int kRestMs = 1000;
+    static constexpr int kMinFontPx = 9;
 
     void OutHelpHelp();
     void ClearHelp();
@@ -38,6 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitFont();
     void helpControlMoved(QWidget* control);
     void clearOnlyMoved();
     void onRested();
