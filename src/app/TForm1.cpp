@@ -53,11 +53,13 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_console = std::make_unique<ConsoleLine>(ui, state, *m_transmitter);
     m_transmitter->showOpenPortError = [this] { showOpenPortError(); };
 
-    m_logFiles = std::make_unique<LogFileControl>(ui, state, mainSettings, m_modal, m_workDir + QLatin1Char('/'));
+    m_logFiles =
+        std::make_unique<LogFileControl>(ui, state, mainSettings, m_modal, m_workDir + QLatin1Char('/'));
     m_views->writeToLogFile = [this](const QByteArray& line) { m_logFiles->writeLine(line); };
     m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_link, *m_transmitter,
                                                    TimerSendFile);
-    connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(), &FileSendControl::portClosed);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
+            &FileSendControl::portClosed);
     m_sentLog = std::make_unique<SentLogControl>(ui, state, mainSettings);
     m_transmitter->WriteLogSendData = [this](const QByteArray& line, bool hex) {
         m_sentLog->WriteLogSendData(line, hex);
