@@ -32,6 +32,7 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_form1->attachWindows(m_info.get(), m_openPortError.get());
     m_form1->attachMacroEditor(m_editHelpCmd.get());
     m_form1->attachCmdList(m_form7.get());
+    m_form1->attachLogWindows(m_dataSendLog.get(), m_formLogName.get(), m_openLogFile.get());
 }
 
 AppWindows::~AppWindows() {

@@ -10,6 +10,7 @@
 #include "macros/MacroEditorMode.h"
 #include "macros/MacroPanel.h"
 #include "macros/TFormEditHelpCmd.h"
+#include "receive/LogFileControl.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "serial/SerialLink.h"
@@ -18,11 +19,14 @@
 #include "transmit/HistoryPopup.h"
 #include "transmit/SendModes.h"
 #include "transmit/TailLine.h"
+#include "transmit/FileSendControl.h"
+#include "transmit/SentLogControl.h"
 #include "transmit/Transmitter.h"
 #include "ui/Appearance.h"
 #include "ui/Colours.h"
 #include "ui/MainLayout.h"
 #include "ui/SettingsBinding.h"
+#include "ui/HelpPanel.h"
 #include "ui/TInfo.h"
 
 #include <QCheckBox>
@@ -79,6 +83,19 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
             &SendModes::portStateChanged);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
             &SendModes::portStateChanged);
+
+    m_logFiles =
+        std::make_unique<LogFileControl>(ui, state, mainSettings, m_modal, m_workDir + QLatin1Char('/'));
+    m_views->writeToLogFile = [this](const QByteArray& line) { m_logFiles->writeLine(line); };
+    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_link, *m_transmitter,
+                                                   TimerSendFile);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
+            &FileSendControl::portClosed);
+    m_sentLog = std::make_unique<SentLogControl>(ui, state, mainSettings);
+    m_transmitter->WriteLogSendData = [this](const QByteArray& line, bool hex) {
+        m_sentLog->WriteLogSendData(line, hex);
+    };
+    m_helpPanel = std::make_unique<HelpPanel>(ui);
 
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())
@@ -146,6 +163,11 @@ void TForm1::BtListCmdClick() {
         m_cmdList->showWindow();
 }
 
+void TForm1::attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName, TOpenLogFile* openLogFile) {
+    m_sentLog->attachWindow(dataSendLog);
+    m_logFiles->attachWindows(logName, openLogFile);
+}
+
 void TForm1::FormCreate() {
     setWindowTitle(AppInfo::windowTitle());
     state.StartupDone = false;
@@ -180,6 +202,7 @@ void TForm1::FormCreate() {
     state.ScanQuiet = true;
     m_connection->ScanComPorts();
     state.ScanQuiet = false;
+    m_helpPanel->OutHelpHelp();
 
     state.CurrentList = 1;
     readMainSettings();
@@ -297,6 +320,7 @@ bool TForm1::FormClose() {
     const QString historyError = history.saveIfExists(workFile("OldCmdList"));
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);
+    m_logFiles->closeAtShutdown();
     gatherSettings(mainSettings, ui, state, *m_appearance);
     const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
     if (!settingsError.isEmpty()) {

@@ -15,7 +15,10 @@ struct StartOptions;
 class Appearance;
 class ConnectionControl;
 class ConsoleLine;
+class FileSendControl;
+class HelpPanel;
 class IModalHost;
+class LogFileControl;
 class LogViews;
 class MainLayout;
 class MacroEditorMode;
@@ -26,9 +29,13 @@ class HistoryPopup;
 class SendModes;
 class TailLine;
 class Receiver;
+class SentLogControl;
 class SerialLink;
 class TForm7;
+class TDataSendLog;
+class TFormLogName;
 class TInfo;
+class TOpenLogFile;
 class TOpenPortError;
 class Transmitter;
 
@@ -57,6 +64,7 @@ public:
     void attachCmdList(TForm7* cmdList);
     void BtListCmdClick();
     void showOpenPortError();
+    void attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName, TOpenLogFile* openLogFile);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
@@ -88,6 +96,10 @@ public:
     IModalHost& modal() { return m_modal; }
     Appearance& appearance() { return *m_appearance; }
     MainLayout& mainLayout() { return *m_layout; }
+    LogFileControl& logFiles() { return *m_logFiles; }
+    FileSendControl& fileSend() { return *m_fileSend; }
+    SentLogControl& sentLog() { return *m_sentLog; }
+    HelpPanel& helpPanel() { return *m_helpPanel; }
     QString workFile(const char* name) const;
 
 protected:
@@ -116,6 +128,10 @@ private:
     std::unique_ptr<HistoryPopup> m_historyPopup;
     std::unique_ptr<CommandFileList> m_commandFile;
     std::unique_ptr<SendModes> m_sendModes;
+    std::unique_ptr<LogFileControl> m_logFiles;
+    std::unique_ptr<FileSendControl> m_fileSend;
+    std::unique_ptr<SentLogControl> m_sentLog;
+    std::unique_ptr<HelpPanel> m_helpPanel;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     TForm7* m_cmdList = nullptr;

@@ -2,9 +2,29 @@
 
 #include <QDialog>
 
-// Asks for the prefix of a new log file's name.
+class QLineEdit;
+class QPushButton;
+
+// Asks for the prefix of a new log file's name. The typed prefix stays in the
+// edit line from one use to the next during a run.
 class TFormLogName : public QDialog {
     Q_OBJECT
 public:
     explicit TFormLogName(QWidget* parent = nullptr);
+
+    void FormActivate();
+    void sendAnsBT1Click(); // OK
+    void Button1Click();    // Cancel
+
+    // True unless the window was left with OK.
+    bool Cancelled = true;
+    // The edit line's text at OK.
+    QString Prefix;
+
+    QLineEdit* LogFileName = nullptr;
+    QPushButton* sendAnsBT1 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

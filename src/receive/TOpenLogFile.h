@@ -2,9 +2,21 @@
 
 #include <QDialog>
 
-// Asks whether the finished log file is to be opened.
+class QPushButton;
+
+// Asks whether the log file just finished is to be opened; accepted means Yes.
 class TOpenLogFile : public QDialog {
     Q_OBJECT
 public:
     explicit TOpenLogFile(QWidget* parent = nullptr);
+
+    void FormActivate();
+    void Button1Click();    // Yes
+    void sendAnsBT1Click(); // No
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* sendAnsBT1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -81,8 +81,12 @@ bool SerialLink::probe() {
 }
 
 void SerialLink::purge() {
-    if (m_port.isOpen())
-        m_port.clear(QSerialPort::AllDirections);
+    if (!m_port.isOpen())
+        return;
+    // Output is flushed only when some is still waiting: with nothing queued the flush
+    // has nothing to discard on a real port, while on a pseudo-terminal it destroys
+    // bytes already handed to the other side.
+    m_port.clear(bytesToWrite() > 0 ? QSerialPort::AllDirections : QSerialPort::Input);
 }
 
 qint64 SerialLink::write(const QByteArray& bytes) {
@@ -93,6 +97,15 @@ qint64 SerialLink::write(const QByteArray& bytes) {
     return n;
 }
 
+qint64 SerialLink::bytesToWrite() const {
+    if (!m_port.isOpen())
+        return 0;
+    int queued = 0;
+    if (::ioctl(m_port.handle(), TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    return m_port.bytesToWrite() + queued;
+}
+
 qint64 SerialLink::bytesAvailable() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
 
 QByteArray SerialLink::read(qint64 maxBytes) { return m_port.isOpen() ? m_port.read(maxBytes) : QByteArray(); }
@@ -100,8 +113,19 @@ QByteArray SerialLink::read(qint64 maxBytes) { return m_port.isOpen() ? m_port.r
 void SerialLink::onError(QSerialPort::SerialPortError error) {
     // A vanished device keeps signalling; close it once and let the link check
     // (or the user) decide what comes next.
-    if (error == QSerialPort::ResourceError && m_port.isOpen()) {
-        m_errorText = m_port.errorString();
+    if (error == QSerialPort::ResourceError && m_port.isOpen() && !m_confirmingLoss) {
+        const QString text = m_port.errorString();
+        // A device that takes its bytes slowly fills the output queue, and the write
+        // that finds it full is reported the same way; the bytes wait in the port
+        // object. Only a device that is gone refuses its settings.
+        m_confirmingLoss = true;
+        const bool stillThere = probe();
+        m_confirmingLoss = false;
+        if (stillThere) {
+            m_port.clearError();
+            return;
+        }
+        m_errorText = text;
         m_port.close();
         emit lost();
     }

@@ -25,6 +25,9 @@ public:
     void purge();
     // Writes the bytes and hands them to the driver at once.
     qint64 write(const QByteArray& bytes);
+    // Bytes written but not yet on the line: still in the port object or in the
+    // driver's output queue. A purge would throw them away.
+    qint64 bytesToWrite() const;
     qint64 bytesAvailable() const;
     QByteArray read(qint64 maxBytes);
 
@@ -47,4 +50,5 @@ private:
     QSerialPort m_port;
     LineSettings m_settings;
     QString m_errorText;
+    bool m_confirmingLoss = false; // the probe's own errors are not judged again
 };

@@ -1,7 +1,87 @@
 #include "transmit/TDataSendLog.h"
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace {
+constexpr QSize kDesignSize(599, 373);
+constexpr QRect kWindowLog(0, 0, 599, 334);
+constexpr QRect kClrButton(508, 342, 83, 25);
+constexpr QRect kChMode(8, 346, 132, 17);
+constexpr QRect kPbFlow(148, 346, 348, 17);
+} // namespace
+
 TDataSendLog::TDataSendLog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TDataSendLog"));
     setWindowTitle(QStringLiteral("List of sent commands "));
-    resize(599, 373);
+
+    WindowLog = new QPlainTextEdit(this);
+    WindowLog->setObjectName(QStringLiteral("WindowLog"));
+    WindowLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    WindowLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    WindowLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    ClrButton = new QPushButton(QStringLiteral("Clear"), this);
+    ClrButton->setObjectName(QStringLiteral("ClrButton"));
+    ClrButton->setAutoDefault(false);
+
+    ChMode = new QCheckBox(QStringLiteral("Show send mode"), this);
+    ChMode->setObjectName(QStringLiteral("ChMode"));
+
+    pbFlow = new QProgressBar(this);
+    pbFlow->setObjectName(QStringLiteral("pbFlow"));
+    pbFlow->setToolTip(QStringLiteral("Filling before automatic cleaning"));
+    pbFlow->setRange(0, kMaxLines);
+    pbFlow->setValue(0);
+    pbFlow->setTextVisible(false);
+
+    connect(WindowLog, &QPlainTextEdit::textChanged, this, &TDataSendLog::WindowLogChange);
+    connect(ClrButton, &QPushButton::clicked, this, &TDataSendLog::ClrButtonClick);
+
+    resize(kDesignSize);
+    FormCanResize(kDesignSize);
+    WindowLog->clear();
+}
+
+int TDataSendLog::lineCount() const {
+    return WindowLog->document()->isEmpty() ? 0 : WindowLog->blockCount();
+}
+
+void TDataSendLog::addLine(const QString& line) {
+    WindowLog->appendPlainText(line);
+}
+
+void TDataSendLog::WindowLogChange() {
+    if (lineCount() > kMaxLines)
+        WindowLog->clear();
+    pbFlow->setValue(lineCount());
+}
+
+void TDataSendLog::ClrButtonClick() {
+    WindowLog->clear();
+    pbFlow->setValue(0);
+}
+
+void TDataSendLog::done(int result) {
+    QDialog::done(result);
+    emit FormClose();
+}
+
+void TDataSendLog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FormCanResize(event->size());
+}
+
+// The design's distances to the right and bottom edges are kept: the list takes
+// every change of size, the bar every change of width.
+void TDataSendLog::FormCanResize(const QSize& size) {
+    const int dw = size.width() - kDesignSize.width();
+    const int dh = size.height() - kDesignSize.height();
+    WindowLog->setGeometry(kWindowLog.adjusted(0, 0, dw, dh));
+    ClrButton->setGeometry(kClrButton.translated(dw, dh));
+    ChMode->setGeometry(kChMode.translated(0, dh));
+    pbFlow->setGeometry(kPbFlow.translated(0, dh).adjusted(0, 0, dw, 0));
 }

@@ -92,6 +92,47 @@ TEST(SerialLink, WritesAndReadsBytesUnchanged) {
     EXPECT_EQ(got, all);
 }
 
+// A device that does not take bytes as fast as they are written leaves them
+// pending, and a purge would lose them; bytesToWrite() is what tells.
+TEST(SerialLink, BytesNotYetTakenByTheDeviceArePending) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_EQ(link.bytesToWrite(), 0);
+    const QByteArray block(256 * 1024, 'x');
+    link.write(block);
+    EXPECT_GT(link.bytesToWrite(), 0);
+
+    qsizetype taken = 0;
+    ASSERT_TRUE(waitFor([&] {
+        taken += dev.drain().size();
+        return taken == block.size();
+    }, 10000));
+    EXPECT_EQ(link.bytesToWrite(), 0);
+}
+
+// Waiting input is discarded; bytes the port has already handed over are not.
+TEST(SerialLink, PurgeKeepsOutputAlreadyHandedOver) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    ASSERT_TRUE(dev.write("stale input"));
+    ASSERT_TRUE(waitFor([&] { return link.bytesAvailable() > 0; }));
+
+    const QByteArray block(8000, 'y'); // more than the device side's line buffer holds
+    link.write(block);
+    ASSERT_TRUE(waitFor([&] { return link.bytesToWrite() == 0; }));
+    link.purge();
+    EXPECT_EQ(link.read(4096), QByteArray());
+
+    QByteArray got;
+    ASSERT_TRUE(waitFor([&] {
+        got += dev.drain();
+        return got.size() >= block.size();
+    }));
+    EXPECT_EQ(got, block);
+}
+
 TEST(SerialLink, SecondOpenerIsRefused) {
     PtyDevice dev;
     SerialLink first;

@@ -1,0 +1,158 @@
+#include "receive/LogFileControl.h"
+
+#include "app/ModalHost.h"
+#include "core/LogFileName.h"
+#include "core/MainSettings.h"
+#include "core/TerminalState.h"
+#include "receive/TFormLogName.h"
+#include "receive/TOpenLogFile.h"
+#include "ui/MainControls.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QUrl>
+
+namespace {
+// The dialog's filter "Log files|*.txt", in the form the file dialog reads.
+const QString kLogFilter = QStringLiteral("Log files (*.txt)");
+
+void openWithDesktop(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+} // namespace
+
+LogFileControl::LogFileControl(MainControls& controls, TerminalState& state, MainSettings& settings,
+                               IModalHost& modal, const QString& fallbackDir, QObject* parent)
+    : QObject(parent), openInEditor(openWithDesktop), ui(controls), m_state(state),
+      m_settings(settings), m_modal(modal), m_fallbackDir(fallbackDir) {
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(kFlushMs);
+    connect(&m_flush, &QTimer::timeout, this, &LogFileControl::flushNow);
+    connect(ui.StartLog, &QPushButton::clicked, this, &LogFileControl::StartLogClick);
+    connect(ui.OpenLogBT, &QPushButton::clicked, this, &LogFileControl::OpenLogBTClick);
+}
+
+void LogFileControl::attachWindows(TFormLogName* logName, TOpenLogFile* openLogFile) {
+    m_logName = logName;
+    m_openLogFile = openLogFile;
+}
+
+void LogFileControl::StartLogClick() {
+    ui.StartLog->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { ui.StartLog->setEnabled(true); });
+
+    if (m_state.LogFileActive == 1) {
+        stopLogging();
+        if (m_openLogFile && m_modal.runDialog(m_openLogFile) == QDialog::Accepted && openInEditor)
+            openInEditor(m_state.LogFileName);
+        return;
+    }
+
+    m_state.LogNamePrefix.clear();
+    if (!askPrefix())
+        return;
+    m_state.LogFileActive = 1;
+    ui.StartLog->setText(QStringLiteral("Stop"));
+    if (!m_state.LogFileOpen && !createFile()) {
+        // Nothing is being written, so the button must not offer "Stop".
+        m_state.LogFileActive = 0;
+        ui.StartLog->setText(QStringLiteral("Start"));
+        return;
+    }
+    ui.STLog->setText(QStringLiteral("Log is written to file ") + m_state.LogFileName);
+}
+
+bool LogFileControl::askPrefix() {
+    if (!m_logName)
+        return false;
+    const int result = m_modal.runDialog(m_logName);
+    if (result != QDialog::Accepted || m_logName->Cancelled)
+        return false;
+    const QString problem = LogFileNaming::checkPrefix(m_logName->Prefix);
+    if (!problem.isEmpty()) {
+        m_modal.showMessage(problem);
+        return false;
+    }
+    m_state.LogNamePrefix = m_logName->Prefix;
+    return true;
+}
+
+bool LogFileControl::createFile() {
+    const QDateTime now = clock();
+    const QString logDir = m_settings.LogDir();
+    // An empty directory means the working directory of the stored files, which is
+    // where the user finds the program's own files, not wherever it was started from.
+    const LogFileNaming::Target target = LogFileNaming::resolve(
+        logDir.isEmpty() ? m_fallbackDir : logDir, m_fallbackDir, m_state.LogNamePrefix, now);
+    if (target.wrongDirectory) {
+        m_modal.showMessage(QString::fromLatin1(LogFileNaming::WrongDirectoryMessage));
+        m_settings.setLogDir(target.logDir);
+    }
+    m_state.LogFileName = target.path;
+    const QString error = m_writer.open(target.path);
+    if (!error.isEmpty()) {
+        m_modal.showMessage(error);
+        return false;
+    }
+    m_state.LogFileOpen = true;
+    m_state.LogToFile = true;
+    return true;
+}
+
+void LogFileControl::stopLogging() {
+    m_state.LogFileActive = 0;
+    ui.StartLog->setText(QStringLiteral("Start"));
+    ui.STLog->setText(QStringLiteral("Logging stop (") + m_state.LogFileName + QLatin1Char(')'));
+    m_state.LogToFile = false;
+    m_state.LogFileOpen = false;
+    m_flush.stop();
+    const QString error = m_writer.close();
+    if (!error.isEmpty())
+        m_modal.showMessage(error);
+}
+
+void LogFileControl::writeLine(const QByteArray& line) {
+    if (!m_state.LogToFile)
+        return;
+    if (m_writer.append(line) && !m_flush.isActive())
+        m_flush.start();
+    if (m_writer.failed())
+        flushNow();
+}
+
+void LogFileControl::flushNow() {
+    m_flush.stop();
+    const QString error = m_writer.flush();
+    if (!error.isEmpty())
+        writeFailed(error);
+}
+
+// A full disk would fail every later line too; one report and a clean stop
+// leave the user a file that holds everything up to the failure.
+void LogFileControl::writeFailed(const QString& error) {
+    if (m_state.LogFileOpen)
+        stopLogging();
+    m_modal.showMessage(error);
+}
+
+void LogFileControl::closeAtShutdown() {
+    if (!m_state.LogFileOpen)
+        return;
+    m_flush.stop();
+    m_state.LogToFile = false;
+    m_state.LogFileOpen = false;
+    const QString error = m_writer.close();
+    if (!error.isEmpty())
+        m_modal.showMessage(error);
+}
+
+void LogFileControl::OpenLogBTClick() {
+    // Starting at the last file selects it; otherwise the dialog opens in the log directory.
+    const QString start = m_state.LogFileName.isEmpty() ? m_settings.LogDir() : m_state.LogFileName;
+    const QString chosen = m_modal.chooseOpenFile(ui.OpenLogBT->window(), start, kLogFilter);
+    if (!chosen.isEmpty() && openInEditor)
+        openInEditor(chosen);
+}

@@ -1,0 +1,102 @@
+#include "transmit/FileSendControl.h"
+
+#include "app/ModalHost.h"
+#include "core/MainSettings.h"
+#include "core/TerminalState.h"
+#include "serial/SerialLink.h"
+#include "transmit/Transmitter.h"
+#include "ui/MainControls.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+FileSendControl::FileSendControl(MainControls& controls, TerminalState& state,
+                                 MainSettings& settings, IModalHost& modal, SerialLink& link,
+                                 Transmitter& transmitter, QTimer& timerSendFile, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_settings(settings), m_modal(modal),
+      m_link(link), m_transmitter(transmitter), m_timer(timerSendFile) {
+    m_timer.stop();
+    connect(&m_timer, &QTimer::timeout, this, &FileSendControl::TimerSendFileTimer);
+    connect(ui.Button49, &QPushButton::clicked, this, &FileSendControl::Button49Click);
+    ui.Button49->setProperty("tag", 0);
+}
+
+void FileSendControl::Button49Click() {
+    ui.Button49->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { ui.Button49->setEnabled(true); });
+
+    if (m_sender.isSending()) {
+        m_sender.stop();
+        backToIdle();
+        return;
+    }
+    const QString dataDir = m_settings.DataDir();
+    const QString startDir = QFileInfo(dataDir).isDir() ? dataDir : QString();
+    const QString path = m_modal.chooseOpenFile(ui.Button49->window(), startDir, QString());
+    if (!path.isEmpty())
+        startSending(path);
+}
+
+void FileSendControl::startSending(const QString& path) {
+    m_fileName = path;
+    ui.FileNameMemo->clear();
+    ui.FileNameMemo->appendPlainText(path);
+
+    const FileSender::StartResult result = m_sender.start(path, m_link.isOpen());
+    switch (result.status) {
+    case FileSender::Start::Started:
+        ui.Button49->setText(m_sender.buttonCaption());
+        ui.Button49->setProperty("tag", 1);
+        m_timer.start();
+        break;
+    case FileSender::Start::TooLarge:
+        m_modal.showMessage(QString::fromLatin1(FileSender::LargeFileMessage));
+        break;
+    case FileSender::Start::ReadFailed:
+        m_modal.showMessage(result.error);
+        break;
+    case FileSender::Start::PortClosed:
+        if (m_transmitter.showOpenPortError)
+            m_transmitter.showOpenPortError();
+        break;
+    }
+}
+
+void FileSendControl::TimerSendFileTimer() {
+    // The port writes in the background here, unlike a blocking write, so the
+    // purge at the start of the next send would throw away whatever of the last
+    // chunk is still queued; the next chunk waits until the line has taken it.
+    const bool busy = m_state.SendBusy || m_link.bytesToWrite() > 0;
+    const FileSender::TickResult tick = m_sender.tick(m_link.isOpen(), busy);
+    switch (tick.step) {
+    case FileSender::Step::Finished:
+        backToIdle();
+        break;
+    case FileSender::Step::Wait:
+        break;
+    case FileSender::Step::Send: {
+        ui.SendFileLavel->setText(tick.progress);
+        m_state.FileSending = true;
+        const auto clear = qScopeGuard([this] { m_state.FileSending = false; });
+        m_transmitter.SendPortData(tick.chunkText, QByteArray(), true);
+        break;
+    }
+    }
+}
+
+void FileSendControl::portClosed() {
+    if (!m_sender.isSending())
+        return;
+    m_sender.stop();
+    backToIdle();
+}
+
+void FileSendControl::backToIdle() {
+    m_timer.stop();
+    ui.Button49->setText(m_sender.buttonCaption());
+    ui.Button49->setProperty("tag", 0);
+}

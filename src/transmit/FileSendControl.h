@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/FileSender.h"
+
+#include <QObject>
+#include <QString>
+
+struct MainControls;
+struct TerminalState;
+class IModalHost;
+class MainSettings;
+class QTimer;
+class SerialLink;
+class Transmitter;
+
+// "Send File...": the bytes of a file go out in HEX chunks, one per timer tick,
+// each an ordinary send through the one transmit operation. The timer runs only
+// while a file is being sent.
+class FileSendControl : public QObject {
+    Q_OBJECT
+public:
+    FileSendControl(MainControls& ui, TerminalState& state, MainSettings& settings,
+                    IModalHost& modal, SerialLink& link, Transmitter& transmitter,
+                    QTimer& timerSendFile, QObject* parent = nullptr);
+
+    void Button49Click();
+    void TimerSendFileTimer();
+    // The port went away: what is left of the file is dropped.
+    void portClosed();
+
+    bool isSending() const { return m_sender.isSending(); }
+    QString SendFileName() const { return m_fileName; }
+
+private:
+    void startSending(const QString& path);
+    void backToIdle();
+
+    MainControls& ui;
+    TerminalState& m_state;
+    MainSettings& m_settings;
+    IModalHost& m_modal;
+    SerialLink& m_link;
+    Transmitter& m_transmitter;
+    QTimer& m_timer;
+    FileSender m_sender;
+    QString m_fileName;
+};

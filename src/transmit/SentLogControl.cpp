@@ -1,0 +1,85 @@
+#include "transmit/SentLogControl.h"
+
+#include "core/MainSettings.h"
+#include "core/TerminalState.h"
+#include "receive/LogViews.h"
+#include "transmit/TDataSendLog.h"
+#include "ui/MainControls.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+void setBoldUnderlined(QWidget* w, bool on) {
+    QFont f = w->font();
+    f.setBold(on);
+    f.setUnderline(on);
+    w->setFont(f);
+}
+} // namespace
+
+SentLogControl::SentLogControl(MainControls& controls, TerminalState& state, MainSettings& settings,
+                               QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_settings(settings) {
+    connect(ui.CSLbt, &QPushButton::clicked, this, &SentLogControl::CSLbtClick);
+    // The colour schemes and the font dialog change the main log window; the list
+    // follows whatever is done to it.
+    ui.MainWindow->installEventFilter(this);
+}
+
+void SentLogControl::attachWindow(TDataSendLog* window) {
+    m_window = window;
+    connect(m_window, &TDataSendLog::FormClose, this, &SentLogControl::FormClose);
+    connect(m_window->ChMode, &QCheckBox::clicked, this, &SentLogControl::ChModeClick);
+}
+
+void SentLogControl::CSLbtClick() {
+    if (!m_window)
+        return;
+    m_state.SentLogOpen = true;
+    if (m_window->isVisible())
+        m_window->raise();
+    m_window->show();
+    takeMainLogLook();
+    m_window->ChMode->setChecked(m_settings.ShowSendMode());
+    m_window->pbFlow->setRange(0, TDataSendLog::kMaxLines);
+    setBoldUnderlined(ui.CSLbt, true);
+}
+
+void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
+    if (!m_window)
+        return;
+    QString text = LogViews::displayText(line);
+    if (m_settings.ShowSendMode())
+        text.prepend(hexMode ? QStringLiteral("[H] ") : QStringLiteral("[A] "));
+    m_window->addLine(text);
+}
+
+void SentLogControl::ChModeClick() {
+    m_settings.setShowSendMode(m_window->ChMode->isChecked());
+}
+
+void SentLogControl::FormClose() {
+    m_state.SentLogOpen = false;
+    setBoldUnderlined(ui.CSLbt, false);
+}
+
+void SentLogControl::takeMainLogLook() {
+    QPlainTextEdit* list = m_window->WindowLog;
+    QPalette p = list->palette();
+    const QPalette main = ui.MainWindow->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        p.setColor(role, main.color(role));
+    list->setPalette(p);
+    list->setFont(ui.MainWindow->font());
+}
+
+bool SentLogControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.MainWindow && m_state.SentLogOpen && m_window &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange))
+        takeMainLogLook();
+    return false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+struct MainControls;
+struct TerminalState;
+class MainSettings;
+class TDataSendLog;
+
+// The main window's side of the list of sent commands: "LSC" opens it, every send
+// is copied into it while it is open, optionally marked with its data mode, and
+// its list takes the colours and the font of the main log window.
+class SentLogControl : public QObject {
+    Q_OBJECT
+public:
+    SentLogControl(MainControls& ui, TerminalState& state, MainSettings& settings,
+                   QObject* parent = nullptr);
+
+    // The window is created after the main window.
+    void attachWindow(TDataSendLog* window);
+
+    void CSLbtClick();
+    void WriteLogSendData(const QByteArray& line, bool hexMode);
+    void ChModeClick();
+    void FormClose();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void takeMainLogLook();
+
+    MainControls& ui;
+    TerminalState& m_state;
+    MainSettings& m_settings;
+    TDataSendLog* m_window = nullptr;
+};

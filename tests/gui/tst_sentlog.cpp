@@ -1,0 +1,133 @@
+#include "OpenPortKit.h"
+#include "transmit/SentLogControl.h"
+#include "transmit/TDataSendLog.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+bool boldUnderlined(const QWidget* w) {
+    return w->font().bold() && w->font().underline();
+}
+
+QStringList lines(const TDataSendLog* w) {
+    const QString text = w->WindowLog->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+} // namespace
+
+class TestSentLog : public QObject {
+    Q_OBJECT
+private slots:
+    void listsSendsWhileOpenWithTheirMarks();
+    void emptiesItselfPastFiveHundredLines();
+    void followsTheMainLogLookAndKeepsItsLayout();
+};
+
+void TestSentLog::listsSendsWhileOpenWithTheirMarks() {
+    RunningApp app;
+    PtyDevice dev(ptyLinkName("SL"));
+    QVERIFY(connectTo(app, dev));
+    TForm1& form = app.form();
+    TDataSendLog* w = app.windows->dataSendLog();
+    auto* lsc = app.find<QPushButton>("CSLbt");
+
+    form.SendPortData("before", "", false);
+    lsc->click();
+    QVERIFY(w->isVisible() && !w->isModal());
+    QVERIFY(form.state.SentLogOpen);
+    QVERIFY(boldUnderlined(lsc));
+    QCOMPARE(w->windowTitle(), QStringLiteral("List of sent commands "));
+    QVERIFY(!w->ChMode->isChecked());
+
+    form.SendPortData("AT", "", false);
+    w->ChMode->click();
+    QVERIFY(form.mainSettings.ShowSendMode());
+    form.SendPortData("01 A0", "", true);
+    form.SendPortData("ATI", "", false);
+    QCOMPARE(lines(w), QStringList({"AT", "[H] 01 A0", "[A] ATI"}));
+
+    w->close();
+    QVERIFY(!form.state.SentLogOpen);
+    QVERIFY(!boldUnderlined(lsc));
+    form.SendPortData("while closed", "", false);
+    lsc->click();
+    QVERIFY(w->ChMode->isChecked());
+    QCOMPARE(lines(w), QStringList({"AT", "[H] 01 A0", "[A] ATI"}));
+    QCOMPARE(w->pbFlow->value(), 3);
+
+    w->ChMode->click();
+    QVERIFY(!form.mainSettings.ShowSendMode());
+}
+
+void TestSentLog::emptiesItselfPastFiveHundredLines() {
+    RunningApp app;
+    TDataSendLog* w = app.windows->dataSendLog();
+    app.find<QPushButton>("CSLbt")->click();
+    QCOMPARE(w->pbFlow->maximum(), 500);
+    for (int i = 1; i <= 500; ++i)
+        app.form().sentLog().WriteLogSendData(QByteArray::number(i), false);
+    QCOMPARE(w->lineCount(), 500);
+    QCOMPARE(w->pbFlow->value(), 500);
+    QCOMPARE(lines(w).last(), QStringLiteral("500"));
+
+    app.form().sentLog().WriteLogSendData("501", false);
+    QCOMPARE(w->lineCount(), 0);
+    QCOMPARE(w->pbFlow->value(), 0);
+
+    app.form().sentLog().WriteLogSendData("502", false);
+    QCOMPARE(lines(w), QStringList{"502"});
+    QCOMPARE(w->pbFlow->value(), 1);
+    w->ClrButton->click();
+    QCOMPARE(w->lineCount(), 0);
+    QCOMPARE(w->pbFlow->value(), 0);
+}
+
+void TestSentLog::followsTheMainLogLookAndKeepsItsLayout() {
+    RunningApp app;
+    TDataSendLog* w = app.windows->dataSendLog();
+    auto* mainLog = app.find<QPlainTextEdit>("MainWindow");
+    const auto restyle = [&](const QColor& base, const QColor& text, int points) {
+        QPalette p = mainLog->palette();
+        p.setColor(QPalette::Base, base);
+        p.setColor(QPalette::Text, text);
+        mainLog->setPalette(p);
+        QFont f = mainLog->font();
+        f.setPointSize(points);
+        f.setItalic(points % 2 == 1);
+        mainLog->setFont(f);
+    };
+    const auto looksLikeMain = [&] {
+        const QPalette p = w->WindowLog->palette();
+        return p.color(QPalette::Base) == mainLog->palette().color(QPalette::Base) &&
+               p.color(QPalette::Text) == mainLog->palette().color(QPalette::Text) &&
+               w->WindowLog->font() == mainLog->font();
+    };
+
+    restyle(Qt::black, Qt::green, 14);
+    app.find<QPushButton>("CSLbt")->click();
+    QVERIFY(looksLikeMain());
+    restyle(Qt::red, Qt::blue, 17); // colour scheme and font chosen while it is open
+    QVERIFY(looksLikeMain());
+
+    // Growing the window: the list takes it all, the bar the width, the button keeps its corner.
+    QCOMPARE(w->size(), QSize(599, 373));
+    const QRect list = w->WindowLog->geometry(), clear = w->ClrButton->geometry();
+    const QRect mode = w->ChMode->geometry(), bar = w->pbFlow->geometry();
+    w->resize(w->width() + 100, w->height() + 40);
+    QCOMPARE(w->WindowLog->geometry(), list.adjusted(0, 0, 100, 40));
+    QCOMPARE(w->ClrButton->geometry(), clear.translated(100, 40));
+    QCOMPARE(w->ChMode->geometry(), mode.translated(0, 40));
+    QCOMPARE(w->pbFlow->geometry(), bar.translated(0, 40).adjusted(0, 0, 100, 0));
+
+    w->close();
+    restyle(Qt::cyan, Qt::black, 10);
+    QVERIFY(!looksLikeMain());
+}
+
+QTEST_MAIN(TestSentLog)
+#include "tst_sentlog.moc"
