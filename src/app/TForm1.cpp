@@ -140,6 +140,8 @@ void TForm1::applyStartOptions(const StartOptions& options) {
         ui.RBHEX->click();
     if (options.connect && state.Connected == 0)
         ui.BTConnect->click();
+    if (options.logPrefix)
+        m_logFiles->startWithPrefix(*options.logPrefix);
 }
 
 void TForm1::attachMacroEditor(TFormEditHelpCmd* editor) {

@@ -52,17 +52,33 @@ void LogFileControl::StartLogClick() {
     }
 
     m_state.LogNamePrefix.clear();
-    if (!askPrefix())
-        return;
+    if (askPrefix())
+        beginLogging();
+}
+
+bool LogFileControl::startWithPrefix(const QString& prefix) {
+    if (m_state.LogFileActive == 1)
+        return true;
+    const QString problem = LogFileNaming::checkPrefix(prefix);
+    if (!problem.isEmpty()) {
+        m_modal.showMessage(problem);
+        return false;
+    }
+    m_state.LogNamePrefix = prefix;
+    return beginLogging();
+}
+
+bool LogFileControl::beginLogging() {
     m_state.LogFileActive = 1;
     ui.StartLog->setText(QStringLiteral("Stop"));
     if (!m_state.LogFileOpen && !createFile()) {
         // Nothing is being written, so the button must not offer "Stop".
         m_state.LogFileActive = 0;
         ui.StartLog->setText(QStringLiteral("Start"));
-        return;
+        return false;
     }
     ui.STLog->setText(QStringLiteral("Log is written to file ") + m_state.LogFileName);
+    return true;
 }
 
 bool LogFileControl::askPrefix() {

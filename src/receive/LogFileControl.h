@@ -19,8 +19,10 @@ class TOpenLogFile;
 // status line, the question whether to open the finished file, and "OpenLog".
 //
 // Lines are written as the log views show them, 8-bit as they came, each ending
-// in CR LF. They reach the disk in batches, at most kFlushMs after they were
-// logged; a failed write is reported once and ends the logging.
+// in CR LF. They reach the disk in batches: everything logged in one pass of the
+// event loop is written together right after it, so `tail -f` follows at once and a
+// fast stream still costs one write per batch; a failed write is reported once and
+// ends the logging.
 class LogFileControl : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ public:
     void attachWindows(TFormLogName* logName, TOpenLogFile* openLogFile);
 
     void StartLogClick();
+    // Starts a log file with this prefix without asking, as "Start" would name it
+    // (the command line's --log). False, with the reason shown, when it cannot.
+    bool startWithPrefix(const QString& prefix);
     void OpenLogBTClick();
     // One shown log line, while LogToFile is set.
     void writeLine(const QByteArray& line);
@@ -44,10 +49,11 @@ public:
     // Shows a file in the desktop's text editor.
     std::function<void(const QString& path)> openInEditor;
 
-    static constexpr int kFlushMs = 100;
+    static constexpr int kFlushMs = 0;
 
 private:
     bool askPrefix();
+    bool beginLogging();
     bool createFile();
     void stopLogging();
     void flushNow();

@@ -237,7 +237,7 @@ void TestLogFiles::failedWriteIsReportedOnceAndLoggingStops() {
     t.show("lost too");
     QVERIFY(waitUntil([&] { return !t.app.modal->messages.isEmpty(); }));
     t.show("after the failure");
-    QTest::qWait(3 * LogFileControl::kFlushMs);
+    QTest::qWait(100);
 
     QCOMPARE(t.app.modal->messages.size(), 1);
     QVERIFY(!t.app.modal->messages.first().isEmpty());
