@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -112,27 +113,35 @@ int runParvelo(int argc, char** argv) {
         return 2;
     }
 
-    // A signal may come while start-up still shows a message: close that first, then
-    // the main window once it exists, so that its shutdown saves the stores.
+    // A signal may come while start-up still shows a message: every message of the
+    // start-up is closed as it comes, then the main window once it exists, so that its
+    // shutdown saves the stores.
     QuitOnSignal quitOnSignal;
     AppWindows* created = nullptr;
     bool quitPending = false;
-    QObject::connect(&quitOnSignal, &QuitOnSignal::quitRequested, [&] {
-        quitPending = true;
+    QTimer closeModals;
+    closeModals.setInterval(20);
+    QObject::connect(&closeModals, &QTimer::timeout, [] {
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
-        if (created)
+    });
+    QObject::connect(&quitOnSignal, &QuitOnSignal::quitRequested, [&] {
+        quitPending = true;
+        if (created) {
             created->form1()->close();
+            return;
+        }
+        closeModals.start();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
     });
     AppWindows windows(dir);
     created = &windows;
+    closeModals.stop();
     if (quitPending) {
         windows.form1()->close();
         return 0;
     }
-    std::unique_ptr<BenchProbe> probe;
-    if (parsed.options.bench)
-        probe = std::make_unique<BenchProbe>(windows.form1());
     windows.showMain();
     windows.form1()->applyStartOptions(parsed.options);
     return app.exec();
