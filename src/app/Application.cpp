@@ -142,6 +142,9 @@ int runParvelo(int argc, char** argv) {
         windows.form1()->close();
         return 0;
     }
+    std::unique_ptr<BenchProbe> probe;
+    if (parsed.options.bench)
+        probe = std::make_unique<BenchProbe>(windows.form1());
     windows.showMain();
     windows.form1()->applyStartOptions(parsed.options);
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -11,6 +12,8 @@ constexpr int kTickMs = 10;
 
 BenchProbe::BenchProbe(QWidget* mainWindow) : m_main(mainWindow) {
     m_main->installEventFilter(this);
+    // The window may already be on screen (shown by a message during start-up).
+    QTimer::singleShot(0, this, [this] { reportShown(); });
     m_ticker.setTimerType(Qt::PreciseTimer);
     m_ticker.setInterval(kTickMs);
     connect(&m_ticker, &QTimer::timeout, this, &BenchProbe::tick);
@@ -29,11 +32,17 @@ void BenchProbe::tick() {
         m_maxStallMs = late;
 }
 
+void BenchProbe::reportShown() {
+    if (m_shown || !m_main->isVisible() || !m_main->windowHandle() || !m_main->windowHandle()->isExposed())
+        return;
+    m_shown = true;
+    std::printf("bench: shown\n");
+    std::fflush(stdout);
+}
+
 bool BenchProbe::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_main && !m_shown && (event->type() == QEvent::Paint || event->type() == QEvent::Expose)) {
-        m_shown = true;
-        std::printf("bench: shown\n");
-        std::fflush(stdout);
-    }
+    if (watched == m_main && !m_shown &&
+        (event->type() == QEvent::Paint || event->type() == QEvent::Expose || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, [this] { reportShown(); });
     return false;
 }

@@ -20,6 +20,7 @@ protected:
 
 private:
     void tick();
+    void reportShown();
 
     QWidget* m_main;
     bool m_shown = false;
