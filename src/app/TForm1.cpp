@@ -38,6 +38,8 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+
+#include "ui/LogView.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -184,7 +186,7 @@ void TForm1::FormCreate() {
     state.TxBytes = 0;
     state.LogFontSize = ui.MainWindow->font().pointSize();
     state.AllSentPending = false;
-    for (QPlainTextEdit* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
+    for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->clear();
     state.FileSending = false;
     m_appearance->applyStartColours();

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include "ui/LogView.h"
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,7 +25,7 @@ void setBoldUnderlined(QWidget* w, bool on) {
     w->setFont(f);
 }
 
-void appendBatch(QPlainTextEdit* view, QString& pending) {
+void appendBatch(LogView* view, QString& pending) {
     if (pending.isEmpty())
         return;
     view->appendPlainText(pending);
@@ -44,7 +46,7 @@ LogViews::LogViews(MainControls& controls, TerminalState& state, QObject* parent
     connect(ui.RBCapt, &QRadioButton::clicked, this, &LogViews::RBCaptClick);
     connect(ui.RBOut, &QRadioButton::clicked, this, &LogViews::RBOutClick);
     connect(ui.HSBt, &QPushButton::clicked, this, &LogViews::HSBtClick);
-    for (QPlainTextEdit* w : {ui.MainWindow, ui.SecondWindow})
+    for (LogView* w : {ui.MainWindow, ui.SecondWindow})
         w->viewport()->installEventFilter(this);
     ui.FiltrLog->installEventFilter(this);
 }
@@ -93,7 +95,7 @@ void LogViews::clearLiveWindows() {
 
 int LogViews::mainWindowLines() const {
     const int pendingLines = m_pendingMain.isEmpty() ? 0 : int(m_pendingMain.count(QLatin1Char('\n'))) + 1;
-    const int shown = ui.MainWindow->document()->isEmpty() ? 0 : ui.MainWindow->blockCount();
+    const int shown = ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
     return shown + pendingLines;
 }
 
@@ -115,7 +117,7 @@ void LogViews::StartStopClick() {
         ui.SecondWindowAdd->setVisible(m_state.AddWindows);
         ui.SecondWindow->setPlainText(ui.MainWindow->toPlainText());
         ui.SecondWindowAdd->setPlainText(ui.MainWindowAdd->toPlainText());
-        for (QPlainTextEdit* w : {ui.SecondWindow, ui.SecondWindowAdd}) {
+        for (LogView* w : {ui.SecondWindow, ui.SecondWindowAdd}) {
             w->appendPlainText(QString());
             w->appendPlainText(kStopLine);
         }
@@ -144,7 +146,7 @@ void LogViews::relayout() {
 }
 
 void LogViews::AddWindowClick() {
-    for (QPlainTextEdit* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
+    for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->hide();
     if (m_state.AddWindows) {
         setBoldUnderlined(ui.AddWindow, false);

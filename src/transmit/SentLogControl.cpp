@@ -1,5 +1,6 @@
 #include "transmit/SentLogControl.h"
 
+#include "ui/LogView.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
 #include "receive/LogViews.h"

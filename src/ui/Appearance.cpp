@@ -1,5 +1,6 @@
 #include "ui/Appearance.h"
 
+#include "ui/LogView.h"
 #include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"

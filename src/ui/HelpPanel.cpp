@@ -1,5 +1,6 @@
 #include "ui/HelpPanel.h"
 
+#include "ui/LogView.h"
 #include "ui/MainControls.h"
 
 #include <QCheckBox>

@@ -8,6 +8,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class LogView;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -43,10 +44,10 @@ struct MainControls {
     QPushButton* BtInfo = nullptr;
 
     // Log area
-    QPlainTextEdit* MainWindow = nullptr;
-    QPlainTextEdit* MainWindowAdd = nullptr;
-    QPlainTextEdit* SecondWindow = nullptr;
-    QPlainTextEdit* SecondWindowAdd = nullptr;
+    LogView* MainWindow = nullptr;
+    LogView* MainWindowAdd = nullptr;
+    LogView* SecondWindow = nullptr;
+    LogView* SecondWindowAdd = nullptr;
 
     // Mode bar
     QFrame* LogPanel = nullptr;

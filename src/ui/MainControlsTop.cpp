@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include "ui/LogView.h"
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -84,12 +86,9 @@ void buildPortBar(QWidget* window, MainControls& ui) {
     ui.BtInfo = barButton(bar, "BtInfo", "I", 908, "Info");
 }
 
-QPlainTextEdit* logWindow(QWidget* window, const char* name, const QString& hint, bool visible) {
-    auto* w = place<QPlainTextEdit>(window, name, QRect(4, 28, 937, 375), hint);
-    w->setReadOnly(true);
-    w->setLineWrapMode(QPlainTextEdit::NoWrap);
+LogView* logWindow(QWidget* window, const char* name, const QString& hint, bool visible) {
+    auto* w = place<LogView>(window, name, QRect(4, 28, 937, 375), hint);
     w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    w->setUndoRedoEnabled(false);
     // The log font is stored in points; the window's compact font is set in pixels.
     QFont f = w->font();
     f.setPointSize(kLogFontPoints);
@@ -103,7 +102,7 @@ void buildLogArea(QWidget* window, MainControls& ui) {
     ui.MainWindowAdd = logWindow(window, "MainWindowAdd", QString(), false);
     ui.SecondWindow = logWindow(window, "SecondWindow", "Dual click toggles Window Mode", false);
     ui.SecondWindowAdd = logWindow(window, "SecondWindowAdd", QString(), false);
-    for (QPlainTextEdit* paused : {ui.SecondWindow, ui.SecondWindowAdd}) {
+    for (LogView* paused : {ui.SecondWindow, ui.SecondWindowAdd}) {
         QPalette p = paused->palette();
         p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
         paused->setPalette(p);

@@ -1,5 +1,6 @@
 #include "ui/MainLayout.h"
 
+#include "ui/LogView.h"
 #include "core/TerminalState.h"
 #include "ui/MainControls.h"
 

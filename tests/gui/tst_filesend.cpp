@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+
+#include "ui/LogView.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -130,7 +132,7 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
 
     const QString hello = "48 65 6C 6C 6F ";
     QVERIFY(waitUntil(
-        [&] { return t.app.find<QPlainTextEdit>("MainWindow")->toPlainText().startsWith(hello); }));
+        [&] { return t.app.find<LogView>("MainWindow")->toPlainText().startsWith(hello); }));
     const QStringList sent = t.app.windows->dataSendLog()->WindowLog->toPlainText().split('\n');
     QCOMPARE(sent.size(), 3);
     QVERIFY(sent[0].startsWith("[H] " + hello));

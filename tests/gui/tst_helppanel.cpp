@@ -1,3 +1,4 @@
+#include "ui/LogView.h"
 #include "GuiTestKit.h"
 #include "ui/HelpPanel.h"
 #include "ui/MainControls.h"

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+
+#include "ui/LogView.h"
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -90,7 +92,7 @@ void TestSentLog::emptiesItselfPastFiveHundredLines() {
 void TestSentLog::followsTheMainLogLookAndKeepsItsLayout() {
     RunningApp app;
     TDataSendLog* w = app.windows->dataSendLog();
-    auto* mainLog = app.find<QPlainTextEdit>("MainWindow");
+    auto* mainLog = app.find<LogView>("MainWindow");
     const auto restyle = [&](const QColor& base, const QColor& text, int points) {
         QPalette p = mainLog->palette();
         p.setColor(QPalette::Base, base);

@@ -1,5 +1,6 @@
 // Sending and receiving through the real window against a pseudo-terminal device:
 // the typical request, packet boundaries, and the log views around them.
+#include "ui/LogView.h"
 #include "GuiTestKit.h"
 #include "PtyDevice.h"
 

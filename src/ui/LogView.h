@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include <deque>
+
+// A read-only view of log lines built for a fast stream: appending a line only
+// stores it, and painting draws just the lines and columns in sight, so a megabyte
+// of traffic costs no text layout for what nobody sees. Lines are drawn in a
+// fixed-pitch font (columns are computed, not measured) and can be selected with
+// the mouse and copied.
+class LogView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit LogView(QWidget* parent = nullptr);
+
+    // Adds one paragraph; a '\n' inside starts a new line.
+    void appendPlainText(const QString& text);
+    void setPlainText(const QString& text);
+    QString toPlainText() const;
+    void clear();
+    bool isEmpty() const { return m_lines.size() == 1 && m_lines.front().isEmpty(); }
+    // Lines held (an empty view holds one empty line).
+    int blockCount() const { return int(m_lines.size()); }
+
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct Pos {
+        qsizetype line = 0;
+        qsizetype column = 0;
+        bool operator<(const Pos& o) const { return line < o.line || (line == o.line && column < o.column); }
+        bool operator==(const Pos& o) const { return line == o.line && column == o.column; }
+    };
+
+    void addLines(QStringView text);
+    void updateScrollBars(bool followTail);
+    void updateMetrics();
+    Pos posAt(const QPoint& p) const;
+    int visibleRows() const;
+
+    std::deque<QString> m_lines{QString()};
+    qsizetype m_longest = 0;
+    int m_lineHeight = 1;
+    int m_charWidth = 1;
+    int m_ascent = 0;
+    Pos m_anchor;
+    Pos m_cursor;
+};
