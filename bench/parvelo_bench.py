@@ -204,13 +204,18 @@ def throughput_run(data, hex_mode):
     dev.write_all(data)
     deadline = t0 + 600
     done_at = None
+    checked = -1
     while time.monotonic() < deadline:
-        if os.path.getsize(logf) >= len(expected):
-            content = strip_breaks(open(logf, "rb").read())
-            if len(content) >= len(expected):
-                done_at = time.monotonic()
+        seen_at = time.monotonic()
+        size = os.path.getsize(logf)
+        # The file also holds a line break per packet, so a size past the expected text
+        # is checked for the whole content; the time is when that size was first seen.
+        if size >= len(expected) and size != checked:
+            checked = size
+            if len(strip_breaks(open(logf, "rb").read())) >= len(expected):
+                done_at = seen_at
                 break
-        time.sleep(0.01)
+        time.sleep(0.001)
     elapsed = (done_at or time.monotonic()) - t0
     cpu = proc_cpu_seconds(p.pid) - cpu0
     rss = proc_peak_rss_mb(p.pid)
