@@ -39,7 +39,8 @@ def proc_wakeups(pid):
     for tid in os.listdir(f"/proc/{pid}/task"):
         with open(f"/proc/{pid}/task/{tid}/status") as f:
             for line in f:
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                # Waking up to work is a voluntary switch; being preempted is not a wake-up.
+                if line.startswith("voluntary_ctxt_switches"):
                     total += int(line.split(":")[1])
     return total
 
@@ -230,7 +231,7 @@ def throughput_run(data, hex_mode):
 def bench_throughput():
     size = 20 * 1000 * 1000
     rnd = random.Random(11)
-    cases = [("text", make_text(size), False), ("binary (HEX mode)", bytes(rnd.getrandbits(8) for _ in range(size)), True)]
+    cases = [("text", make_text(size), False), ("binary (HEX mode)", rnd.randbytes(size), True)]
     for name, data, hex_mode in cases:
         plain = statistics.median(plain_reader_seconds(data) for _ in range(RUNS))
         runs = [throughput_run(data, hex_mode) for _ in range(RUNS)]
@@ -251,18 +252,18 @@ def sustained_run(rate, hex_mode, seconds=10):
     p = start_program(wd, dev, extra)
     logf = log_files(wd, "SUST")[0]
     rnd = random.Random(rate)
+    step = 0.01
+    per_step = int(rate * step)
+    steps = int(seconds / step)
+    source = make_text(per_step * steps) if not hex_mode else rnd.randbytes(per_step * steps)
     sent = bytearray()
     cpu0, wake0 = proc_cpu_seconds(p.pid), proc_wakeups(p.pid)
     t0 = time.monotonic()
-    step = 0.01
-    per_step = int(rate * step)
-    k = 0
-    while time.monotonic() - t0 < seconds:
-        chunk = make_text(per_step) if not hex_mode else bytes(rnd.getrandbits(8) for _ in range(per_step))
+    for k in range(steps):
+        chunk = source[k * per_step:(k + 1) * per_step]
         dev.write_all(chunk)
         sent += chunk
-        k += 1
-        delay = t0 + k * step - time.monotonic()
+        delay = t0 + (k + 1) * step - time.monotonic()
         if delay > 0:
             time.sleep(delay)
     elapsed = time.monotonic() - t0

@@ -15,7 +15,9 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int kFrameMs = 15;
+// Lines are shown at most 25 times a second: more frames cost painting, not
+// information.
+constexpr int kFrameMs = 40;
 const QString kStopLine = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
 
 void setBoldUnderlined(QWidget* w, bool on) {

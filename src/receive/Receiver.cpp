@@ -72,13 +72,16 @@ void Receiver::onQuiet() {
         countersChanged();
 }
 
-void Receiver::arm(qint64 nowMs) {
+void Receiver::arm(qint64) {
     const auto due = m_assembler.deadline();
     if (!due || !m_link.isOpen()) {
         m_quiet.stop();
         return;
     }
-    m_quiet.start(int(std::max<qint64>(0, *due - nowMs)));
+    // Rounded up from the finer clock, so the timer fires once the deadline has
+    // passed and not up to a millisecond after it.
+    const qint64 remainingNs = *due * 1000000 - m_clock.nsecsElapsed();
+    m_quiet.start(int(std::max<qint64>(0, (remainingNs + 999999) / 1000000)));
 }
 
 void Receiver::portOpened() { arm(now()); }
