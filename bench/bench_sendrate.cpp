@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
         periodic.push_back(periodicRate(dev));
         cmdlist.push_back(cmdListRate(dev));
     }
-    std::printf("send rate, Periodic with period 0: %.0f commands/s (its timer allows at most 1000/s)\n",
-                median(periodic));
-    std::printf("send rate, command list Auto with pauses 0: %.0f commands/s (its 5 ms step allows at most 200/s)\n",
+    std::printf(
+        "send rate, Periodic with period 0: %.0f commands/s (its timer allows at most 1000/s)\n",
+        median(periodic));
+    std::printf("send rate, command list Auto with pauses 0: %.0f commands/s (its 5 ms step allows "
+                "at most 200/s)\n",
                 median(cmdlist));
     return 0;
 }

@@ -23,14 +23,16 @@ int main(int argc, char** argv) {
         list.setTail(QStringLiteral("[XOR_8 (1..n)]$0D$0A"));
         for (int k = 1; k <= 48; ++k) {
             list.setCmdName(k, QStringLiteral("Macro %1.%2 name").arg(n).arg(k));
-            list.setCmdData(k, QStringLiteral("AT+COMMAND%1=%2,").arg(k).arg(n) + QString(180, QLatin1Char('x')));
+            list.setCmdData(k, QStringLiteral("AT+COMMAND%1=%2,").arg(k).arg(n) +
+                                   QString(180, QLatin1Char('x')));
             QStringList help;
             for (int j = 1; j <= 12; ++j)
                 help << QStringLiteral("Help line %1 of macro %2 in list %3").arg(j).arg(k).arg(n);
             list.setCmdHelpLines(k, help);
         }
     }
-    const QString macroError = SaveCmdConfig(macros, dir.filePath(QString::fromLatin1(kCmdConfigFileName)));
+    const QString macroError =
+        SaveCmdConfig(macros, dir.filePath(QString::fromLatin1(kCmdConfigFileName)));
     if (!macroError.isEmpty()) {
         std::fprintf(stderr, "fill_stores: %s\n", qPrintable(macroError));
         return 1;
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
         for (int row = 1; row <= TCmdList::RowCount; ++row) {
             TCmdEntry& e = list.entry(row);
             e.setEnabled(true);
-            e.setCmdText(QStringLiteral("READ:CHANNEL%1:VALUE? ").arg(row) + QString(200, QLatin1Char('y')));
+            e.setCmdText(QStringLiteral("READ:CHANNEL%1:VALUE? ").arg(row) +
+                         QString(200, QLatin1Char('y')));
             e.setTail(QStringLiteral("$0D$0A"));
             e.setPauseMs(100 + row);
             e.setHelp(QStringLiteral("Reads channel %1 of sequence %2").arg(row).arg(n));

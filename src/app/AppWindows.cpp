@@ -26,7 +26,8 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_form8 = std::make_unique<TForm8>(main);
     m_form7->attachEditWindow(m_form8.get());
     m_dataSendLog = std::make_unique<TDataSendLog>(main);
-    m_settings = std::make_unique<TSettings>(main, m_form1->mainSettings, *m_modal, m_form1->ui.SettBt);
+    m_settings =
+        std::make_unique<TSettings>(main, m_form1->mainSettings, *m_modal, m_form1->ui.SettBt);
     m_formLogName = std::make_unique<TFormLogName>(main);
     m_openLogFile = std::make_unique<TOpenLogFile>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());
@@ -50,4 +51,6 @@ AppWindows::~AppWindows() {
     m_form1.reset();
 }
 
-void AppWindows::showMain() { m_form1->show(); }
+void AppWindows::showMain() {
+    m_form1->show();
+}

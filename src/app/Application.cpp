@@ -28,24 +28,32 @@ QString resolveWorkDir(const QString& requested) {
 }
 
 StartOptionsParse parseArguments(QCommandLineParser& parser, const QCoreApplication& app) {
-    parser.setApplicationDescription(QStringLiteral("Terminal for one serial port.\n"
-                                                    "--port, --baud, --connect, --log, --timerx and --hex are applied over the stored settings."));
+    parser.setApplicationDescription(
+        QStringLiteral("Terminal for one serial port.\n"
+                       "--port, --baud, --connect, --log, --timerx and --hex are applied over the "
+                       "stored settings."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption workDir(QStringLiteral("workdir"),
-                                     QStringLiteral("Directory of the stored files (macros, history, settings)."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port name (ttyUSB0) or device path."),
+    const QCommandLineOption workDir(
+        QStringLiteral("workdir"),
+        QStringLiteral("Directory of the stored files (macros, history, settings)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port name (ttyUSB0) or device path."),
                                   QStringLiteral("NAME"));
-    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Baud rate."), QStringLiteral("N"));
-    const QCommandLineOption connect(QStringLiteral("connect"), QStringLiteral("Connect at start."));
-    const QCommandLineOption log(QStringLiteral("log"),
-                                 QStringLiteral("Start a log file at start, named as \"Start\" names it."),
-                                 QStringLiteral("PREFIX"));
-    const QCommandLineOption timerx(QStringLiteral("timerx"), QStringLiteral("Receive time-out in ms."),
-                                    QStringLiteral("MS"));
+    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Baud rate."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption connect(QStringLiteral("connect"),
+                                     QStringLiteral("Connect at start."));
+    const QCommandLineOption log(
+        QStringLiteral("log"),
+        QStringLiteral("Start a log file at start, named as \"Start\" names it."),
+        QStringLiteral("PREFIX"));
+    const QCommandLineOption timerx(
+        QStringLiteral("timerx"), QStringLiteral("Receive time-out in ms."), QStringLiteral("MS"));
     const QCommandLineOption hex(QStringLiteral("hex"), QStringLiteral("HEX data mode."));
-    QCommandLineOption bench(QStringLiteral("bench"), QStringLiteral("Report measurements for the benchmarks."));
+    QCommandLineOption bench(QStringLiteral("bench"),
+                             QStringLiteral("Report measurements for the benchmarks."));
     bench.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({workDir, port, baud, connect, log, timerx, hex, bench});
     parser.process(app);
@@ -64,7 +72,8 @@ StartOptionsParse parseArguments(QCommandLineParser& parser, const QCoreApplicat
         bool ok = false;
         const int ms = parser.value(timerx).toInt(&ok);
         if (!ok || ms < 0 || ms > 100000)
-            result.error = QStringLiteral("--timerx takes a whole number of milliseconds from 0 to 100000");
+            result.error =
+                QStringLiteral("--timerx takes a whole number of milliseconds from 0 to 100000");
         else
             o.timeRx = ms;
     }

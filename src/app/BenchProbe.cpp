@@ -33,7 +33,8 @@ void BenchProbe::tick() {
 }
 
 void BenchProbe::reportShown() {
-    if (m_shown || !m_main->isVisible() || !m_main->windowHandle() || !m_main->windowHandle()->isExposed())
+    if (m_shown || !m_main->isVisible() || !m_main->windowHandle() ||
+        !m_main->windowHandle()->isExposed())
         return;
     m_shown = true;
     std::printf("bench: shown\n");
@@ -42,7 +43,8 @@ void BenchProbe::reportShown() {
 
 bool BenchProbe::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_main && !m_shown &&
-        (event->type() == QEvent::Paint || event->type() == QEvent::Expose || event->type() == QEvent::Show))
+        (event->type() == QEvent::Paint || event->type() == QEvent::Expose ||
+         event->type() == QEvent::Show))
         QTimer::singleShot(0, this, [this] { reportShown(); });
     return false;
 }

@@ -13,14 +13,18 @@ void WidgetModalHost::showMessage(const QString& text) {
 }
 
 bool WidgetModalHost::askYesNo(const QString& title, const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    m_parent);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-int WidgetModalHost::runDialog(QDialog* dialog) { return dialog->exec(); }
+int WidgetModalHost::runDialog(QDialog* dialog) {
+    return dialog->exec();
+}
 
-QString WidgetModalHost::chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) {
+QString WidgetModalHost::chooseOpenFile(QWidget* parent, const QString& dir,
+                                        const QString& filter) {
     return QFileDialog::getOpenFileName(parent ? parent : m_parent, QString(), dir, filter);
 }
 

@@ -16,17 +16,17 @@
 #include "serial/SerialLink.h"
 #include "transmit/CommandFileList.h"
 #include "transmit/ConsoleLine.h"
+#include "transmit/FileSendControl.h"
 #include "transmit/HistoryPopup.h"
 #include "transmit/SendModes.h"
-#include "transmit/TailLine.h"
-#include "transmit/FileSendControl.h"
 #include "transmit/SentLogControl.h"
+#include "transmit/TailLine.h"
 #include "transmit/Transmitter.h"
 #include "ui/Appearance.h"
 #include "ui/Colours.h"
+#include "ui/HelpPanel.h"
 #include "ui/MainLayout.h"
 #include "ui/SettingsBinding.h"
-#include "ui/HelpPanel.h"
 #include "ui/TInfo.h"
 
 #include <QCheckBox>
@@ -86,11 +86,11 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
             &SendModes::portStateChanged);
 
-    m_logFiles =
-        std::make_unique<LogFileControl>(ui, state, mainSettings, m_modal, m_workDir + QLatin1Char('/'));
+    m_logFiles = std::make_unique<LogFileControl>(ui, state, mainSettings, m_modal,
+                                                  m_workDir + QLatin1Char('/'));
     m_views->writeToLogFile = [this](const QByteArray& line) { m_logFiles->writeLine(line); };
-    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_link, *m_transmitter,
-                                                   TimerSendFile);
+    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_link,
+                                                   *m_transmitter, TimerSendFile);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
             &FileSendControl::portClosed);
     m_sentLog = std::make_unique<SentLogControl>(ui, state, mainSettings);
@@ -103,7 +103,8 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
         if (ui.SendAsReconn->isChecked())
             CheckSendDataAftConnect();
     });
-    connect(m_connection.get(), &ConnectionControl::portOpened, m_receiver.get(), &Receiver::portOpened);
+    connect(m_connection.get(), &ConnectionControl::portOpened, m_receiver.get(),
+            &Receiver::portOpened);
     connect(ui.BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(ui.BTResetCnt, &QPushButton::clicked, this, &TForm1::BTResetCntClick);
 
@@ -121,9 +122,13 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
 
 TForm1::~TForm1() = default;
 
-QString TForm1::workFile(const char* name) const { return QDir(m_workDir).filePath(QString::fromLatin1(name)); }
+QString TForm1::workFile(const char* name) const {
+    return QDir(m_workDir).filePath(QString::fromLatin1(name));
+}
 
-bool TForm1::GetPortIsOpen() const { return m_link->isOpen(); }
+bool TForm1::GetPortIsOpen() const {
+    return m_link->isOpen();
+}
 
 void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
@@ -167,7 +172,8 @@ void TForm1::BtListCmdClick() {
         m_cmdList->showWindow();
 }
 
-void TForm1::attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName, TOpenLogFile* openLogFile) {
+void TForm1::attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName,
+                              TOpenLogFile* openLogFile) {
     m_sentLog->attachWindow(dataSendLog);
     m_logFiles->attachWindows(logName, openLogFile);
 }
@@ -288,7 +294,9 @@ void TForm1::SendPortData(const QByteArray& command, const QByteArray& tail, boo
     m_transmitter->SendPortData(command, tail, hexMode);
 }
 
-void TForm1::CheckSendDataAftConnect() { m_sendModes->CheckSendDataAftConnect(); }
+void TForm1::CheckSendDataAftConnect() {
+    m_sendModes->CheckSendDataAftConnect();
+}
 
 void TForm1::showOpenPortError() {
     if (m_openPortError)

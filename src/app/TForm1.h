@@ -64,7 +64,8 @@ public:
     void attachCmdList(TForm7* cmdList);
     void BtListCmdClick();
     void showOpenPortError();
-    void attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName, TOpenLogFile* openLogFile);
+    void attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName,
+                          TOpenLogFile* openLogFile);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();

@@ -6,8 +6,8 @@
 namespace AppInfo {
 inline constexpr const char* kName = "Parvelo";
 inline constexpr const char* kVersion = PARVELO_VERSION;
-QString windowTitle();  // "Parvelo v2.25"
-QString description();  // the one-line description of the about window
+QString windowTitle();   // "Parvelo v2.25"
+QString description();   // the one-line description of the about window
 QString issuesContact(); // where problems are reported
 QString projectContact();
 } // namespace AppInfo

@@ -9,7 +9,9 @@ namespace CodePage {
 
 QChar toUnicode(unsigned char byte);
 QString decode(const char* data, qsizetype size);
-inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray& bytes) {
+    return decode(bytes.constData(), bytes.size());
+}
 
 // Characters the code page cannot hold become '?', so that storing or sending
 // never fails on them.

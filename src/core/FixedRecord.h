@@ -24,9 +24,9 @@ std::uint8_t readUInt8(const QByteArray& record, qsizetype offset);
 void writeUInt8(QByteArray& record, qsizetype offset, std::uint8_t value);
 
 struct ReadResult {
-    QByteArray data;  // at most maxBytes
+    QByteArray data; // at most maxBytes
     bool exists = false;
-    QString error;    // the system's text when the file exists but cannot be read
+    QString error; // the system's text when the file exists but cannot be read
 };
 // Reads at most maxBytes of the file.
 ReadResult readFile(const QString& path, qsizetype maxBytes);

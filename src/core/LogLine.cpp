@@ -1,5 +1,5 @@
-#include <cstdio>
 #include "LogLine.h"
+#include <cstdio>
 
 namespace LogLine {
 

@@ -42,8 +42,8 @@ void ConnectionControl::ScanComPorts() {
     const QStringList ports = PortList::systemPorts();
     if (ports.isEmpty() && !m_state.ScanQuiet) {
         m_modal.showMessage(QStringLiteral(":-("));
-        m_modal.showMessage(
-            QStringLiteral("Run the program from the name of the administrator, or select the port manually"));
+        m_modal.showMessage(QStringLiteral(
+            "Run the program from the name of the administrator, or select the port manually"));
     }
     if (!ports.isEmpty()) {
         ui.ComPort->addItems(ports);
@@ -81,7 +81,9 @@ void ConnectionControl::CloseComPort() {
     emit portClosed();
 }
 
-void ConnectionControl::BTRescanClick() { ScanComPorts(); }
+void ConnectionControl::BTRescanClick() {
+    ScanComPorts();
+}
 
 void ConnectionControl::lockLineControls(bool locked) {
     for (QWidget* w : {static_cast<QWidget*>(ui.ComPort), static_cast<QWidget*>(ui.BaudRate),
@@ -143,7 +145,8 @@ void ConnectionControl::onReconnectSettled() {
 
 void ConnectionControl::AutoConnectClick() {
     if (ui.AutoConnect->isChecked())
-        m_modal.showMessage(QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!"));
+        m_modal.showMessage(
+            QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!"));
 }
 
 bool ConnectionControl::eventFilter(QObject* watched, QEvent* event) {

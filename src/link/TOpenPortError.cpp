@@ -43,8 +43,9 @@ QPixmap openPortPicture(QSize size) {
     QFont body(QStringLiteral("DejaVu Sans"), 15);
     p.setFont(body);
     p.setPen(QColor(40, 40, 40));
-    p.drawText(QRect(20, 90, size.width() - 40, 90), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Чтобы отправить данные, откройте порт:\nвыберите его и нажмите «Connect»"));
+    p.drawText(
+        QRect(20, 90, size.width() - 40, 90), Qt::AlignCenter | Qt::TextWordWrap,
+        QStringLiteral("Чтобы отправить данные, откройте порт:\nвыберите его и нажмите «Connect»"));
     p.drawText(QRect(300, 400, size.width() - 320, 80), Qt::AlignCenter | Qt::TextWordWrap,
                QStringLiteral("или нажмите «OpenPort» здесь"));
     return pixmap;
@@ -55,7 +56,8 @@ QPixmap openPortPicture(QSize size) {
 TOpenPortError::TOpenPortError(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TOpenPortError"));
     setWindowTitle(QStringLiteral("OpenPortError"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(603, 519);
 
     auto* picture = new QLabel(this);

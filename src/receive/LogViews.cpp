@@ -96,7 +96,8 @@ void LogViews::clearLiveWindows() {
 }
 
 int LogViews::mainWindowLines() const {
-    const int pendingLines = m_pendingMain.isEmpty() ? 0 : int(m_pendingMain.count(QLatin1Char('\n'))) + 1;
+    const int pendingLines =
+        m_pendingMain.isEmpty() ? 0 : int(m_pendingMain.count(QLatin1Char('\n'))) + 1;
     const int shown = ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
     return shown + pendingLines;
 }
@@ -185,7 +186,8 @@ void LogViews::SecondWindowDblClick() {
 
 void LogViews::setFilterHints() {
     const QString text = ui.FiltrLog->text();
-    ui.RBCapt->setToolTip(QStringLiteral("Stopping the log when receiving\"") + text + QLatin1Char('"'));
+    ui.RBCapt->setToolTip(QStringLiteral("Stopping the log when receiving\"") + text +
+                          QLatin1Char('"'));
     ui.RBOut->setToolTip(QStringLiteral("Display only messages with \"") + text + QLatin1Char('"'));
 }
 
@@ -208,7 +210,9 @@ void LogViews::RBCaptClick() {
     Colours::setInputBackground(ui.FiltrLog, Colours::kYellow);
 }
 
-void LogViews::RBOutClick() { RBCaptClick(); }
+void LogViews::RBOutClick() {
+    RBCaptClick();
+}
 
 void LogViews::HSBtClick() {
     if (m_state.StatsShown) {

@@ -84,11 +84,14 @@ void Receiver::arm(qint64) {
     m_quiet.start(int(std::max<qint64>(0, (remainingNs + 999999) / 1000000)));
 }
 
-void Receiver::portOpened() { arm(now()); }
+void Receiver::portOpened() {
+    arm(now());
+}
 
 void Receiver::ReadBufRxInLog(const PacketAssembler::Packet& packet) {
-    const RxLogFormat::Lines lines = RxLogFormat::format(packet.bytes, m_state.HexMode, ui.VisTime->isChecked(),
-                                                         QTime::currentTime(), ui.CntBytesBox->isChecked());
+    const RxLogFormat::Lines lines =
+        RxLogFormat::format(packet.bytes, m_state.HexMode, ui.VisTime->isChecked(),
+                            QTime::currentTime(), ui.CntBytesBox->isChecked());
     if (lines.isEmpty())
         return;
     m_stats.packetLogged(now());
@@ -100,7 +103,8 @@ void Receiver::ReadBufRxInLog(const PacketAssembler::Packet& packet) {
     m_state.MaxGap = int(m_stats.maxGap());
     m_views.MemoUpd(lines.logLine, lines.otherLine);
     m_state.RxChars += lines.logLine.size();
-    if (m_state.ModeAfterAnswer() && !packet.dataFollows && m_link.bytesAvailable() == 0 && SendAfterAnswer)
+    if (m_state.ModeAfterAnswer() && !packet.dataFollows && m_link.bytesAvailable() == 0 &&
+        SendAfterAnswer)
         SendAfterAnswer();
 }
 

@@ -28,7 +28,8 @@ LineCheck checkLineRequest(const LineRequest& request) {
     bool bitsOk = false;
     const int bits = request.dataBitsText.toInt(&bitsOk);
     s.dataBits = (bitsOk && bits >= 5 && bits <= 8) ? bits : 8;
-    s.stopBitsIndex = (request.stopBitsIndex >= 0 && request.stopBitsIndex <= 2) ? request.stopBitsIndex : 0;
+    s.stopBitsIndex =
+        (request.stopBitsIndex >= 0 && request.stopBitsIndex <= 2) ? request.stopBitsIndex : 0;
 
     // The port is checked last: an empty port name is reported on its own.
     if (s.devicePath.isEmpty())
@@ -38,9 +39,12 @@ LineCheck checkLineRequest(const LineRequest& request) {
 
 QString lineProblemText(LineProblem problem) {
     switch (problem) {
-    case LineProblem::NoPort: return QStringLiteral("Choose your port!");
-    case LineProblem::BadBaudRate: return QStringLiteral("Baud rate must be a whole number!");
-    case LineProblem::None: break;
+    case LineProblem::NoPort:
+        return QStringLiteral("Choose your port!");
+    case LineProblem::BadBaudRate:
+        return QStringLiteral("Baud rate must be a whole number!");
+    case LineProblem::None:
+        break;
     }
     return {};
 }

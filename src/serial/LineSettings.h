@@ -6,9 +6,9 @@
 
 // What the port bar asks of the line, before it is checked.
 struct LineRequest {
-    QString portText;     // text of the port box
-    QString baudText;     // text of the baud-rate box
-    QString dataBitsText; // "5" … "8"
+    QString portText;      // text of the port box
+    QString baudText;      // text of the baud-rate box
+    QString dataBitsText;  // "5" … "8"
     int stopBitsIndex = 0; // 0: 1, 1: 1,5, 2: 2
 };
 

@@ -48,7 +48,8 @@ bool SerialLink::applySettings() {
     const auto dataBits = static_cast<QSerialPort::DataBits>(m_settings.dataBits);
     // The termios interface knows one or two stop bits; "1,5" sets the two-stop
     // flag, which UARTs send as one and a half stop bits at five data bits.
-    const auto stopBits = m_settings.stopBitsIndex == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop;
+    const auto stopBits =
+        m_settings.stopBitsIndex == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop;
     if (!m_port.setBaudRate(m_settings.baudRate) || !m_port.setParity(QSerialPort::NoParity) ||
         !m_port.setStopBits(stopBits) || !m_port.setFlowControl(QSerialPort::NoFlowControl) ||
         !baudRateAppliedExactly())
@@ -106,9 +107,13 @@ qint64 SerialLink::bytesToWrite() const {
     return m_port.bytesToWrite() + queued;
 }
 
-qint64 SerialLink::bytesAvailable() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
+qint64 SerialLink::bytesAvailable() const {
+    return m_port.isOpen() ? m_port.bytesAvailable() : 0;
+}
 
-QByteArray SerialLink::read(qint64 maxBytes) { return m_port.isOpen() ? m_port.read(maxBytes) : QByteArray(); }
+QByteArray SerialLink::read(qint64 maxBytes) {
+    return m_port.isOpen() ? m_port.read(maxBytes) : QByteArray();
+}
 
 void SerialLink::onError(QSerialPort::SerialPortError error) {
     // A vanished device keeps signalling; close it once and let the link check

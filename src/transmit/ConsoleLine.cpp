@@ -9,18 +9,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ConsoleLine::ConsoleLine(MainControls& controls, TerminalState& state, Transmitter& transmitter, QObject* parent)
+ConsoleLine::ConsoleLine(MainControls& controls, TerminalState& state, Transmitter& transmitter,
+                         QObject* parent)
     : QObject(parent), ui(controls), m_state(state), m_transmitter(transmitter) {
     connect(ui.ButtonSend, &QPushButton::clicked, this, &ConsoleLine::ButtonSendClick);
     ui.MainStrCmd->installEventFilter(this);
 }
 
 void ConsoleLine::sendConsoleLine() {
-    m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()), CodePage::encode(ui.AddStrCmd->text()),
-                               m_state.HexMode);
+    m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()),
+                               CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
 }
 
-void ConsoleLine::ButtonSendClick() { sendConsoleLine(); }
+void ConsoleLine::ButtonSendClick() {
+    sendConsoleLine();
+}
 
 bool ConsoleLine::MainStrCmdKeyPress(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -10,7 +10,8 @@ class Transmitter;
 class ConsoleLine : public QObject {
     Q_OBJECT
 public:
-    ConsoleLine(MainControls& ui, TerminalState& state, Transmitter& transmitter, QObject* parent = nullptr);
+    ConsoleLine(MainControls& ui, TerminalState& state, Transmitter& transmitter,
+                QObject* parent = nullptr);
 
     void ButtonSendClick();
     // Enter sends and clears (when the port is open), Ctrl+Enter sends and keeps,

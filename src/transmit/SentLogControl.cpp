@@ -1,10 +1,10 @@
 #include "transmit/SentLogControl.h"
 
-#include "ui/LogView.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
 #include "receive/LogViews.h"
 #include "transmit/TDataSendLog.h"
+#include "ui/LogView.h"
 #include "ui/MainControls.h"
 
 #include <QCheckBox>

@@ -13,17 +13,21 @@
 #include <QScopeGuard>
 #include <QTime>
 
-Transmitter::Transmitter(MainControls& controls, TerminalState& state, SerialLink& link, CmdHistory& history,
-                         LogViews& views, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_link(link), m_history(history), m_views(views) {}
+Transmitter::Transmitter(MainControls& controls, TerminalState& state, SerialLink& link,
+                         CmdHistory& history, LogViews& views, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_link(link), m_history(history),
+      m_views(views) {}
 
-bool Transmitter::portIsOpen() const { return m_link.isOpen(); }
+bool Transmitter::portIsOpen() const {
+    return m_link.isOpen();
+}
 
 void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
     if (m_state.SendBusy)
         return; // a timer firing inside a modal shown by a send is dropped, not queued
 
-    if (m_views.mainWindowLines() > kMaxLinesBeforeClear || m_state.RxChars > kMaxRxCharsBeforeSend) {
+    if (m_views.mainWindowLines() > kMaxLinesBeforeClear ||
+        m_state.RxChars > kMaxRxCharsBeforeSend) {
         m_views.clearLiveWindows();
         m_state.RxChars = 0;
     }
@@ -39,8 +43,8 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
     if (command.isEmpty())
         return;
 
-    if (!m_state.CmdListOpen && !m_state.FileSending && m_history.record(command) && m_state.HistoryRefresh &&
-        ReadOldCmd)
+    if (!m_state.CmdListOpen && !m_state.FileSending && m_history.record(command) &&
+        m_state.HistoryRefresh && ReadOldCmd)
         ReadOldCmd();
 
     const QByteArray converted = SendEncoding::ConvAddStr(tail, command, hexMode);
@@ -52,10 +56,12 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
     ++m_state.TxPackets;
     ui.LSend->setText(QStringLiteral("Send: %1").arg(m_state.TxPackets));
     m_state.TxBytes += data.bytes.size();
-    ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(m_state.TxBytes).arg(m_state.RxBytes));
+    ui.StaticText3->setText(
+        QStringLiteral("TX: %1 RX: %2").arg(m_state.TxBytes).arg(m_state.RxBytes));
 
-    const QByteArray prefix = LogLine::prefix(LogLine::Direction::Sent, ui.VisTime->isChecked(),
-                                              QTime::currentTime(), ui.CntBytesBox->isChecked(), data.bytes.size());
+    const QByteArray prefix =
+        LogLine::prefix(LogLine::Direction::Sent, ui.VisTime->isChecked(), QTime::currentTime(),
+                        ui.CntBytesBox->isChecked(), data.bytes.size());
     const QByteArray logLine = prefix + data.primaryText;
     m_views.MemoUpd(logLine, prefix + data.otherText);
     if (m_state.SentLogOpen && WriteLogSendData)

@@ -1,11 +1,11 @@
 #include "ui/Appearance.h"
 
-#include "ui/LogView.h"
 #include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
 #include "ui/Colours.h"
 #include "ui/ColourValue.h"
+#include "ui/LogView.h"
 #include "ui/MainControls.h"
 
 #include <QApplication>

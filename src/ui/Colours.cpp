@@ -20,7 +20,9 @@ void resetInputBackground(QWidget* w) {
     setInputBackground(w, QApplication::palette(w).color(QPalette::Base));
 }
 
-QColor inputBackground(const QWidget* w) { return w->palette().color(QPalette::Base); }
+QColor inputBackground(const QWidget* w) {
+    return w->palette().color(QPalette::Base);
+}
 
 void setLabelBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();

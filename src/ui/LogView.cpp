@@ -29,7 +29,9 @@ void LogView::updateMetrics() {
     viewport()->update();
 }
 
-int LogView::visibleRows() const { return std::max(1, viewport()->height() / m_lineHeight); }
+int LogView::visibleRows() const {
+    return std::max(1, viewport()->height() / m_lineHeight);
+}
 
 void LogView::addLines(QStringView text) {
     qsizetype start = 0;
@@ -79,7 +81,9 @@ QString LogView::toPlainText() const {
     return out;
 }
 
-void LogView::clear() { setPlainText(QString()); }
+void LogView::clear() {
+    setPlainText(QString());
+}
 
 void LogView::updateScrollBars(bool followTail) {
     QScrollBar* v = verticalScrollBar();
@@ -123,7 +127,8 @@ void LogView::paintEvent(QPaintEvent*) {
             const qsizetype to = index == selTo.line ? selTo.column : line.size() + 1;
             const int left = int(from * m_charWidth) - xOffset;
             const int width = int((to - from) * m_charWidth);
-            p.fillRect(QRect(left, y, std::max(width, 0), m_lineHeight), pal.color(QPalette::Highlight));
+            p.fillRect(QRect(left, y, std::max(width, 0), m_lineHeight),
+                       pal.color(QPalette::Highlight));
         }
         if (firstColumn < line.size())
             p.drawText(x0, y + m_ascent, line.mid(firstColumn, columns));
@@ -146,7 +151,8 @@ LogView::Pos LogView::posAt(const QPoint& point) const {
     Pos pos;
     const qsizetype line = verticalScrollBar()->value() + point.y() / m_lineHeight;
     pos.line = std::clamp<qsizetype>(line, 0, qsizetype(m_lines.size()) - 1);
-    const qsizetype column = (point.x() + horizontalScrollBar()->value() + m_charWidth / 2) / m_charWidth;
+    const qsizetype column =
+        (point.x() + horizontalScrollBar()->value() + m_charWidth / 2) / m_charWidth;
     pos.column = std::clamp<qsizetype>(column, 0, m_lines[std::size_t(pos.line)].size());
     return pos;
 }

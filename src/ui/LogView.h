@@ -41,7 +41,9 @@ private:
     struct Pos {
         qsizetype line = 0;
         qsizetype column = 0;
-        bool operator<(const Pos& o) const { return line < o.line || (line == o.line && column < o.column); }
+        bool operator<(const Pos& o) const {
+            return line < o.line || (line == o.line && column < o.column);
+        }
         bool operator==(const Pos& o) const { return line == o.line && column == o.column; }
     };
 

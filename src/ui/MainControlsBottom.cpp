@@ -39,7 +39,8 @@ void buildConsoleRow(QFrame* p, MainControls& ui) {
 }
 
 void buildListBar(QFrame* p, MainControls& ui) {
-    ui.CBLists = place<QComboBox>(p, "CBLists", QRect(kGridLeft, 32, 289, 28), "Можно дважды кликнуть мышкой");
+    ui.CBLists = place<QComboBox>(p, "CBLists", QRect(kGridLeft, 32, 289, 28),
+                                  "Можно дважды кликнуть мышкой");
     ui.CBLists->setFont(sizedBold(ui.CBLists->font(), 20));
     ui.STListName = place<QLabel>(p, "STListName", QRect(kGridLeft, 32, 289, 28),
                                   "Список откроется по двойному клику");
@@ -53,15 +54,18 @@ void buildListBar(QFrame* p, MainControls& ui) {
     ui.RBName = placeText<QRadioButton>(p, "RBName", "Name", QRect(300, 30, 94, 16));
     ui.RBName->setChecked(true);
     ui.RbData = placeText<QRadioButton>(p, "RbData", "Command", QRect(300, 46, 94, 16));
-    ui.ListDec = placeText<QPushButton>(p, "ListDec", "<<<<<", QRect(396, 32, 80, 28), "Предыдущий список");
+    ui.ListDec =
+        placeText<QPushButton>(p, "ListDec", "<<<<<", QRect(396, 32, 80, 28), "Предыдущий список");
     ui.ListDec->setEnabled(false);
-    ui.ListInc = placeText<QPushButton>(p, "ListInc", ">>>>>", QRect(480, 32, 80, 28), "Следующий список");
+    ui.ListInc =
+        placeText<QPushButton>(p, "ListInc", ">>>>>", QRect(480, 32, 80, 28), "Следующий список");
     for (QPushButton* b : {ui.ListDec, ui.ListInc})
         b->setFont(sizedBold(b->font(), 19));
     ui.SaveF = placeText<QPushButton>(p, "SaveF", "Сохранить", QRect(396, 32, 80, 28),
                                       "Сохранить все изменения в файл");
     ui.SaveF->setVisible(false);
-    ui.ButtonReadFile = placeText<QPushButton>(p, "ButtonReadFile", "Command file", QRect(564, 32, 85, 28));
+    ui.ButtonReadFile =
+        placeText<QPushButton>(p, "ButtonReadFile", "Command file", QRect(564, 32, 85, 28));
     ui.DelList = placeText<QPushButton>(p, "DelList", "Clear", QRect(564, 32, 85, 28),
                                         "Очистить весь список команд");
     ui.DelList->setVisible(false);
@@ -84,16 +88,18 @@ void buildMacroGrid(QFrame* p, MainControls& ui) {
     ui.OldCmdList->setVisible(false);
     ui.FastOldCmd = place<QListWidget>(p, "FastOldCmd", QRect(kGridLeft, 30, 641, 226));
     ui.FastOldCmd->setVisible(false);
-    ui.STLog = placeText<QLabel>(p, "STLog", "Log file is not written", QRect(kGridLeft, 266, 641, 22));
-    ui.StaticText1 = placeText<QLabel>(p, "StaticText1",
-                                       "Double click on the command will open the full macro editing window",
-                                       QRect(kGridLeft, 266, 586, 22));
+    ui.STLog =
+        placeText<QLabel>(p, "STLog", "Log file is not written", QRect(kGridLeft, 266, 641, 22));
+    ui.StaticText1 = placeText<QLabel>(
+        p, "StaticText1", "Double click on the command will open the full macro editing window",
+        QRect(kGridLeft, 266, 586, 22));
     ui.StaticText1->setAutoFillBackground(true);
     QPalette yellow = ui.StaticText1->palette();
     yellow.setColor(QPalette::Window, QColor(255, 255, 0));
     ui.StaticText1->setPalette(yellow);
     ui.StaticText1->setVisible(false);
-    ui.OpenLogBT = placeText<QPushButton>(p, "OpenLogBT", "OpenLog", QRect(596, 264, 53, 26), "Open Log File");
+    ui.OpenLogBT =
+        placeText<QPushButton>(p, "OpenLogBT", "OpenLog", QRect(596, 264, 53, 26), "Open Log File");
 }
 
 void buildHelpColumn(QFrame* p, MainControls& ui) {
@@ -124,8 +130,10 @@ void buildHelpColumn(QFrame* p, MainControls& ui) {
                                        "Минимальное время между принятыми пакетами");
     ui.MaxTimeWait = placeText<QLabel>(s, "MaxTimeWait", "MAX_T_W: NA", QRect(130, 24, 124, 17),
                                        "Максимальное время между принятыми пакетами");
-    ui.BTClrStat = placeText<QPushButton>(s, "BTClrStat", "R", QRect(232, 44, 22, 20), "Обнулить статистику");
-    ui.SendFileLavel = placeText<QLabel>(s, "SendFileLavel", "SendFile 0 0 ", QRect(6, 70, 248, 17));
+    ui.BTClrStat =
+        placeText<QPushButton>(s, "BTClrStat", "R", QRect(232, 44, 22, 20), "Обнулить статистику");
+    ui.SendFileLavel =
+        placeText<QLabel>(s, "SendFileLavel", "SendFile 0 0 ", QRect(6, 70, 248, 17));
     ui.FileNameMemo = place<QPlainTextEdit>(s, "FileNameMemo", QRect(6, 90, 248, 96));
     ui.FileNameMemo->setReadOnly(true);
     s->setVisible(false);

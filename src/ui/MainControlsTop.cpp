@@ -46,17 +46,20 @@ void buildPortBar(QWidget* window, MainControls& ui) {
     ui.BaudRate = combo(bar, "BaudRate", QRect(80, 1, 68, 23), "BaudRate", kBaudRates, true);
     ui.ComBits = combo(bar, "ComBits", QRect(150, 1, 34, 23), "Bits", {"5", "6", "7", "8"}, false);
     ui.ComBits->setCurrentIndex(3);
-    ui.ComStopBits = combo(bar, "ComStopBits", QRect(186, 1, 40, 23), "StopBit", {"1", "1,5", "2"}, false);
+    ui.ComStopBits =
+        combo(bar, "ComStopBits", QRect(186, 1, 40, 23), "StopBit", {"1", "1,5", "2"}, false);
     ui.BTConnect = placeText<QPushButton>(bar, "BTConnect", "Connect", QRect(228, 1, 62, 23),
                                           "Connect/Disconnect");
-    ui.BTRescan = placeText<QPushButton>(bar, "BTRescan", "RS", QRect(292, 1, 24, 23), "Rescan ports");
+    ui.BTRescan =
+        placeText<QPushButton>(bar, "BTRescan", "RS", QRect(292, 1, 24, 23), "Rescan ports");
     ui.AutoConnect = placeText<QCheckBox>(bar, "AutoConnect", "AutoConn", QRect(320, 3, 72, 19));
     ui.TimeOutRx = place<UpDownArrows>(bar, "TimeOutRx", QRect(394, 1, 14, 23),
                                        "Time of partitioning of packets, ms");
-    ui.TimeOutAns = placeText<QLabel>(
-        bar, "TimeOutAns", "TimeRX: 0", QRect(410, 4, 72, 17),
-        "If the data does not run longer than the specified time (ms), then the data is given by default. "
-        "It is necessary to read the capacity of the initial buffer, if the setting is set too high.");
+    ui.TimeOutAns = placeText<QLabel>(bar, "TimeOutAns", "TimeRX: 0", QRect(410, 4, 72, 17),
+                                      "If the data does not run longer than the specified time "
+                                      "(ms), then the data is given by default. "
+                                      "It is necessary to read the capacity of the initial buffer, "
+                                      "if the setting is set too high.");
     ui.TimeOutAns->setAutoFillBackground(true);
     QFont small = ui.TimeOutAns->font();
     small.setPixelSize(10);
@@ -66,8 +69,10 @@ void buildPortBar(QWidget* window, MainControls& ui) {
     QFont bold = ui.FiltrLog->font();
     bold.setBold(true);
     ui.FiltrLog->setFont(bold);
-    ui.RBCapt = placeText<QRadioButton>(bar, "RBCapt", "Capt", QRect(528, 4, 44, 17), "Stop logging on match");
-    ui.RBOut = placeText<QRadioButton>(bar, "RBOut", "Out", QRect(572, 4, 44, 17), "Output only on match");
+    ui.RBCapt = placeText<QRadioButton>(bar, "RBCapt", "Capt", QRect(528, 4, 44, 17),
+                                        "Stop logging on match");
+    ui.RBOut =
+        placeText<QRadioButton>(bar, "RBOut", "Out", QRect(572, 4, 44, 17), "Output only on match");
     ui.RBOut->setChecked(true);
     ui.BTLog = barButton(bar, "BTLog", "CLR", 628, "Clear Log");
     ui.SettBt = barButton(bar, "SettBt", "Sett", 656, "Other settings");
@@ -112,7 +117,8 @@ void buildLogArea(QWidget* window, MainControls& ui) {
 void buildModeBar(QWidget* window, MainControls& ui) {
     QFrame* bar = ui.LogPanel = panel(window, "LogPanel", QRect(4, 404, 937, 27));
     QFrame* out = ui.OutMode = panel(bar, "OutMode", QRect(1, 1, 278, 25));
-    ui.RBASCII = placeText<QRadioButton>(out, "RBASCII", "ASCII", QRect(4, 4, 52, 17), "Пример: \"command\"");
+    ui.RBASCII = placeText<QRadioButton>(out, "RBASCII", "ASCII", QRect(4, 4, 52, 17),
+                                         "Пример: \"command\"");
     ui.RBASCII->setChecked(true);
     ui.RBHEX = placeText<QRadioButton>(out, "RBHEX", "HEX", QRect(58, 4, 44, 17),
                                        "Пример: \"00 01 02 03 0D 0E 12 13\"");
@@ -132,8 +138,10 @@ void buildModeBar(QWidget* window, MainControls& ui) {
     ui.LMs = placeText<QLabel>(in, "LMs", "ms", QRect(410, 4, 16, 17));
     ui.CiklSend = placeText<QCheckBox>(in, "CiklSend", "Cyclic sending", QRect(428, 4, 100, 17));
     ui.CiklSend->setVisible(false);
-    ui.SendAsReconn = placeText<QCheckBox>(in, "SendAsReconn", "Send on connect", QRect(474, 4, 116, 17));
-    ui.HSBt = placeText<QPushButton>(bar, "HSBt", "Show stat", QRect(878, 1, 58, 25), "Show statistic or help ");
+    ui.SendAsReconn =
+        placeText<QCheckBox>(in, "SendAsReconn", "Send on connect", QRect(474, 4, 116, 17));
+    ui.HSBt = placeText<QPushButton>(bar, "HSBt", "Show stat", QRect(878, 1, 58, 25),
+                                     "Show statistic or help ");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ui/MainLayout.h"
 
-#include "ui/LogView.h"
 #include "core/TerminalState.h"
+#include "ui/LogView.h"
 #include "ui/MainControls.h"
 
 #include <QComboBox>

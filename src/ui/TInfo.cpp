@@ -33,7 +33,8 @@ TInfo::TInfo(QWidget* parent) : QDialog(parent) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto* copy = new QPushButton(QStringLiteral("Copy"), this);
         copy->setObjectName(QStringLiteral("BtCopy%1").arg(row - 1));
-        connect(copy, &QPushButton::clicked, this, [line] { QApplication::clipboard()->setText(line); });
+        connect(copy, &QPushButton::clicked, this,
+                [line] { QApplication::clipboard()->setText(line); });
         grid->addWidget(label, row, 0);
         grid->addWidget(copy, row, 1);
         ++row;

@@ -2,4 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(AppInfo, TitleCarriesVersion) { EXPECT_EQ(AppInfo::windowTitle(), QStringLiteral("Parvelo v2.25")); }
+TEST(AppInfo, TitleCarriesVersion) {
+    EXPECT_EQ(AppInfo::windowTitle(), QStringLiteral("Parvelo v2.25"));
+}

@@ -31,5 +31,6 @@ TEST(CodePage, EveryByteRoundTrips) {
 }
 
 TEST(CodePage, UnrepresentableBecomesQuestionMark) {
-    EXPECT_EQ(CodePage::encode(QStringLiteral("Привет ✓ €")), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ? \x88"));
+    EXPECT_EQ(CodePage::encode(QStringLiteral("Привет ✓ €")),
+              QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ? \x88"));
 }

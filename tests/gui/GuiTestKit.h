@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ScriptedModalHost.h"
 #include "app/AppWindows.h"
 #include "app/TForm1.h"
+#include "ScriptedModalHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,8 +26,7 @@ struct RunningApp {
         windows = std::make_unique<AppWindows>(dir.path(), std::move(host));
     }
     TForm1& form() { return *windows->form1(); }
-    template <class W>
-    W* find(const char* name) {
+    template <class W> W* find(const char* name) {
         return form().findChild<W*>(QString::fromLatin1(name));
     }
 };

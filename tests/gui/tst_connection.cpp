@@ -21,9 +21,13 @@
 
 namespace {
 
-QString linkName(const char* tag) { return QStringLiteral("/tmp/ttC%1%2").arg(tag).arg(::getpid() % 1000); }
+QString linkName(const char* tag) {
+    return QStringLiteral("/tmp/ttC%1%2").arg(tag).arg(::getpid() % 1000);
+}
 
-QColor portColour(RunningApp& app) { return Colours::inputBackground(app.form().ui.ComPort); }
+QColor portColour(RunningApp& app) {
+    return Colours::inputBackground(app.form().ui.ComPort);
+}
 
 bool lineControlsEnabled(RunningApp& app) {
     const MainControls& ui = app.form().ui;
@@ -59,9 +63,11 @@ void TestConnection::firstStartInEmptyDirectory() {
     QCOMPARE(f.windowTitle(), QStringLiteral("Parvelo v2.25"));
     QVERIFY(f.state.StartupDone);
     // Both stores are new: each says so once, the macros first (they load with the main window).
-    QCOMPARE(app.modal->messages,
-             (QStringList{QStringLiteral("The problem is with the configuration file, it will be overwritten"),
-                          QStringLiteral("Additional configuration file problem. It will be overwritten.")}));
+    QCOMPARE(
+        app.modal->messages,
+        (QStringList{
+            QStringLiteral("The problem is with the configuration file, it will be overwritten"),
+            QStringLiteral("Additional configuration file problem. It will be overwritten.")}));
     QCOMPARE(QFileInfo(app.dir.filePath("AddCmd")).size(), 2753888);
     QCOMPARE(QFileInfo(app.dir.filePath("CmdConfig")).size(), 10258000);
     QCOMPARE(QFileInfo(app.dir.filePath("OldCmdList")).size(), 128000);
@@ -115,12 +121,23 @@ void TestConnection::refusals_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("baud");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty port") << QString() << "9600" << "Choose your port!";
-    QTest::newRow("missing path") << "/tmp/parvelo-missing-port" << "9600" << "Port open error";
-    QTest::newRow("not a serial device") << "/dev/null" << "9600" << "Port open error";
-    QTest::newRow("unknown name") << "ttyNOPE" << "9600" << "Port open error";
-    QTest::newRow("empty baud") << "/tmp/x" << "" << "Baud rate must be a whole number!";
-    QTest::newRow("pasted letters") << "/tmp/x" << "96o0" << "Baud rate must be a whole number!";
+    QTest::newRow("empty port") << QString() << "9600"
+                                << "Choose your port!";
+    QTest::newRow("missing path") << "/tmp/parvelo-missing-port"
+                                  << "9600"
+                                  << "Port open error";
+    QTest::newRow("not a serial device") << "/dev/null"
+                                         << "9600"
+                                         << "Port open error";
+    QTest::newRow("unknown name") << "ttyNOPE"
+                                  << "9600"
+                                  << "Port open error";
+    QTest::newRow("empty baud") << "/tmp/x"
+                                << ""
+                                << "Baud rate must be a whole number!";
+    QTest::newRow("pasted letters") << "/tmp/x"
+                                    << "96o0"
+                                    << "Baud rate must be a whole number!";
 }
 
 void TestConnection::refusals() {
@@ -197,7 +214,8 @@ void TestConnection::autoReconnectAndSendOnConnect() {
     app.modal->messages.clear();
     QTest::mouseClick(ui.AutoConnect, Qt::LeftButton);
     QCOMPARE(app.modal->messages,
-             QStringList{QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!")});
+             QStringList{QStringLiteral(
+                 "With AutoConnect enabled, some COM port drivers may have errors!")});
     QVERIFY(app.form().connection().CheckConnect().isActive());
 
     dev.unplug();
@@ -215,12 +233,15 @@ void TestConnection::autoReconnectAndSendOnConnect() {
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(50);
     QByteArray got;
-    QVERIFY(waitUntil([&] {
-        got += dev.drain();
-        return got.size() >= 6;
-    }, 4000));
+    QVERIFY(waitUntil(
+        [&] {
+            got += dev.drain();
+            return got.size() >= 6;
+        },
+        4000));
     QCOMPARE(got, QByteArray("HELLO\r"));
-    QVERIFY2(sinceReconnect.elapsed() >= 1800, qPrintable(QString::number(sinceReconnect.elapsed())));
+    QVERIFY2(sinceReconnect.elapsed() >= 1800,
+             qPrintable(QString::number(sinceReconnect.elapsed())));
     QVERIFY(ticks >= 20);
 }
 

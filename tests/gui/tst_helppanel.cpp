@@ -1,6 +1,6 @@
-#include "ui/LogView.h"
 #include "GuiTestKit.h"
 #include "ui/HelpPanel.h"
+#include "ui/LogView.h"
 #include "ui/MainControls.h"
 
 #include <QCheckBox>

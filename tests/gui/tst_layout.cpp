@@ -1,7 +1,7 @@
 // The main window's resize rules, the fit to the screen, the colour cycle of "C" and
 // the font dialog.
-#include "ui/LogView.h"
 #include "GuiTestKit.h"
+#include "ui/LogView.h"
 
 #include "core/MainSettings.h"
 #include "ui/MainControls.h"

@@ -1,7 +1,7 @@
 // The main settings survive a restart of the real window, and no settings file,
 // however short or damaged, stops the program from starting.
-#include "ui/LogView.h"
 #include "RestartKit.h"
+#include "ui/LogView.h"
 
 #include "core/MainSettings.h"
 #include "ui/Colours.h"

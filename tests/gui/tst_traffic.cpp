@@ -1,8 +1,8 @@
 // Sending and receiving through the real window against a pseudo-terminal device:
 // the typical request, packet boundaries, and the log views around them.
-#include "ui/LogView.h"
 #include "GuiTestKit.h"
 #include "PtyDevice.h"
+#include "ui/LogView.h"
 
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
@@ -80,7 +80,9 @@ void TestTraffic::typicalRequest() {
     QCOMPARE(c.app.form().history.slot(1), QByteArray("AT"));
     QStringList lines = c.mainLines();
     QCOMPARE(lines.size(), 2); // the carriage return starts a new line
-    QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 > \\]  \\[ 3 \\] AT$").arg(kTime)).match(lines[0]).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 > \\]  \\[ 3 \\] AT$").arg(kTime))
+                 .match(lines[0])
+                 .hasMatch(),
              qPrintable(lines[0]));
     const QString sentPrefix = lines[0].left(lines[0].size() - 2);
     QCOMPARE(c.addLines().first(), sentPrefix + QStringLiteral("41 54 0D "));
@@ -90,7 +92,9 @@ void TestTraffic::typicalRequest() {
     QCOMPARE(ui.LRead->text(), QStringLiteral("Read: 1"));
     lines = c.mainLines();
     QCOMPARE(lines.size(), 4);
-    QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 < \\]  \\[ 4 \\] OK$").arg(kTime)).match(lines[2]).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 < \\]  \\[ 4 \\] OK$").arg(kTime))
+                 .match(lines[2])
+                 .hasMatch(),
              qPrintable(lines[2]));
     QCOMPARE(lines[3], QString());
     const QString rxPrefix = lines[2].left(lines[2].size() - 2);
@@ -193,7 +197,9 @@ void TestTraffic::everyByteValueIsShown() {
     c.dev.write(QByteArray("\x41\x00\x0D\x0A\x42", 5));
     QVERIFY(c.waitRead(1));
     QStringList lines = c.mainLines();
-    QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 < \\]  \\[ 5 \\] A<NULL>$").arg(kTime)).match(lines[0]).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 < \\]  \\[ 5 \\] A<NULL>$").arg(kTime))
+                 .match(lines[0])
+                 .hasMatch(),
              qPrintable(lines[0]));
     QCOMPARE(lines[1], QStringLiteral("B"));
     QVERIFY(c.addLines()[0].endsWith(QStringLiteral(" [ 5 ] 41 00 0D 0A 42 ")));
@@ -256,15 +262,18 @@ void TestTraffic::pauseAndResume() {
     ui.StartStop->click();
     QCOMPARE(ui.StartStop->text(), QStringLiteral(">"));
     QVERIFY(!ui.AddWindow->isEnabled());
-    QVERIFY(ui.SecondWindow->isVisibleTo(&c.app.form()) && !ui.MainWindow->isVisibleTo(&c.app.form()));
-    QCOMPARE(ui.SecondWindowAdd->toPlainText(), QStringLiteral("62 65 66 6F 72 65 \n\n>>>>>>>>>> STOP <<<<<<<<<<"));
+    QVERIFY(ui.SecondWindow->isVisibleTo(&c.app.form()) &&
+            !ui.MainWindow->isVisibleTo(&c.app.form()));
+    QCOMPARE(ui.SecondWindowAdd->toPlainText(),
+             QStringLiteral("62 65 66 6F 72 65 \n\n>>>>>>>>>> STOP <<<<<<<<<<"));
     for (int i = 0; i < 10; ++i) {
         c.dev.write(QByteArray::number(i));
         QVERIFY(c.waitRead(2 + i));
     }
     ui.StartStop->click();
     QCOMPARE(ui.StartStop->text(), QStringLiteral("||"));
-    QVERIFY(!ui.SecondWindow->isVisibleTo(&c.app.form()) && ui.MainWindow->isVisibleTo(&c.app.form()));
+    QVERIFY(!ui.SecondWindow->isVisibleTo(&c.app.form()) &&
+            ui.MainWindow->isVisibleTo(&c.app.form()));
     QCOMPARE(c.mainLines().size(), 11);
 }
 

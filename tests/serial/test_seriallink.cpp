@@ -2,11 +2,11 @@
 #include "serial/LineSettings.h"
 #include "serial/SerialLink.h"
 
-#include <QCoreApplication>
 #include <functional>
-#include <unistd.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ TEST(LineSettings, ChecksTheRequest) {
     };
     for (const Case& c : cases) {
         const LineCheck check = checkLineRequest(c.req);
-        EXPECT_EQ(check.problem, c.problem) << c.req.portText.toStdString() << " " << c.req.baudText.toStdString();
+        EXPECT_EQ(check.problem, c.problem)
+            << c.req.portText.toStdString() << " " << c.req.baudText.toStdString();
         EXPECT_EQ(check.settings.devicePath, c.path);
         if (c.problem == LineProblem::None) {
             EXPECT_EQ(check.settings.baudRate, c.baud);
@@ -104,10 +105,12 @@ TEST(SerialLink, BytesNotYetTakenByTheDeviceArePending) {
     EXPECT_GT(link.bytesToWrite(), 0);
 
     qsizetype taken = 0;
-    ASSERT_TRUE(waitFor([&] {
-        taken += dev.drain().size();
-        return taken == block.size();
-    }, 10000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            taken += dev.drain().size();
+            return taken == block.size();
+        },
+        10000));
     EXPECT_EQ(link.bytesToWrite(), 0);
 }
 

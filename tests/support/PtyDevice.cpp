@@ -13,7 +13,9 @@
 // glibc's <sys/ioctl.h> drags in the termios that clashes with termios2.
 extern "C" int ioctl(int fd, unsigned long request, ...);
 
-PtyDevice::PtyDevice(const QString& linkPath) : m_linkPath(linkPath) { openPair(); }
+PtyDevice::PtyDevice(const QString& linkPath) : m_linkPath(linkPath) {
+    openPair();
+}
 
 PtyDevice::~PtyDevice() {
     closeAll();
@@ -115,7 +117,9 @@ QByteArray PtyDevice::read(int minBytes, int timeoutMs) {
     return out;
 }
 
-static bool slaveTermios(int fd, struct termios2& t) { return fd >= 0 && ::ioctl(fd, TCGETS2, &t) == 0; }
+static bool slaveTermios(int fd, struct termios2& t) {
+    return fd >= 0 && ::ioctl(fd, TCGETS2, &t) == 0;
+}
 
 int PtyDevice::baudRate() const {
     struct termios2 t {};
@@ -136,10 +140,14 @@ int PtyDevice::dataBits() const {
     if (!slaveTermios(m_slaveKeep, t))
         return -1;
     switch (t.c_cflag & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
     }
 }
 
