@@ -1,5 +1,7 @@
 #include "app/CmdListHostAdapter.h"
 
+#include "ui/OpenMark.h"
+
 #include "app/TForm1.h"
 
 #include <QPushButton>
@@ -27,10 +29,7 @@ IModalHost& CmdListHostAdapter::modal() {
 
 void CmdListHostAdapter::cmdListClosed() {
     m_main.state.CmdListOpen = false;
-    QFont f = m_main.ui.BtListCmd->font();
-    f.setBold(false);
-    f.setUnderline(false);
-    m_main.ui.BtListCmd->setFont(f);
+    setOpenMark(m_main.ui.BtListCmd, false);
 }
 
 void CmdListHostAdapter::restoreMainWindow() {

@@ -26,6 +26,7 @@
 #include "ui/Colours.h"
 #include "ui/HelpPanel.h"
 #include "ui/MainLayout.h"
+#include "ui/OpenMark.h"
 #include "ui/SettingsBinding.h"
 #include "ui/TInfo.h"
 
@@ -164,10 +165,7 @@ void TForm1::attachCmdList(TForm7* cmdList) {
 
 void TForm1::BtListCmdClick() {
     state.CmdListOpen = true;
-    QFont f = ui.BtListCmd->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    ui.BtListCmd->setFont(f);
+    setOpenMark(ui.BtListCmd, true);
     if (m_cmdList)
         m_cmdList->showWindow();
 }
@@ -304,15 +302,10 @@ void TForm1::showOpenPortError() {
 }
 
 void TForm1::BtInfoClick() {
-    QFont f = ui.BtInfo->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    ui.BtInfo->setFont(f);
+    setOpenMark(ui.BtInfo, true);
     if (m_info)
         m_modal.runDialog(m_info);
-    f.setBold(false);
-    f.setUnderline(false);
-    ui.BtInfo->setFont(f);
+    setOpenMark(ui.BtInfo, false);
 }
 
 void TForm1::BTResetCntClick() {

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/LogView.h"
+#include "ui/OpenMark.h"
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -19,13 +20,6 @@ namespace {
 // information.
 constexpr int kFrameMs = 40;
 const QString kStopLine = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
-
-void setBoldUnderlined(QWidget* w, bool on) {
-    QFont f = w->font();
-    f.setBold(on);
-    f.setUnderline(on);
-    w->setFont(f);
-}
 
 void appendBatch(LogView* view, QString& pending) {
     if (pending.isEmpty())
@@ -152,12 +146,12 @@ void LogViews::AddWindowClick() {
     for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->hide();
     if (m_state.AddWindows) {
-        setBoldUnderlined(ui.AddWindow, false);
+        setOpenMark(ui.AddWindow, false);
         m_state.AddWindows = false;
         relayout();
         ui.MainWindow->show();
     } else {
-        setBoldUnderlined(ui.AddWindow, true);
+        setOpenMark(ui.AddWindow, true);
         m_state.AddWindows = true;
         relayout();
         ui.MainWindow->show();

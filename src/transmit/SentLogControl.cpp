@@ -6,21 +6,13 @@
 #include "transmit/TDataSendLog.h"
 #include "ui/LogView.h"
 #include "ui/MainControls.h"
+#include "ui/OpenMark.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-
-namespace {
-void setBoldUnderlined(QWidget* w, bool on) {
-    QFont f = w->font();
-    f.setBold(on);
-    f.setUnderline(on);
-    w->setFont(f);
-}
-} // namespace
 
 SentLogControl::SentLogControl(MainControls& controls, TerminalState& state, MainSettings& settings,
                                QObject* parent)
@@ -47,7 +39,7 @@ void SentLogControl::CSLbtClick() {
     takeMainLogLook();
     m_window->ChMode->setChecked(m_settings.ShowSendMode());
     m_window->pbFlow->setRange(0, TDataSendLog::kMaxLines);
-    setBoldUnderlined(ui.CSLbt, true);
+    setOpenMark(ui.CSLbt, true);
 }
 
 void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
@@ -65,7 +57,7 @@ void SentLogControl::ChModeClick() {
 
 void SentLogControl::FormClose() {
     m_state.SentLogOpen = false;
-    setBoldUnderlined(ui.CSLbt, false);
+    setOpenMark(ui.CSLbt, false);
 }
 
 void SentLogControl::takeMainLogLook() {

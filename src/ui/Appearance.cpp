@@ -7,6 +7,7 @@
 #include "ui/ColourValue.h"
 #include "ui/LogView.h"
 #include "ui/MainControls.h"
+#include "ui/OpenMark.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,13 +77,6 @@ std::uint8_t styleOf(const QFont& f) {
     return style;
 }
 
-void setBoldUnderlined(QWidget* w, bool on) {
-    QFont f = w->font();
-    f.setBold(on);
-    f.setUnderline(on);
-    w->setFont(f);
-}
-
 std::array<QWidget*, 7> schemeControls(const MainControls& ui) {
     return {ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd,
             ui.FastOldCmd, ui.OldCmdList,    ui.LBTail};
@@ -148,7 +142,7 @@ void Appearance::BTPalitraClick() {
 }
 
 void Appearance::BTFontClick() {
-    setBoldUnderlined(ui.BTFont, true);
+    setOpenMark(ui.BTFont, true);
     QFont initial = ui.MainWindow->font();
     if (validSize(LogFont.size))
         initial = withSizeAndStyle(initial, LogFont.size, LogFont.style);
@@ -159,7 +153,7 @@ void Appearance::BTFontClick() {
         LogFont.style = styleOf(*chosen);
         SetFontStyle(LogFont);
     }
-    setBoldUnderlined(ui.BTFont, false);
+    setOpenMark(ui.BTFont, false);
 }
 
 void Appearance::SetFontStyle(const FontRecord& record) {

@@ -3,6 +3,7 @@
 #include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
+#include "ui/OpenMark.h"
 #include "ui/WidgetFactory.h"
 
 #include <QEvent>
@@ -11,13 +12,6 @@
 #include <QPushButton>
 
 namespace {
-
-void setBoldUnderlined(QWidget* w, bool on) {
-    QFont f = w->font();
-    f.setBold(on);
-    f.setUnderline(on);
-    w->setFont(f);
-}
 
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, int top) {
     auto* label = placeText<QLabel>(parent, name, text, QRect(8, top, 134, 21));
@@ -72,7 +66,7 @@ TSettings::TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal,
 
 void TSettings::SettBtClick() {
     if (m_opener)
-        setBoldUnderlined(m_opener, true);
+        setOpenMark(m_opener, true);
     FormActivate();
     m_modal.runDialog(this);
     FormClose();
@@ -126,7 +120,7 @@ void TSettings::sendAnsBT1Click() {
 
 void TSettings::FormClose() {
     if (m_opener)
-        setBoldUnderlined(m_opener, false);
+        setOpenMark(m_opener, false);
     for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile})
         Colours::resetInputBackground(edit);
 }

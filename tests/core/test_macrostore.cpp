@@ -7,22 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 namespace {
 
 constexpr qsizetype kRec = TMacroList::kSize;
 constexpr qsizetype kReserved1 = 102398;
 constexpr qsizetype kReserved2 = 102508;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 // A valid file whose lists differ from the defaults and whose reserved areas carry a
 // pattern, so that a reset or a lost byte shows.

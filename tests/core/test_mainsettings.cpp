@@ -7,18 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 QByteArray le32(std::uint32_t v) {
     QByteArray b(4, '\0');
