@@ -127,19 +127,23 @@ void buildModeBar(QWidget* window, MainControls& ui) {
     ui.TextTime = placeText<QLabel>(out, "TextTime", QString(), QRect(222, 4, 54, 17));
 
     QFrame* in = ui.InputMode = panel(bar, "InputMode", QRect(281, 1, 594, 25));
-    ui.LSendMode = placeText<QLabel>(in, "LSendMode", "Send:", QRect(4, 4, 32, 17));
-    ui.RBManual = placeText<QRadioButton>(in, "RBManual", "Manual", QRect(36, 4, 62, 17));
+    // Seven captions share this panel; a slightly smaller font keeps them apart.
+    QFont modeFont = in->font();
+    modeFont.setPixelSize(10);
+    in->setFont(modeFont);
+    ui.LSendMode = placeText<QLabel>(in, "LSendMode", "Send:", QRect(3, 4, 28, 17));
+    ui.RBManual = placeText<QRadioButton>(in, "RBManual", "Manual", QRect(31, 4, 58, 17));
     ui.RBManual->setChecked(true);
-    ui.RBWC = placeText<QRadioButton>(in, "RBWC", "When choosing", QRect(98, 4, 100, 17));
-    ui.RBAA = placeText<QRadioButton>(in, "RBAA", "After answering", QRect(198, 4, 104, 17));
-    ui.RBPeriod = placeText<QRadioButton>(in, "RBPeriod", "Periodic", QRect(302, 4, 66, 17));
-    ui.PeriodTX = placeText<QLineEdit>(in, "PeriodTX", "1000", QRect(368, 2, 40, 21));
+    ui.RBWC = placeText<QRadioButton>(in, "RBWC", "When choosing", QRect(89, 4, 94, 17));
+    ui.RBAA = placeText<QRadioButton>(in, "RBAA", "After answering", QRect(183, 4, 98, 17));
+    ui.RBPeriod = placeText<QRadioButton>(in, "RBPeriod", "Periodic", QRect(281, 4, 62, 17));
+    ui.PeriodTX = placeText<QLineEdit>(in, "PeriodTX", "1000", QRect(343, 2, 38, 21));
     ui.PeriodTX->setMaxLength(5);
-    ui.LMs = placeText<QLabel>(in, "LMs", "ms", QRect(410, 4, 16, 17));
-    ui.CiklSend = placeText<QCheckBox>(in, "CiklSend", "Cyclic sending", QRect(428, 4, 100, 17));
+    ui.LMs = placeText<QLabel>(in, "LMs", "ms", QRect(383, 4, 16, 17));
+    ui.CiklSend = placeText<QCheckBox>(in, "CiklSend", "Cyclic sending", QRect(400, 4, 92, 17));
     ui.CiklSend->setVisible(false);
     ui.SendAsReconn =
-        placeText<QCheckBox>(in, "SendAsReconn", "Send on connect", QRect(474, 4, 116, 17));
+        placeText<QCheckBox>(in, "SendAsReconn", "Send on connect", QRect(493, 4, 98, 17));
     ui.HSBt = placeText<QPushButton>(bar, "HSBt", "Show stat", QRect(878, 1, 58, 25),
                                      "Show statistic or help ");
 }
