@@ -132,18 +132,18 @@ void buildModeBar(QWidget* window, MainControls& ui) {
     modeFont.setPixelSize(10);
     in->setFont(modeFont);
     ui.LSendMode = placeText<QLabel>(in, "LSendMode", "Send:", QRect(3, 4, 28, 17));
-    ui.RBManual = placeText<QRadioButton>(in, "RBManual", "Manual", QRect(31, 4, 58, 17));
+    ui.RBManual = placeText<QRadioButton>(in, "RBManual", "Manual", QRect(30, 4, 56, 17));
     ui.RBManual->setChecked(true);
-    ui.RBWC = placeText<QRadioButton>(in, "RBWC", "When choosing", QRect(89, 4, 94, 17));
-    ui.RBAA = placeText<QRadioButton>(in, "RBAA", "After answering", QRect(183, 4, 98, 17));
-    ui.RBPeriod = placeText<QRadioButton>(in, "RBPeriod", "Periodic", QRect(281, 4, 62, 17));
-    ui.PeriodTX = placeText<QLineEdit>(in, "PeriodTX", "1000", QRect(343, 2, 38, 21));
+    ui.RBWC = placeText<QRadioButton>(in, "RBWC", "When choosing", QRect(86, 4, 99, 17));
+    ui.RBAA = placeText<QRadioButton>(in, "RBAA", "After answering", QRect(185, 4, 100, 17));
+    ui.RBPeriod = placeText<QRadioButton>(in, "RBPeriod", "Periodic", QRect(285, 4, 60, 17));
+    ui.PeriodTX = placeText<QLineEdit>(in, "PeriodTX", "1000", QRect(345, 2, 36, 21));
     ui.PeriodTX->setMaxLength(5);
     ui.LMs = placeText<QLabel>(in, "LMs", "ms", QRect(383, 4, 16, 17));
-    ui.CiklSend = placeText<QCheckBox>(in, "CiklSend", "Cyclic sending", QRect(400, 4, 92, 17));
+    ui.CiklSend = placeText<QCheckBox>(in, "CiklSend", "Cyclic sending", QRect(398, 4, 88, 17));
     ui.CiklSend->setVisible(false);
     ui.SendAsReconn =
-        placeText<QCheckBox>(in, "SendAsReconn", "Send on connect", QRect(493, 4, 98, 17));
+        placeText<QCheckBox>(in, "SendAsReconn", "Send on connect", QRect(487, 4, 105, 17));
     ui.HSBt = placeText<QPushButton>(bar, "HSBt", "Show stat", QRect(878, 1, 58, 25),
                                      "Show statistic or help ");
 }
