@@ -16,6 +16,8 @@
 AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
     : m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)) {
     m_form1 = std::make_unique<TForm1>(workDir, *m_modal);
+    if (auto* real = dynamic_cast<WidgetModalHost*>(m_modal.get()))
+        real->setParentWindow(m_form1.get());
     m_form1->FormCreate();
     QWidget* main = m_form1.get();
     m_editHelpCmd = std::make_unique<TFormEditHelpCmd>(main);

@@ -30,6 +30,8 @@ public:
 class WidgetModalHost final : public IModalHost {
 public:
     explicit WidgetModalHost(QWidget* parent) : m_parent(parent) {}
+    // Messages are centred on this window once it exists.
+    void setParentWindow(QWidget* parent) { m_parent = parent; }
     void showMessage(const QString& text) override;
     bool askYesNo(const QString& title, const QString& text, bool defaultYes) override;
     int runDialog(QDialog* dialog) override;
