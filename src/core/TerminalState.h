@@ -4,15 +4,13 @@
 #include <QString>
 
 #include <cstdint>
-#include <limits>
 
 enum class SendMode : std::uint8_t { Manual = 1, WhenChoosing = 2, AfterAnswer = 3, Periodic = 4 };
 
 // The shared state of the terminal under its own names, with the values it has
-// before any stored file is read. The port itself (open or not) lives in SerialLink.
+// before any stored file is read. The port itself (open or not) lives in SerialLink,
+// the gap statistics (MinGap, MaxGap) in the receiver's RxStatistics.
 struct TerminalState {
-    static constexpr std::int32_t kGapNotMeasured = std::numeric_limits<std::int32_t>::max();
-
     bool ScanQuiet = false;
     int Connected = 0; // the user connected; "Disconnect" is shown
     bool HexMode = false;
@@ -28,8 +26,6 @@ struct TerminalState {
     std::int64_t RxBytes = 0;
     std::int32_t TxPackets = 0;
     std::int32_t RxPackets = 0;
-    std::int32_t MinGap = kGapNotMeasured;
-    std::int32_t MaxGap = 0;
     std::int32_t TimeRx = 0;
     std::int64_t RxChars = 0;
     int LogPaused = 0;

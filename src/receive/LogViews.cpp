@@ -45,6 +45,9 @@ LogViews::LogViews(MainControls& controls, TerminalState& state, QObject* parent
     for (LogView* w : {ui.MainWindow, ui.SecondWindow})
         w->viewport()->installEventFilter(this);
     ui.FiltrLog->installEventFilter(this);
+    // The filter is matched against the 8-bit log line; encode it once per edit, not per line.
+    connect(ui.FiltrLog, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_filter = CodePage::encode(text); });
 }
 
 QString LogViews::displayText(const QByteArray& line) {
@@ -56,7 +59,7 @@ QString LogViews::displayText(const QByteArray& line) {
 }
 
 void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
-    const QByteArray filter = CodePage::encode(ui.FiltrLog->text());
+    const QByteArray& filter = m_filter;
     const bool match = !filter.isEmpty() && logLine.contains(filter);
     const bool capt = ui.RBCapt->isChecked();
     const bool shown = capt || filter.isEmpty() || match;

@@ -9,7 +9,6 @@
 
 struct MainControls;
 struct TerminalState;
-class QPlainTextEdit;
 
 // The one log output: the filter, the live windows and their companions, the
 // paused copy, the additional windows and the Monitor-Dialog mode.
@@ -63,5 +62,6 @@ private:
     TerminalState& m_state;
     QString m_pendingMain;
     QString m_pendingAdd;
+    QByteArray m_filter; // the filter line in the 8-bit code page
     QTimer m_flush;
 };

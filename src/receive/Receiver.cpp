@@ -50,7 +50,7 @@ void Receiver::onReadyRead() {
     const auto done = qScopeGuard([this] { m_busy = false; });
     const qint64 t = now();
     readWaiting(t);
-    arm(t);
+    arm();
     if (countersChanged)
         countersChanged();
 }
@@ -67,12 +67,12 @@ void Receiver::onQuiet() {
         readWaiting(t);
     if (auto packet = m_assembler.onTimeout(t))
         ReadBufRxInLog(*packet);
-    arm(now());
+    arm();
     if (countersChanged)
         countersChanged();
 }
 
-void Receiver::arm(qint64) {
+void Receiver::arm() {
     const auto due = m_assembler.deadline();
     if (!due || !m_link.isOpen()) {
         m_quiet.stop();
@@ -85,7 +85,7 @@ void Receiver::arm(qint64) {
 }
 
 void Receiver::portOpened() {
-    arm(now());
+    arm();
 }
 
 void Receiver::ReadBufRxInLog(const PacketAssembler::Packet& packet) {
@@ -99,8 +99,6 @@ void Receiver::ReadBufRxInLog(const PacketAssembler::Packet& packet) {
     ui.LRead->setText(m_stats.readLabel());
     ui.MinTimeWait->setText(m_stats.minGapLabel());
     ui.MaxTimeWait->setText(m_stats.maxGapLabel());
-    m_state.MinGap = int(std::min<qint64>(m_stats.minGap(), RxStatistics::NoMinGap));
-    m_state.MaxGap = int(m_stats.maxGap());
     m_views.MemoUpd(lines.logLine, lines.otherLine);
     m_state.RxChars += lines.logLine.size();
     if (m_state.ModeAfterAnswer() && !packet.dataFollows && m_link.bytesAvailable() == 0 &&
@@ -112,7 +110,7 @@ void Receiver::setTimeRx(qint32 ms) {
     m_state.TimeRx = ms;
     m_assembler.setTimeRx(ms);
     showTimeRx();
-    arm(now());
+    arm();
 }
 
 void Receiver::showTimeRx() {
@@ -129,8 +127,6 @@ void Receiver::TimeOutRxClick(bool up) {
 
 void Receiver::BTClrStatClick() {
     m_stats.reset();
-    m_state.MinGap = TerminalState::kGapNotMeasured;
-    m_state.MaxGap = 0;
     m_state.TxPackets = 0;
     m_state.RxPackets = 0;
     ui.MinTimeWait->setText(QStringLiteral("MIN_T_W:  NA"));

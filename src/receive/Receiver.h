@@ -43,7 +43,7 @@ private:
     void onQuiet();
     void readWaiting(qint64 now);
     void ReadBufRxInLog(const PacketAssembler::Packet& packet);
-    void arm(qint64 now);
+    void arm();
     void showTimeRx();
     qint64 now() const { return m_clock.elapsed(); }
 

@@ -9,11 +9,12 @@
 #include "ui/MainControls.h"
 #include "ui/OpenMark.h"
 
+#include <QPlainTextEdit>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <array>

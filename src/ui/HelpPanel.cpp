@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 HelpPanel::HelpPanel(MainControls& controls, QObject* parent) : QObject(parent), ui(controls) {
