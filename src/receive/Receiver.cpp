@@ -18,9 +18,7 @@ Receiver::Receiver(MainControls& controls, TerminalState& state, SerialLink& lin
                    QObject* parent)
     : QObject(parent), ui(controls), m_state(state), m_link(link), m_views(views) {
     m_clock.start();
-    m_quiet.setSingleShot(true);
-    m_quiet.setTimerType(Qt::PreciseTimer);
-    connect(&m_quiet, &QTimer::timeout, this, &Receiver::onQuiet);
+    connect(&m_quiet, &PreciseDeadline::timeout, this, &Receiver::onQuiet);
     connect(&m_link, &SerialLink::readyRead, this, &Receiver::onReadyRead);
     connect(ui.TimeOutRx, &UpDownArrows::clicked, this, &Receiver::TimeOutRxClick);
     connect(ui.BTClrStat, &QPushButton::clicked, this, &Receiver::BTClrStatClick);
@@ -57,7 +55,7 @@ void Receiver::onReadyRead() {
 
 void Receiver::onQuiet() {
     if (m_busy) {
-        m_quiet.start(1);
+        m_quiet.start(std::chrono::milliseconds(1));
         return;
     }
     m_busy = true;
@@ -78,10 +76,9 @@ void Receiver::arm() {
         m_quiet.stop();
         return;
     }
-    // Rounded up from the finer clock, so the timer fires once the deadline has
-    // passed and not up to a millisecond after it.
-    const qint64 remainingNs = *due * 1000000 - m_clock.nsecsElapsed();
-    m_quiet.start(int(std::max<qint64>(0, (remainingNs + 999999) / 1000000)));
+    // Measured on the finer clock, so the timer fires as the deadline passes and
+    // not up to a millisecond after it.
+    m_quiet.start(std::chrono::nanoseconds(*due * 1000000 - m_clock.nsecsElapsed()));
 }
 
 void Receiver::portOpened() {

@@ -2,10 +2,10 @@
 
 #include "core/PacketAssembler.h"
 #include "core/RxStatistics.h"
+#include "receive/PreciseDeadline.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 
@@ -54,6 +54,6 @@ private:
     PacketAssembler m_assembler;
     RxStatistics m_stats;
     QElapsedTimer m_clock;
-    QTimer m_quiet;
+    PreciseDeadline m_quiet;
     bool m_busy = false; // RxBusy: a modal inside the log output must not re-enter
 };
