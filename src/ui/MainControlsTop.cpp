@@ -124,6 +124,9 @@ void buildModeBar(QWidget* window, MainControls& ui) {
     ui.VisTime = placeText<QCheckBox>(out, "VisTime", "TIME + ", QRect(104, 4, 60, 17));
     ui.CntBytesBox = placeText<QCheckBox>(out, "CntBytesBox", "CNT + ", QRect(164, 4, 56, 17));
     ui.TextTime = placeText<QLabel>(out, "TextTime", QString(), QRect(222, 4, 54, 17));
+    // Opaque, so that its change every second repaints the label alone and not the
+    // panels under it: the clock is the only thing an idle terminal draws.
+    ui.TextTime->setAutoFillBackground(true);
 
     QFrame* in = ui.InputMode = panel(bar, "InputMode", QRect(281, 1, 594, 25));
     // Seven captions share this panel; a slightly smaller font keeps them apart.
