@@ -8,9 +8,11 @@ Measurements use public interfaces only: /proc/PID/stat and /proc/PID/status.
   bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [all|throughput|sustained|idle|timing|startup|sendrate]
 """
 import argparse
+import ctypes
 import glob
 import os
 import random
+import select
 import shutil
 import signal
 import statistics
@@ -32,6 +34,16 @@ def proc_cpu_seconds(pid):
             fields = f.read().rsplit(")", 1)[1].split()
         total += int(fields[11]) + int(fields[12])
     return total / CLK_TCK
+
+
+def proc_cpu_exact_seconds(pid):
+    """Run time of all threads to the nanosecond (/proc/PID/task/TID/schedstat). The
+    tick counts of /proc/PID/stat are 10 ms apiece, too coarse for an idle process."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total / 1e9
 
 
 def proc_wakeups(pid):
@@ -91,6 +103,65 @@ class Device:
                 pass
         if os.path.lexists(self.link):
             os.unlink(self.link)
+
+
+class GrowthWatcher:
+    """Waits, asleep, until a file grows (inotify). A busy poll of the file's size
+    would take a core from the kernel's pty work that delivers the bytes, and on two
+    cores that delays the very delivery being measured by milliseconds."""
+
+    IN_MODIFY = 0x2
+
+    def __init__(self, path):
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0 or self.libc.inotify_add_watch(self.fd, path.encode(), self.IN_MODIFY) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        self.path = path
+
+    def _drain(self):
+        try:
+            while os.read(self.fd, 65536):
+                pass
+        except BlockingIOError:
+            pass
+
+    def size(self):
+        self._drain()
+        return os.path.getsize(self.path)
+
+    def wait_beyond(self, size, timeout=5.0):
+        """The moment the file was seen larger than `size`, or None after `timeout`."""
+        end = time.monotonic() + timeout
+        while os.path.getsize(self.path) <= size:
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                return None
+            self._drain()
+        return time.monotonic()
+
+    def close(self):
+        os.close(self.fd)
+
+
+class PlainReader:
+    """`cat` reading the slave of its own pseudo-terminal into a file: the physical
+    limit that the program's figures are compared with."""
+
+    def __init__(self):
+        self.dev = Device()
+        out = tempfile.NamedTemporaryFile(delete=False)
+        out.close()
+        self.out = out.name
+        self.proc = subprocess.Popen(
+            ["sh", "-c", f"stty raw -echo < {self.dev.slave_path}; exec cat {self.dev.slave_path} > {self.out}"])
+        time.sleep(0.3)
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        os.unlink(self.out)
+        self.dev.close()
 
 
 def prepare_workdir(full_stores=False):
@@ -158,20 +229,13 @@ def strip_breaks(content):
 
 # ---------------------------------------------------------------- plain reader
 def plain_reader_seconds(data):
-    dev = Device()
-    out = tempfile.NamedTemporaryFile(delete=False)
-    out.close()
-    cat = subprocess.Popen(["sh", "-c", f"stty raw -echo < {dev.slave_path}; exec cat {dev.slave_path} > {out.name}"])
-    time.sleep(0.3)
+    reader = PlainReader()
     t0 = time.monotonic()
-    dev.write_all(data)
-    while os.path.getsize(out.name) < len(data):
+    reader.dev.write_all(data)
+    while os.path.getsize(reader.out) < len(data):
         time.sleep(0.002)
     elapsed = time.monotonic() - t0
-    cat.kill()
-    cat.wait()
-    os.unlink(out.name)
-    dev.close()
+    reader.close()
     return elapsed
 
 
@@ -245,33 +309,40 @@ def bench_throughput():
 
 
 # ---------------------------------------------------------------- 2. sustained rate
-def sustained_run(rate, hex_mode, seconds=10):
+def sustained_source(rate, hex_mode, seconds, step):
+    per_step = int(rate * step)
+    steps = int(seconds / step)
+    rnd = random.Random(rate)
+    source = make_text(per_step * steps) if not hex_mode else rnd.randbytes(per_step * steps)
+    return [source[k * per_step:(k + 1) * per_step] for k in range(steps)]
+
+
+def feed_at_rate(dev, chunks, step):
+    """Writes one chunk every `step` seconds on a fixed schedule; returns the seconds taken."""
+    t0 = time.monotonic()
+    for k, chunk in enumerate(chunks):
+        dev.write_all(chunk)
+        delay = t0 + (k + 1) * step - time.monotonic()
+        if delay > 0:
+            time.sleep(delay)
+    return time.monotonic() - t0
+
+
+def sustained_run(rate, hex_mode, seconds=10, step=0.01):
     wd = prepare_workdir()
     dev = Device()
     extra = ["--timerx", "0", "--log", "SUST"] + (["--hex"] if hex_mode else [])
     p = start_program(wd, dev, extra)
     logf = log_files(wd, "SUST")[0]
-    rnd = random.Random(rate)
-    step = 0.01
-    per_step = int(rate * step)
-    steps = int(seconds / step)
-    source = make_text(per_step * steps) if not hex_mode else rnd.randbytes(per_step * steps)
-    sent = bytearray()
+    chunks = sustained_source(rate, hex_mode, seconds, step)
     cpu0, wake0 = proc_cpu_seconds(p.pid), proc_wakeups(p.pid)
-    t0 = time.monotonic()
-    for k in range(steps):
-        chunk = source[k * per_step:(k + 1) * per_step]
-        dev.write_all(chunk)
-        sent += chunk
-        delay = t0 + (k + 1) * step - time.monotonic()
-        if delay > 0:
-            time.sleep(delay)
-    elapsed = time.monotonic() - t0
+    elapsed = feed_at_rate(dev, chunks, step)
     time.sleep(0.5)
     cpu = proc_cpu_seconds(p.pid) - cpu0
     wakes = proc_wakeups(p.pid) - wake0
     stall = stop_program(p)
-    expected = expected_hex(bytes(sent)) if hex_mode else expected_ascii(bytes(sent))
+    sent = b"".join(chunks)
+    expected = expected_hex(sent) if hex_mode else expected_ascii(sent)
     content = strip_breaks(open(logf, "rb").read())
     lost = max(0, len(expected) - len(content)) if content != expected else 0
     if content != expected and lost == 0:
@@ -281,8 +352,25 @@ def sustained_run(rate, hex_mode, seconds=10):
     return 100 * cpu / elapsed, wakes / elapsed, lost, stall
 
 
+def plain_sustained_run(rate, seconds=10, step=0.01):
+    reader = PlainReader()
+    chunks = sustained_source(rate, False, seconds, step)
+    pid = reader.proc.pid
+    cpu0, wake0 = proc_cpu_seconds(pid), proc_wakeups(pid)
+    elapsed = feed_at_rate(reader.dev, chunks, step)
+    time.sleep(0.5)
+    cpu = proc_cpu_seconds(pid) - cpu0
+    wakes = proc_wakeups(pid) - wake0
+    reader.close()
+    return 100 * cpu / elapsed, wakes / elapsed
+
+
 def bench_sustained():
     for rate in (11500, 92000, 300000):
+        plain = [plain_sustained_run(rate) for _ in range(RUNS)]
+        print(f"sustained {rate / 1000:.1f} KB/s plain reader: "
+              f"CPU {statistics.median(r[0] for r in plain):.1f} %, "
+              f"{statistics.median(r[1] for r in plain):.0f} wake-ups/s")
         for hex_mode in (False, True):
             runs = [sustained_run(rate, hex_mode) for _ in range(RUNS)]
             cpu = statistics.median(r[0] for r in runs)
@@ -296,61 +384,95 @@ def bench_sustained():
 
 # ---------------------------------------------------------------- 3. idle
 def idle_run(seconds=20):
+    """The program with its port open and the plain reader on its own pty, side by side
+    over the same quiet seconds."""
     wd = prepare_workdir()
     dev = Device()
-    p = start_program(wd, dev, [], bench=False) if False else None
+    reader = PlainReader()
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     p = subprocess.Popen([BIN, "--workdir", wd, "--port", dev.link, "--connect"], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(2)
-    cpu0, wake0 = proc_cpu_seconds(p.pid), proc_wakeups(p.pid)
+    pids = (p.pid, reader.proc.pid)
+
+    def sample():
+        return [(proc_cpu_seconds(q), proc_cpu_exact_seconds(q), proc_wakeups(q)) for q in pids]
+
+    before = sample()
     time.sleep(seconds)
-    cpu = proc_cpu_seconds(p.pid) - cpu0
-    wakes = proc_wakeups(p.pid) - wake0
+    after = sample()
     p.send_signal(signal.SIGTERM)
     p.wait(timeout=20)
+    reader.close()
     dev.close()
     shutil.rmtree(wd, ignore_errors=True)
-    return 100 * cpu / seconds, wakes / seconds
+    return [tuple(100 * (a - b) / seconds for a, b in zip(af[:2], bf[:2])) + ((af[2] - bf[2]) / seconds,)
+            for af, bf in zip(after, before)]
 
 
 def bench_idle():
     runs = [idle_run() for _ in range(RUNS)]
-    print(f"idle, port open: CPU {statistics.median(r[0] for r in runs):.2f} %, "
-          f"{statistics.median(r[1] for r in runs):.2f} wake-ups/s")
+    for index, name in ((0, "idle, port open"), (1, "idle, plain reader")):
+        figures = [r[index] for r in runs]
+        print(f"{name}: CPU {statistics.median(f[0] for f in figures):.2f} % "
+              f"(exact {statistics.median(f[1] for f in figures):.3f} %), "
+              f"{statistics.median(f[2] for f in figures):.2f} wake-ups/s")
 
 
 # ---------------------------------------------------------------- 4. packet timing
+def burst_delays(dev, watcher, bursts, timeout_ms):
+    """For each burst: the time from writing its last byte until the file grew."""
+    delays = []
+    for i in range(bursts):
+        size = watcher.size()
+        dev.write_all(b"burst %04d\r\n" % i)
+        t_last = time.monotonic()
+        seen = watcher.wait_beyond(size)
+        delays.append(1000 * ((seen or time.monotonic()) - t_last))
+        time.sleep(0.05 + timeout_ms / 1000)
+    return delays
+
+
 def timing_run(timeout_ms, bursts=40):
     wd = prepare_workdir()
     dev = Device()
     p = start_program(wd, dev, ["--timerx", str(timeout_ms), "--log", "TIME"])
-    logf = log_files(wd, "TIME")[0]
-    delays = []
-    for i in range(bursts):
-        size = os.path.getsize(logf)
-        dev.write_all(b"burst %04d\r\n" % i)
-        t_last = time.monotonic()
-        while os.path.getsize(logf) == size:
-            if time.monotonic() - t_last > 5:
-                break
-        delays.append(1000 * (time.monotonic() - t_last))
-        time.sleep(0.05 + timeout_ms / 1000)
+    watcher = GrowthWatcher(log_files(wd, "TIME")[0])
+    delays = burst_delays(dev, watcher, bursts, timeout_ms)
+    watcher.close()
     stop_program(p)
     dev.close()
     shutil.rmtree(wd, ignore_errors=True)
     return delays
 
 
+def plain_timing_run(bursts=40):
+    reader = PlainReader()
+    watcher = GrowthWatcher(reader.out)
+    delays = burst_delays(reader.dev, watcher, bursts, 0)
+    watcher.close()
+    reader.close()
+    return delays
+
+
+def median_and_p99(delays):
+    delays = sorted(delays)
+    return statistics.median(delays), delays[min(len(delays) - 1, int(0.99 * len(delays)))]
+
+
 def bench_timing():
+    plain = []
+    for _ in range(RUNS):
+        plain += plain_timing_run()
+    med, p99 = median_and_p99(plain)
+    print(f"packet timing, plain reader: last byte to file median {med:.2f} ms, p99 {p99:.2f} ms")
     for timeout_ms in (0, 10, 100):
         delays = []
         for _ in range(RUNS):
             delays += timing_run(timeout_ms)
-        delays.sort()
-        p99 = delays[min(len(delays) - 1, int(0.99 * len(delays)))]
+        med, p99 = median_and_p99(delays)
         print(f"packet timing, time-out {timeout_ms} ms: last byte to log line median "
-              f"{statistics.median(delays):.2f} ms, p99 {p99:.2f} ms")
+              f"{med:.2f} ms, p99 {p99:.2f} ms")
 
 
 # ---------------------------------------------------------------- 5. start-up and shutdown
