@@ -5,6 +5,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 PreciseDeadline::PreciseDeadline(QObject* parent) : QObject(parent) {
