@@ -36,10 +36,10 @@ void PreciseDeadline::start(std::chrono::nanoseconds fromNow) {
     }
     // A zero value would disarm the timer instead of firing it at once.
     const qint64 ns = std::max<qint64>(1, fromNow.count());
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(ns / 1000000000);
-    spec.it_value.tv_nsec = long(ns % 1000000000);
-    ::timerfd_settime(m_fd, 0, &spec, nullptr);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = time_t(ns / 1000000000);
+    expiry.it_value.tv_nsec = long(ns % 1000000000);
+    ::timerfd_settime(m_fd, 0, &expiry, nullptr);
 }
 
 void PreciseDeadline::stop() {
