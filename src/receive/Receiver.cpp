@@ -58,11 +58,14 @@ void Receiver::onQuiet() {
         m_quiet.start(std::chrono::milliseconds(1));
         return;
     }
+    // Nothing is gathered or logged while the port is closed: a packet left open
+    // by a close is logged after the next open, which arms the timer again.
+    if (!m_link.isOpen())
+        return;
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
     const qint64 t = now();
-    if (m_link.isOpen())
-        readWaiting(t);
+    readWaiting(t);
     if (auto packet = m_assembler.onTimeout(t))
         ReadBufRxInLog(*packet);
     arm();

@@ -57,6 +57,7 @@ private slots:
     void longCommandSentWholeButNotRemembered();
     void burstsJoinOrSplitByTimeout();
     void continuousStreamIsCutWithoutLoss();
+    void packetOpenAtCloseWaitsForTheNextOpen();
     void everyByteValueIsShown();
     void filterOutAndCapt();
     void pauseAndResume();
@@ -163,6 +164,30 @@ void TestTraffic::burstsJoinOrSplitByTimeout() {
     QCOMPARE(c.mainLines().mid(1, 2), (QStringList{"EF", "GH"}));
     // The gap between the packets is measured from the second packet on.
     QVERIFY(c.app.form().ui.MinTimeWait->text() != QStringLiteral("MIN_T_W:  NA"));
+}
+
+void TestTraffic::packetOpenAtCloseWaitsForTheNextOpen() {
+    Connected c("w");
+    MainControls& ui = c.ui();
+    c.app.form().receiver().setTimeRx(300);
+    ui.RBAA->setChecked(true);
+    const qsizetype messagesBefore = c.app.modal->messages.size();
+    c.dev.write("XY");
+    QTest::qWait(60);
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(!c.app.form().GetPortIsOpen());
+    // The deadline passes with the port closed: no line, and no after-answer send
+    // that would ask for the port to be opened.
+    QTest::qWait(500);
+    QCOMPARE(c.app.form().state.RxPackets, 0);
+    QCOMPARE(c.app.modal->messages.size(), messagesBefore);
+    QVERIFY(c.app.modal->dialogsRun.isEmpty());
+
+    ui.RBManual->setChecked(true);
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(c.app.form().GetPortIsOpen());
+    QVERIFY(c.waitRead(1));
+    QCOMPARE(c.mainLines().first(), QStringLiteral("XY"));
 }
 
 void TestTraffic::continuousStreamIsCutWithoutLoss() {
