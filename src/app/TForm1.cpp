@@ -189,7 +189,6 @@ void TForm1::FormCreate() {
     state.RxBytes = 0;
     state.TxBytes = 0;
     state.LogFontSize = ui.MainWindow->font().pointSize();
-    state.AllSentPending = false;
     for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->clear();
     state.FileSending = false;
@@ -265,12 +264,9 @@ void TForm1::CustomFunctionsTimer() {
         m_views->clearLiveWindows();
         state.RxChars = 0;
     }
-    const bool autoConnect = ui.AutoConnect->isChecked();
-    if (m_connection->CheckConnect().isActive() != autoConnect)
-        autoConnect ? m_connection->CheckConnect().start() : m_connection->CheckConnect().stop();
-    ui.StaticText3->setText(QStringLiteral("TX: %1 RX: %2").arg(state.TxBytes).arg(state.RxBytes));
-    ui.FastOldCmd->resize(ui.MainStrCmd->width(), ui.FastOldCmd->height());
-    m_sendModes->CustomFunctionsStep();
+    // The link check follows AutoConn, the history list follows the console line's
+    // width and periodic sending follows "cyclic" by their own signals.
+    ui.StaticText3->setText(state.byteCounters());
 }
 
 void TForm1::scheduleHousekeeping() {
@@ -311,7 +307,7 @@ void TForm1::BtInfoClick() {
 void TForm1::BTResetCntClick() {
     state.TxBytes = 0;
     state.RxBytes = 0;
-    ui.StaticText3->setText(QStringLiteral("TX: 0 RX: 0"));
+    ui.StaticText3->setText(state.byteCounters());
 }
 
 bool TForm1::FormClose() {

@@ -91,11 +91,10 @@ public:
     ConnectionControl& connection() { return *m_connection; }
     LogViews& logViews() { return *m_views; }
     Receiver& receiver() { return *m_receiver; }
-    Transmitter& transmitter() { return *m_transmitter; }
+    CommandFileList& commandFile() { return *m_commandFile; }
     MacroPanel& macroPanel() { return *m_macroPanel; }
     SendModes& sendModes() { return *m_sendModes; }
     IModalHost& modal() { return m_modal; }
-    Appearance& appearance() { return *m_appearance; }
     MainLayout& mainLayout() { return *m_layout; }
     LogFileControl& logFiles() { return *m_logFiles; }
     FileSendControl& fileSend() { return *m_fileSend; }

@@ -8,8 +8,10 @@
 enum class SendMode : std::uint8_t { Manual = 1, WhenChoosing = 2, AfterAnswer = 3, Periodic = 4 };
 
 // The shared state of the terminal under its own names, with the values it has
-// before any stored file is read. The port itself (open or not) lives in SerialLink,
-// the gap statistics (MinGap, MaxGap) in the receiver's RxStatistics.
+// before any stored file is read. A value owned by one unit lives only there: the
+// port itself (open or not) in SerialLink, the packet statistics (RxPackets, MinGap,
+// MaxGap) in the receiver's RxStatistics, the command file's place (CmdIndex,
+// AllSentPending) in CommandFileSequence and PeriodLastSend in PeriodicSchedule.
 struct TerminalState {
     bool ScanQuiet = false;
     int Connected = 0; // the user connected; "Disconnect" is shown
@@ -17,15 +19,11 @@ struct TerminalState {
     SendMode Mode = SendMode::Manual;
     bool CmdFileMode = false;
     bool HistoryRefresh = false;
-    std::uint32_t CmdIndex = 0;
-    bool AllSentPending = false;
-    std::int64_t PeriodLastSend = 0;
     bool SendBusy = false;
     bool FileSending = false;
     std::int64_t TxBytes = 0;
     std::int64_t RxBytes = 0;
     std::int32_t TxPackets = 0;
-    std::int32_t RxPackets = 0;
     std::int32_t TimeRx = 0;
     std::int64_t RxChars = 0;
     int LogPaused = 0;
@@ -47,4 +45,8 @@ struct TerminalState {
     bool ModeWhenChoosing() const { return Mode == SendMode::WhenChoosing; }
     bool ModeAfterAnswer() const { return Mode == SendMode::AfterAnswer; }
     bool ModePeriodic() const { return Mode == SendMode::Periodic; }
+    // The caption of StaticText3.
+    QString byteCounters() const {
+        return QStringLiteral("TX: %1 RX: %2").arg(TxBytes).arg(RxBytes);
+    }
 };

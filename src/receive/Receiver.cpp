@@ -95,15 +95,18 @@ void Receiver::ReadBufRxInLog(const PacketAssembler::Packet& packet) {
     if (lines.isEmpty())
         return;
     m_stats.packetLogged(now());
-    m_state.RxPackets = int(m_stats.rxPackets());
-    ui.LRead->setText(m_stats.readLabel());
-    ui.MinTimeWait->setText(m_stats.minGapLabel());
-    ui.MaxTimeWait->setText(m_stats.maxGapLabel());
+    showStatistics();
     m_views.MemoUpd(lines.logLine, lines.otherLine);
     m_state.RxChars += lines.logLine.size();
     if (m_state.ModeAfterAnswer() && !packet.dataFollows && m_link.bytesAvailable() == 0 &&
         SendAfterAnswer)
         SendAfterAnswer();
+}
+
+void Receiver::showStatistics() {
+    ui.LRead->setText(m_stats.readLabel());
+    ui.MinTimeWait->setText(m_stats.minGapLabel());
+    ui.MaxTimeWait->setText(m_stats.maxGapLabel());
 }
 
 void Receiver::setTimeRx(qint32 ms) {
@@ -128,9 +131,6 @@ void Receiver::TimeOutRxClick(bool up) {
 void Receiver::BTClrStatClick() {
     m_stats.reset();
     m_state.TxPackets = 0;
-    m_state.RxPackets = 0;
-    ui.MinTimeWait->setText(QStringLiteral("MIN_T_W:  NA"));
-    ui.MaxTimeWait->setText(QStringLiteral("MAX_T_W: NA"));
-    ui.LRead->setText(QStringLiteral("Read: 0"));
+    showStatistics();
     ui.LSend->setText(QStringLiteral("Send: 0"));
 }

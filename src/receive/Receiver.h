@@ -45,6 +45,7 @@ private:
     void ReadBufRxInLog(const PacketAssembler::Packet& packet);
     void arm();
     void showTimeRx();
+    void showStatistics();
     qint64 now() const { return m_clock.elapsed(); }
 
     MainControls& ui;

@@ -29,11 +29,6 @@ CommandFileList::CommandFileList(MainControls& controls, TerminalState& state,
     connect(ui.OldCmdList, &QListWidget::itemClicked, this, &CommandFileList::OldCmdListClick);
 }
 
-void CommandFileList::syncState() {
-    m_state.CmdIndex = m_sequence.cmdIndex();
-    m_state.AllSentPending = m_sequence.allSentPending();
-}
-
 void CommandFileList::sendLine(qsizetype index) {
     m_transmitter.SendPortData(m_lines.value(index), CodePage::encode(ui.AddStrCmd->text()),
                                m_state.HexMode);
@@ -74,7 +69,6 @@ void CommandFileList::load() {
     m_state.CmdFileMode = true;
     m_lines = content.lines;
     m_sequence.load(m_lines.size());
-    syncState();
 
     ui.CBLists->hide();
     ui.STListName->setToolTip(QString());

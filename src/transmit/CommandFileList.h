@@ -36,7 +36,6 @@ public:
     void sendConsoleLine();
     bool portIsOpen() const;
     // The sequence keeps the index and the pending flag; the shared state mirrors them.
-    void syncState();
 
 private:
     void load();

@@ -34,6 +34,9 @@ SendModes::SendModes(MainControls& controls, TerminalState& state, CommandFileLi
     onCheck(ui.RBAA, &SendModes::AftAnsSelect);
     onCheck(ui.RBPeriod, &SendModes::PerSelSelect);
     connect(ui.SendStart, &QPushButton::clicked, this, &SendModes::SendStartClick);
+    // A periodic run that ended comes back as soon as "cyclic" is ticked, whether or
+    // not anything arrives on the line.
+    connect(ui.CiklSend, &QCheckBox::toggled, this, &SendModes::CustomFunctionsStep);
     connect(ui.PeriodTX, &QLineEdit::textChanged, this, &SendModes::armTimerPeriod);
     ui.PeriodTX->installEventFilter(this);
 }
@@ -76,7 +79,6 @@ void SendModes::allCommandsSent() {
 void SendModes::StartSendCommands() {
     if (m_state.ModeManual() || m_state.ModeAfterAnswer()) {
         const CommandFileSequence::Step step = m_file.sequence().next();
-        m_file.syncState();
         if (step.allSent)
             allCommandsSent();
         else if (step.send)
@@ -92,7 +94,6 @@ void SendModes::SendAfterAnswer() {
         return;
     }
     const CommandFileSequence::Step step = m_file.sequence().afterAnswer(ui.CiklSend->isChecked());
-    m_file.syncState();
     if (step.allSent)
         allCommandsSent();
     if (step.send)
@@ -117,7 +118,6 @@ void SendModes::enableTimerPeriod() {
         // The first tick of an enabled timer comes within a millisecond; it marks the
         // pending flag whether or not it sends.
         m_file.sequence().timerTicked();
-        m_file.syncState();
     }
     armTimerPeriod();
 }
@@ -144,7 +144,6 @@ void SendModes::armTimerPeriod() {
 
 void SendModes::TimerPeriodTimer() {
     m_file.sequence().timerTicked();
-    m_file.syncState();
     const std::optional<qint64> p = period();
     const qint64 now = m_clock.elapsed();
     if (!p || !m_schedule.due(now, *p)) {
@@ -152,7 +151,6 @@ void SendModes::TimerPeriodTimer() {
         return;
     }
     m_schedule.sent(now);
-    m_state.PeriodLastSend = now;
 
     if (!m_state.CmdFileMode) {
         m_file.sendConsoleLine();
@@ -160,7 +158,6 @@ void SendModes::TimerPeriodTimer() {
         return;
     }
     const CommandFileSequence::Step step = m_file.sequence().periodic(ui.CiklSend->isChecked());
-    m_file.syncState();
     if (step.send)
         m_file.sendLine(*step.send);
     if (step.stopTimer)

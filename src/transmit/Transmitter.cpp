@@ -56,8 +56,7 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
     ++m_state.TxPackets;
     ui.LSend->setText(QStringLiteral("Send: %1").arg(m_state.TxPackets));
     m_state.TxBytes += data.bytes.size();
-    ui.StaticText3->setText(
-        QStringLiteral("TX: %1 RX: %2").arg(m_state.TxBytes).arg(m_state.RxBytes));
+    ui.StaticText3->setText(m_state.byteCounters());
 
     const QByteArray prefix =
         LogLine::prefix(LogLine::Direction::Sent, ui.VisTime->isChecked(), QTime::currentTime(),

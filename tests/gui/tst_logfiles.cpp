@@ -206,7 +206,7 @@ void TestLogFiles::receivedBytesAreWrittenAsTheyCame() {
         high.append(char(b));
     QVERIFY(dev.write(high));
     const QString path = t.expectedPath(t.app.dir.path());
-    QVERIFY(waitUntil([&] { return t.app.form().state.RxPackets == 1; }));
+    QVERIFY(waitUntil([&] { return t.app.form().receiver().statistics().rxPackets() == 1; }));
     t.startLog->click();
     QCOMPARE(fileBytes(path), high + "\r\n");
 }

@@ -1,5 +1,6 @@
 // The send modes with and without a command file, against a device on a pseudo-terminal.
 #include "MacroTestKit.h"
+#include "transmit/CommandFileList.h"
 #include "transmit/SendModes.h"
 
 #include <QCheckBox>
@@ -84,6 +85,11 @@ private slots:
         app.find<QPushButton>("SendStart")->click(); // starts over from the first line
         QCOMPARE(collectCommands(dev, 3), kL123);
         QVERIFY(waitUntil([&] { return allSentCount(app) == 2; }));
+
+        // Ticking "cyclic" on a silent line brings the stopped timer back by itself.
+        QVERIFY(staysQuiet(dev));
+        app.find<QCheckBox>("CiklSend")->setChecked(true);
+        QCOMPARE(collectCommands(dev, 4), (kL123 + QList<QByteArray>{"L1"}));
     }
 
     void periodicCyclicGoesRoundWithoutEnd() {
@@ -149,7 +155,7 @@ private slots:
         QCOMPARE(got, expected);
         if (allSent) {
             QVERIFY(waitUntil([&] { return allSentCount(app) == allSent; }));
-            QCOMPARE(app.form().state.CmdIndex, 0u);
+            QCOMPARE(app.form().commandFile().sequence().cmdIndex(), 0u);
             QVERIFY(staysQuiet(dev));
         }
     }
@@ -176,7 +182,7 @@ private slots:
         };
         clickLine(1);
         QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{"L2"});
-        QCOMPARE(app.form().state.CmdIndex, 0u);
+        QCOMPARE(app.form().commandFile().sequence().cmdIndex(), 0u);
 
         // In the other modes a click only copies the line into the console line.
         app.find<QRadioButton>("RBManual")->click();

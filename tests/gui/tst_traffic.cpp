@@ -41,7 +41,7 @@ struct Connected {
         return ui().MainWindowAdd->toPlainText().split(QLatin1Char('\n'));
     }
     bool waitRead(int packets, int ms = 3000) {
-        return waitUntil([&] { return app.form().state.RxPackets >= packets; }, ms);
+        return waitUntil([&] { return app.form().receiver().statistics().rxPackets() >= packets; }, ms);
     }
 };
 
@@ -154,7 +154,7 @@ void TestTraffic::burstsJoinOrSplitByTimeout() {
     c.dev.write("CD");
     QVERIFY(c.waitRead(1));
     QTest::qWait(250);
-    QCOMPARE(c.app.form().state.RxPackets, 1);
+    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
     QCOMPARE(c.mainLines().first(), QStringLiteral("ABCD"));
 
     c.dev.write("EF");
@@ -179,7 +179,7 @@ void TestTraffic::packetOpenAtCloseWaitsForTheNextOpen() {
     // The deadline passes with the port closed: no line, and no after-answer send
     // that would ask for the port to be opened.
     QTest::qWait(500);
-    QCOMPARE(c.app.form().state.RxPackets, 0);
+    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 0LL);
     QCOMPARE(c.app.modal->messages.size(), messagesBefore);
     QVERIFY(c.app.modal->dialogsRun.isEmpty());
 
@@ -232,7 +232,7 @@ void TestTraffic::everyByteValueIsShown() {
     // Only line feeds: nothing logged, but the bytes are counted.
     c.dev.write(QByteArray("\n\n\n"));
     QTest::qWait(200);
-    QCOMPARE(c.app.form().state.RxPackets, 1);
+    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
     QCOMPARE(c.app.form().state.RxBytes, 8);
 
     // The upper half arrives as the code page's letters.
