@@ -1,6 +1,7 @@
 #include "transmit/Transmitter.h"
 
 #include "core/CmdHistory.h"
+#include "core/CodePage.h"
 #include "core/LogLine.h"
 #include "core/SendEncoding.h"
 #include "core/TerminalState.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTime>
 
@@ -47,7 +49,10 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
         m_state.HistoryRefresh && ReadOldCmd)
         ReadOldCmd();
 
-    const QByteArray converted = SendEncoding::ConvAddStr(tail, command, hexMode);
+    // Checksums in the tail are always those of the console line in the window's data
+    // mode, whichever command goes out (a macro, a file line, a command list row).
+    const QByteArray converted = SendEncoding::ConvAddStr(
+        tail, CodePage::encode(ui.MainStrCmd->text()), m_state.HexMode);
     const SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
 
     m_link.purge();

@@ -68,6 +68,31 @@ private slots:
         QVERIFY(!popup->isVisible());
     }
 
+    // Whatever command is sent, a checksum in the tail is that of the console line, read
+    // in the window's data mode.
+    void checksumIsThatOfTheConsoleLine_data() {
+        QTest::addColumn<QString>("console");
+        QTest::addColumn<bool>("windowHex");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ASCII console") << "AB" << false << QByteArray("[SUM_8(0..n)]$0D") << QByteArray("XYZ83");
+        QTest::newRow("empty console") << "" << false << QByteArray("[FF - SUM_8(0..n)]$0D") << QByteArray("XYZFF");
+        QTest::newRow("HEX console, ASCII send") << "01 02 04" << true << QByteArray("[XOR_8 (0..n)]$0D") << QByteArray("XYZ07");
+    }
+    void checksumIsThatOfTheConsoleLine() {
+        QFETCH(QString, console);
+        QFETCH(bool, windowHex);
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, expected);
+        PtyDevice dev(QStringLiteral("/tmp/ttMC1"));
+        RunningApp app;
+        QVERIFY(connectTo(app, dev));
+        app.find<QLineEdit>("MainStrCmd")->setText(console);
+        app.form().state.HexMode = windowHex;
+        app.form().SendPortData("XYZ", tail, false);
+        QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{expected});
+    }
+
     void templateReplacesTheWholeTail() {
         RunningApp app;
         showActive(app);
