@@ -84,10 +84,11 @@ bool SerialLink::probe() {
 void SerialLink::purge() {
     if (!m_port.isOpen())
         return;
-    // Output is flushed only when some is still waiting: with nothing queued the flush
-    // has nothing to discard on a real port, while on a pseudo-terminal it destroys
-    // bytes already handed to the other side.
-    m_port.clear(bytesToWrite() > 0 ? QSerialPort::AllDirections : QSerialPort::Input);
+    // Input only. Writes go out in the background, so output still queued is the
+    // previous command on its way to the device, not something stale: flushing it
+    // would cut that command short (and on a pseudo-terminal even destroy bytes
+    // already handed to the other side).
+    m_port.clear(QSerialPort::Input);
 }
 
 qint64 SerialLink::write(const QByteArray& bytes) {

@@ -26,7 +26,7 @@ public:
     // Writes the bytes and hands them to the driver at once.
     qint64 write(const QByteArray& bytes);
     // Bytes written but not yet on the line: still in the port object or in the
-    // driver's output queue. A purge would throw them away.
+    // driver's output queue.
     qint64 bytesToWrite() const;
     qint64 bytesAvailable() const;
     QByteArray read(qint64 maxBytes);

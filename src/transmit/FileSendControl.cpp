@@ -67,9 +67,9 @@ void FileSendControl::startSending(const QString& path) {
 }
 
 void FileSendControl::TimerSendFileTimer() {
-    // The port writes in the background here, unlike a blocking write, so the
-    // purge at the start of the next send would throw away whatever of the last
-    // chunk is still queued; the next chunk waits until the line has taken it.
+    // The port writes in the background; the next chunk waits until the line has
+    // taken the last one, so the queue stays one chunk long and the progress shows
+    // what the device really has.
     const bool busy = m_state.SendBusy || m_link.bytesToWrite() > 0;
     const FileSender::TickResult tick = m_sender.tick(m_link.isOpen(), busy);
     switch (tick.step) {

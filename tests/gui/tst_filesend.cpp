@@ -215,7 +215,7 @@ void TestFileSend::problemsAtTheStart() {
     QCOMPARE(t.app.form().state.TxPackets, 0);
 }
 
-// A purge before the next chunk would throw away what the device has not taken yet.
+// The next chunk is not queued before the device has taken the last one.
 void TestFileSend::nextChunkWaitsUntilThePortHasTakenTheLast() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));

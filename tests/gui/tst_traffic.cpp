@@ -108,7 +108,7 @@ void TestTraffic::consoleKeys() {
     Connected c("k");
     MainControls& ui = c.ui();
     ui.MainStrCmd->setText(QStringLiteral("PING"));
-    // Every send purges what the driver still holds, so the device reads in between.
+    // The device reads each command before the next is sent.
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(ui.MainStrCmd, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(ui.MainStrCmd->text(), QStringLiteral("PING"));

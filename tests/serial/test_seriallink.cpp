@@ -94,7 +94,7 @@ TEST(SerialLink, WritesAndReadsBytesUnchanged) {
 }
 
 // A device that does not take bytes as fast as they are written leaves them
-// pending, and a purge would lose them; bytesToWrite() is what tells.
+// pending; bytesToWrite() is what tells.
 TEST(SerialLink, BytesNotYetTakenByTheDeviceArePending) {
     PtyDevice dev;
     SerialLink link;
@@ -134,6 +134,28 @@ TEST(SerialLink, PurgeKeepsOutputAlreadyHandedOver) {
         return got.size() >= block.size();
     }));
     EXPECT_EQ(got, block);
+}
+
+// A send purges before it writes, and the previous command may still be on its way
+// out: only input is discarded, so quick sends follow one another whole.
+TEST(SerialLink, PurgeKeepsOutputStillQueued) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    const QByteArray first(256 * 1024, 'a');
+    link.write(first);
+    ASSERT_GT(link.bytesToWrite(), 0);
+    link.purge();
+    link.write("next\r");
+
+    QByteArray got;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            got += dev.drain();
+            return got.size() >= first.size() + 5;
+        },
+        10000));
+    EXPECT_EQ(got, first + "next\r");
 }
 
 TEST(SerialLink, SecondOpenerIsRefused) {
