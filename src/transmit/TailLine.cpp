@@ -48,10 +48,12 @@ void TailLine::openTemplates() {
 
 void TailLine::AddStrCmdExit() {
     TMacroList& list = m_macros.currentList();
-    const QString text = ui.AddStrCmd->text();
-    if (text == list.Tail())
-        return; // an unchanged tail must not cost a rewrite of the whole macro file
-    list.setTail(text);
+    // Compared as stored (cut to the field, through the code page): an unchanged tail
+    // must not cost a rewrite of the whole macro file.
+    const QString before = list.Tail();
+    list.setTail(ui.AddStrCmd->text());
+    if (list.Tail() == before)
+        return;
     m_macros.WriteListCmd(m_state.CurrentList);
     m_macros.SaveCmdConfig();
 }

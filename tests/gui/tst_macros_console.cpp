@@ -154,6 +154,18 @@ private slots:
         QCOMPARE(tail->text(), QStringLiteral("$0D"));
         app.find<QPushButton>("ListDec")->click();
         QCOMPARE(tail->text(), QStringLiteral("$0D$0A"));
+
+        // A tail longer than the file keeps, or with a character its code page lacks,
+        // is stored once; leaving it again unchanged writes nothing.
+        for (const QString& text : {QString(120, QLatin1Char('7')), QStringLiteral("$0D \u4E2D")}) {
+            tail->setFocus();
+            tail->setText(text);
+            console->setFocus();
+            QVERIFY(QFile::remove(file));
+            tail->setFocus();
+            console->setFocus();
+            QVERIFY2(!QFile::exists(file), qPrintable(text));
+        }
     }
 };
 
