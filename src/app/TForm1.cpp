@@ -80,7 +80,12 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_commandFile = std::make_unique<CommandFileList>(ui, state, *m_transmitter, m_modal,
                                                       macroStore, mainSettings, this);
     m_sendModes = std::make_unique<SendModes>(ui, state, *m_commandFile, m_modal, TimerPeriod);
-    m_transmitter->ReadOldCmd = [this] { m_historyPopup->ReadOldCmd(); };
+    // A hidden popup is filled when it opens; rebuilding it for every send would put
+    // up to 500 items on the send path for nothing.
+    m_transmitter->ReadOldCmd = [this] {
+        if (ui.FastOldCmd->isVisible())
+            m_historyPopup->ReadOldCmd();
+    };
     m_receiver->SendAfterAnswer = [this] { m_sendModes->SendAfterAnswer(); };
     connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(),
             &SendModes::portStateChanged);

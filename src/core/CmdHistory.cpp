@@ -13,6 +13,8 @@ bool CmdHistory::record(const QByteArray& command) {
         return false;
     // Only the last copy goes: a file edited by hand may hold a text twice.
     qsizetype k = m_slots.lastIndexOf(command);
+    if (k == 0)
+        return false; // already the newest and only copy
     if (k < 0)
         k = SlotCount - 1;
     for (; k > 0; --k)

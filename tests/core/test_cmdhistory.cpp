@@ -48,7 +48,7 @@ TEST(CmdHistory, RepeatedCommandIsKeptOnce) {
     h.record("q");
     h.record("AT");
     EXPECT_EQ(h.entries(), (Texts{"AT", "q", "x", "y"}));
-    h.record("AT");
+    EXPECT_FALSE(h.record("AT")); // already the newest: nothing changed
     EXPECT_EQ(h.entries(), (Texts{"AT", "q", "x", "y"}));
 }
 
