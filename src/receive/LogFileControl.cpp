@@ -52,8 +52,8 @@ void LogFileControl::StartLogClick() {
     }
 
     m_state.LogNamePrefix.clear();
-    if (askPrefix())
-        beginLogging();
+    if (const auto prefix = askPrefix())
+        startWithPrefix(*prefix);
 }
 
 bool LogFileControl::startWithPrefix(const QString& prefix) {
@@ -81,28 +81,26 @@ bool LogFileControl::beginLogging() {
     return true;
 }
 
-bool LogFileControl::askPrefix() {
+std::optional<QString> LogFileControl::askPrefix() {
     if (!m_logName)
-        return false;
+        return std::nullopt;
     const int result = m_modal.runDialog(m_logName);
     if (result != QDialog::Accepted || m_logName->Cancelled)
-        return false;
-    const QString problem = LogFileNaming::checkPrefix(m_logName->Prefix);
-    if (!problem.isEmpty()) {
-        m_modal.showMessage(problem);
-        return false;
-    }
-    m_state.LogNamePrefix = m_logName->Prefix;
-    return true;
+        return std::nullopt;
+    return m_logName->Prefix;
+}
+
+QString LogFileControl::logDirectory() const {
+    // An empty directory means the working directory of the stored files, which is
+    // where the user finds the program's own files, not wherever it was started from.
+    const QString logDir = m_settings.LogDir();
+    return logDir.isEmpty() ? m_fallbackDir : logDir;
 }
 
 bool LogFileControl::createFile() {
     const QDateTime now = clock();
-    const QString logDir = m_settings.LogDir();
-    // An empty directory means the working directory of the stored files, which is
-    // where the user finds the program's own files, not wherever it was started from.
-    const LogFileNaming::Target target = LogFileNaming::resolve(
-        logDir.isEmpty() ? m_fallbackDir : logDir, m_fallbackDir, m_state.LogNamePrefix, now);
+    const LogFileNaming::Target target =
+        LogFileNaming::resolve(logDirectory(), m_fallbackDir, m_state.LogNamePrefix, now);
     if (target.wrongDirectory) {
         m_modal.showMessage(QString::fromLatin1(LogFileNaming::WrongDirectoryMessage));
         m_settings.setLogDir(target.logDir);
@@ -122,6 +120,10 @@ void LogFileControl::stopLogging() {
     m_state.LogFileActive = 0;
     ui.StartLog->setText(QStringLiteral("Start"));
     ui.STLog->setText(QStringLiteral("Logging stop (") + m_state.LogFileName + QLatin1Char(')'));
+    closeFile();
+}
+
+void LogFileControl::closeFile() {
     m_state.LogToFile = false;
     m_state.LogFileOpen = false;
     m_flush.stop();
@@ -155,19 +157,13 @@ void LogFileControl::writeFailed(const QString& error) {
 }
 
 void LogFileControl::closeAtShutdown() {
-    if (!m_state.LogFileOpen)
-        return;
-    m_flush.stop();
-    m_state.LogToFile = false;
-    m_state.LogFileOpen = false;
-    const QString error = m_writer.close();
-    if (!error.isEmpty())
-        m_modal.showMessage(error);
+    if (m_state.LogFileOpen)
+        closeFile();
 }
 
 void LogFileControl::OpenLogBTClick() {
     // Starting at the last file selects it; otherwise the dialog opens in the log directory.
-    const QString start = m_state.LogFileName.isEmpty() ? m_settings.LogDir() : m_state.LogFileName;
+    const QString start = m_state.LogFileName.isEmpty() ? logDirectory() : m_state.LogFileName;
     const QString chosen = m_modal.chooseOpenFile(ui.OpenLogBT->window(), start, kLogFilter);
     if (!chosen.isEmpty() && openInEditor)
         openInEditor(chosen);

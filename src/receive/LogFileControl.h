@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 struct MainControls;
 struct TerminalState;
@@ -52,7 +53,11 @@ public:
     static constexpr int kFlushMs = 0;
 
 private:
-    bool askPrefix();
+    // Where log files are written: the stored log directory, or the fallback when empty.
+    QString logDirectory() const;
+    // The prefix the user gave in the log-name window; none when cancelled.
+    std::optional<QString> askPrefix();
+    void closeFile();
     bool beginLogging();
     bool createFile();
     void stopLogging();

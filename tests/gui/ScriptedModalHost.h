@@ -33,7 +33,11 @@ public:
         dialogsRun << dialog->objectName();
         return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
     }
-    QString chooseOpenFile(QWidget*, const QString&, const QString&) override { return fileToOpen; }
+    QStringList openFileStarts; // where each file-open dialog started
+    QString chooseOpenFile(QWidget*, const QString& start, const QString&) override {
+        openFileStarts << start;
+        return fileToOpen;
+    }
     QString chooseFolder(QWidget*, const QString& prompt, const QString&) override {
         folderPrompts << prompt;
         return folderToChoose;

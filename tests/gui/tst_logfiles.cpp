@@ -258,6 +258,8 @@ void TestLogFiles::openLogPicksAFileForTheEditor() {
     LogApp t;
     t.app.find<QPushButton>("OpenLogBT")->click();
     QVERIFY(t.opened.isEmpty()); // cancelled
+    // With no log directory set, it starts where "Start" writes the files.
+    QCOMPARE(t.app.modal->openFileStarts, QStringList{t.app.dir.path() + "/"});
 
     t.app.modal->fileToOpen = t.app.dir.filePath("old.txt");
     t.app.find<QPushButton>("OpenLogBT")->click();
