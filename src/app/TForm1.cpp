@@ -23,7 +23,6 @@
 #include "transmit/TailLine.h"
 #include "transmit/Transmitter.h"
 #include "ui/Appearance.h"
-#include "ui/Colours.h"
 #include "ui/HelpPanel.h"
 #include "ui/MainLayout.h"
 #include "ui/OpenMark.h"
@@ -185,12 +184,10 @@ void TForm1::FormCreate() {
     setWindowTitle(AppInfo::windowTitle());
     state.StartupDone = false;
     ui.FileNameMemo->clear();
-    Colours::setInputBackground(ui.FileNameMemo, palette().color(QPalette::Window));
     state.SentLogOpen = false;
     state.CmdListOpen = false;
     m_receiver->BTClrStatClick();
     ui.Str2->setText(QStringLiteral("↓"));
-    Colours::setInputBackground(ui.FiltrLog, palette().color(QPalette::Window));
     state.RxBytes = 0;
     state.TxBytes = 0;
     state.LogFontSize = ui.MainWindow->font().pointSize();

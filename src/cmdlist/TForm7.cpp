@@ -9,6 +9,7 @@
 #include "cmdlist/TForm8.h"
 #include "core/CmdListEngine.h"
 #include "ui/Colours.h"
+#include "ui/WidgetFactory.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -90,6 +91,11 @@ void TForm7::attachEditWindow(TForm8* editWindow) {
 }
 
 void TForm7::showWindow() {
+    // Centred when it first opens; after that it stays where the user put it.
+    if (!m_placed) {
+        centreOnScreen(this);
+        m_placed = true;
+    }
     if (isMinimized())
         showNormal();
     else

@@ -66,4 +66,5 @@ private:
     std::unique_ptr<CmdListSender> m_sender;
     std::unique_ptr<CmdListRowEditor> m_rows;
     std::unique_ptr<CmdListNavigator> m_navigator;
+    bool m_placed = false;
 };

@@ -1,12 +1,12 @@
 #include "macros/TFormEditHelpCmd.h"
 
 #include "macros/MacroEditorHost.h"
+#include "ui/WidgetFactory.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace {
 constexpr int kFieldLeft = 8;
@@ -138,8 +138,7 @@ bool TFormEditHelpCmd::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormEditHelpCmd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     FormActivate();
 }
 

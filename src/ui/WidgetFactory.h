@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +14,12 @@ W* place(QWidget* parent, const char* name, const QRect& rect, const QString& hi
     if (!hint.isEmpty())
         w->setToolTip(hint);
     return w;
+}
+
+// For the windows that open in the middle of the screen.
+inline void centreOnScreen(QWidget* window) {
+    if (const QScreen* s = window->screen())
+        window->move(s->availableGeometry().center() - window->rect().center());
 }
 
 template <class W>

@@ -4,6 +4,7 @@
 #include "CmdListKit.h"
 
 #include <QListWidget>
+#include <QScreen>
 
 namespace {
 const QString kHelp = "Double click will open the command editing window";
@@ -14,6 +15,7 @@ class CmdListEditTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void opensCentredThenStaysPut();
     void lineIsBoldUntilStored();
     void unstoredTextGoesBackOnReactivation();
     void longTailIsStoredCut();
@@ -44,6 +46,16 @@ void CmdListEditTest::init() {
 void CmdListEditTest::cleanup() {
     w.reset();
     app.reset();
+}
+
+void CmdListEditTest::opensCentredThenStaysPut() {
+    const QPoint screenCentre = w->form.screen()->availableGeometry().center();
+    // Within a pixel or two: the centres of even and odd sizes round differently.
+    QVERIFY((w->form.geometry().center() - screenCentre).manhattanLength() <= 4);
+    w->form.move(w->form.pos() + QPoint(60, 50));
+    w->form.close();
+    QVERIFY(w->open());
+    QVERIFY((w->form.geometry().center() - screenCentre).manhattanLength() >= 100);
 }
 
 void CmdListEditTest::lineIsBoldUntilStored() {
