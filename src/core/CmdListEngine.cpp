@@ -106,12 +106,6 @@ CmdListStep CmdListEngine::Button33Click(bool portIsOpen) {
     return step;
 }
 
-CmdListStep CmdListEngine::SendNextCmd() {
-    CmdListStep step;
-    sendNext(step);
-    return step;
-}
-
 void CmdListEngine::sendNext(CmdListStep& step) {
     while (m_manualPos <= kRows && !enabled(m_manualPos))
         ++m_manualPos;
