@@ -106,12 +106,6 @@ CmdListStep CmdListEngine::Button33Click(bool portIsOpen) {
     return step;
 }
 
-CmdListStep CmdListEngine::SendNextCmd() {
-    CmdListStep step;
-    sendNext(step);
-    return step;
-}
-
 void CmdListEngine::sendNext(CmdListStep& step) {
     while (m_manualPos <= kRows && !enabled(m_manualPos))
         ++m_manualPos;
@@ -242,9 +236,7 @@ CmdListStep CmdListEngine::TimeoutEnter(const QString& text, qint64 now) {
 }
 
 bool CmdListEngine::TimeoutAcceptsKey(qsizetype currentLength, QChar key) {
-    if (key >= u'0' && key <= u'9')
-        return currentLength <= 5;
-    return key == u'\b' || key == u'.';
+    return CmdListInput::acceptsDigitKey(currentLength, key, 5) || key == u'.';
 }
 
 QString CmdListEngine::TimerCntTimer(qint64 now) {

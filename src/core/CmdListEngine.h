@@ -62,7 +62,6 @@ public:
 
     CmdListStep ButtonCmdClick(int row, bool portIsOpen); // ">>>" of a row
     CmdListStep Button33Click(bool portIsOpen);           // ">": a step, or start/pause
-    CmdListStep SendNextCmd();
     CmdListStep TimerSendTimer(qint64 now);
     // The automatic send of the last tick has been transmitted: its pause runs from now.
     void transmitted(qint64 now);
@@ -101,7 +100,6 @@ public:
     CmdListSettings settings() const { return {!m_auto, m_auto, m_cyclic, m_allLists}; }
 
     int ManualPos() const { return m_manualPos; }
-    int AutoPos() const { return m_autoPos; }
     qint64 DueTime() const { return m_dueTime; }
     int LastSentRow() const { return m_lastSentRow; }
     int SentCount() const { return m_sentCount; }

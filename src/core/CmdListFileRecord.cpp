@@ -1,9 +1,8 @@
 #include "CmdRecords.h"
 
-#include "CmdRecordFields.h"
+#include "FixedRecord.h"
 
 using namespace FixedRecord;
-using namespace CmdRecordFields;
 
 namespace {
 
@@ -69,7 +68,7 @@ void TCmdListConfig::setDefaults() {
         writeUInt8(m_bytes, kConfigBytes + i, 1);
     for (int i = 0; i < 4; ++i)
         writeInt32(m_bytes, kConfigInts + 4 * i, 0);
-    writeShortString(m_bytes, kConfigString, kStringMax, {});
+    writeShortString(m_bytes, kConfigString, kShortStringMax, {});
 }
 
 TCmdListFile::TCmdListFile(const QByteArray& bytes) {

@@ -1,9 +1,8 @@
 #include "CmdRecords.h"
 
-#include "CmdRecordFields.h"
+#include "FixedRecord.h"
 
 using namespace FixedRecord;
-using namespace CmdRecordFields;
 
 namespace {
 
@@ -29,6 +28,13 @@ constexpr qsizetype kHexMode = 27528;
 constexpr qsizetype kListReserved2 = 27532;
 
 const char kDefaultHelp[] = "Double click will open the command editing window";
+
+bool sameString(const QByteArray& a, const QByteArray& b, qsizetype offset, int capacity) {
+    return readShortString(a, offset, capacity) == readShortString(b, offset, capacity);
+}
+bool sameInt(const QByteArray& a, const QByteArray& b, qsizetype offset) {
+    return readInt32(a, offset) == readInt32(b, offset);
+}
 
 } // namespace
 
@@ -72,7 +78,7 @@ void TCmdEntry::setDefaults(int list, int row) {
     setPauseMs(1000);
     writeInt32(m_bytes, kEntryReserved1, 0);
     setHelp(QString::fromLatin1(kDefaultHelp));
-    writeShortString(m_bytes, kEntryReserved2, kStringMax, {});
+    writeShortString(m_bytes, kEntryReserved2, kShortStringMax, {});
     writeUInt8(m_bytes, kEntryReserved3, 0);
     for (int i = 0; i < kReserved4Count; ++i)
         writeInt32(m_bytes, kEntryReserved4 + 4 * i, 0);
@@ -83,7 +89,7 @@ bool TCmdEntry::sameFields(const TCmdEntry& other) const {
     if (Enabled() != other.Enabled() || !sameString(m_bytes, o, kCmdText, TextMax) ||
         !sameString(m_bytes, o, kTail, TailMax) || !sameInt(m_bytes, o, kPauseMs) ||
         !sameInt(m_bytes, o, kEntryReserved1) || !sameString(m_bytes, o, kHelp, TextMax) ||
-        !sameString(m_bytes, o, kEntryReserved2, kStringMax) ||
+        !sameString(m_bytes, o, kEntryReserved2, kShortStringMax) ||
         readUInt8(m_bytes, kEntryReserved3) != readUInt8(o, kEntryReserved3))
         return false;
     for (int i = 0; i < kReserved4Count; ++i) {
@@ -109,10 +115,10 @@ QByteArray TCmdList::bytes() const {
 }
 
 QString TCmdList::ListName() const {
-    return readText(m_frame, kListName, kStringMax);
+    return readText(m_frame, kListName, kShortStringMax);
 }
 void TCmdList::setListName(const QString& name) {
-    writeText(m_frame, kListName, kStringMax, name);
+    writeText(m_frame, kListName, kShortStringMax, name);
 }
 std::int32_t TCmdList::Marker() const {
     return readInt32(m_frame, kMarker);
@@ -133,7 +139,7 @@ void TCmdList::setHexMode(std::int32_t mode) {
 void TCmdList::setDefaults(int list) {
     setListName(QStringLiteral("List_%1").arg(list));
     writeInt32(m_frame, kMarker, ListMarker);
-    writeShortString(m_frame, kListReserved1, kStringMax, {});
+    writeShortString(m_frame, kListReserved1, kShortStringMax, {});
     setIsCurrent(false);
     setHexMode(0);
     writeInt32(m_frame, kListReserved2, 0);
@@ -143,9 +149,10 @@ void TCmdList::setDefaults(int list) {
 
 bool TCmdList::sameFields(const TCmdList& other) const {
     const QByteArray& o = other.m_frame;
-    if (!sameString(m_frame, o, kListName, kStringMax) || !sameInt(m_frame, o, kMarker) ||
-        !sameString(m_frame, o, kListReserved1, kStringMax) || IsCurrent() != other.IsCurrent() ||
-        !sameInt(m_frame, o, kHexMode) || !sameInt(m_frame, o, kListReserved2))
+    if (!sameString(m_frame, o, kListName, kShortStringMax) || !sameInt(m_frame, o, kMarker) ||
+        !sameString(m_frame, o, kListReserved1, kShortStringMax) ||
+        IsCurrent() != other.IsCurrent() || !sameInt(m_frame, o, kHexMode) ||
+        !sameInt(m_frame, o, kListReserved2))
         return false;
     for (int row = 1; row <= RowCount; ++row) {
         if (!entry(row).sameFields(other.entry(row)))

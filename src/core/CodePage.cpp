@@ -4,9 +4,9 @@
 
 namespace {
 
-// Upper half of Windows-1251. 0x98 has no character; it maps to U+0098 so that
-// every byte survives a round trip.
-constexpr std::array<char16_t, 128> kUpper = {
+// Bytes 0x80..0xBF of Windows-1251; 0xC0..0xFF are the letters U+0410..U+044F in order.
+// 0x98 has no character; it maps to U+0098 so that every byte survives a round trip.
+constexpr std::array<char16_t, 64> kUpper = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
@@ -43,8 +43,8 @@ char fromUnicode(QChar ch) {
         return char(u);
     if (u >= 0x0410 && u <= 0x044F)
         return char(0xC0 + (u - 0x0410));
-    for (int i = 0; i < 64; ++i) {
-        if (kUpper[size_t(i)] == u)
+    for (size_t i = 0; i < kUpper.size(); ++i) {
+        if (kUpper[i] == u)
             return char(0x80 + i);
     }
     return '?';

@@ -16,7 +16,6 @@ public:
 
     // A file was loaded: sending starts again from its first line.
     void load(qsizetype lineCount);
-    qsizetype lineCount() const { return m_lineCount; }
 
     quint32 cmdIndex() const { return m_cmdIndex; }
     bool allSentPending() const { return m_allSentPending; }

@@ -1,5 +1,7 @@
 #include "FileSender.h"
 
+#include "HexText.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -46,7 +48,7 @@ FileSender::TickResult FileSender::tick(bool portIsOpen, bool sendBusy) {
     if (sendBusy)
         return {Step::Wait, {}, {}};
     const qsizetype count = std::min<qsizetype>(ChunkSize, remaining());
-    const QByteArray text = m_data.mid(m_position, count).toHex(' ').toUpper() + ' ';
+    const QByteArray text = HexText::spaced(QByteArrayView(m_data).sliced(m_position, count));
     m_position += count;
     const QString progress = QStringLiteral("SendFile: %1 %2").arg(m_position).arg(remaining());
     return {Step::Send, text, progress};

@@ -1,5 +1,7 @@
 #include "FixedRecord.h"
 
+#include "CodePage.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -7,6 +9,13 @@
 #include <algorithm>
 
 namespace FixedRecord {
+
+QByteArray sized(const QByteArray& bytes, qsizetype size) {
+    QByteArray out = bytes.left(size);
+    if (out.size() < size)
+        out.append(size - out.size(), '\0');
+    return out;
+}
 
 QByteArray readShortString(const QByteArray& record, qsizetype offset, int capacity) {
     if (offset < 0 || offset >= record.size())
@@ -20,6 +29,13 @@ void writeShortString(QByteArray& record, qsizetype offset, int capacity, const 
     const int length = int(std::min<qsizetype>(text.size(), capacity));
     record[offset] = char(length);
     std::copy_n(text.constData(), length, record.data() + offset + 1);
+}
+
+QString readText(const QByteArray& record, qsizetype offset, int capacity) {
+    return CodePage::decode(readShortString(record, offset, capacity));
+}
+void writeText(QByteArray& record, qsizetype offset, int capacity, const QString& text) {
+    writeShortString(record, offset, capacity, CodePage::encode(text));
 }
 
 std::int32_t readInt32(const QByteArray& record, qsizetype offset) {
@@ -39,6 +55,12 @@ std::uint8_t readUInt8(const QByteArray& record, qsizetype offset) {
 }
 void writeUInt8(QByteArray& record, qsizetype offset, std::uint8_t value) {
     record[offset] = char(value);
+}
+bool readBool(const QByteArray& record, qsizetype offset) {
+    return readUInt8(record, offset) != 0;
+}
+void writeBool(QByteArray& record, qsizetype offset, bool on) {
+    writeUInt8(record, offset, on ? 1 : 0);
 }
 
 ReadResult readFile(const QString& path, qsizetype maxBytes) {

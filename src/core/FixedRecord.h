@@ -9,12 +9,21 @@
 // Helpers for the fixed-size little-endian records of the stored files.
 namespace FixedRecord {
 
+// The largest capacity a short string can have: its length is a single byte.
+constexpr int kShortStringMax = 255;
+
+// The first size bytes of a record as read, zero-padded when the input is shorter.
+QByteArray sized(const QByteArray& bytes, qsizetype size);
+
 // A short string: a length byte n and capacity bytes, of which the first n count.
 // A damaged length above the capacity is read up to the capacity.
 QByteArray readShortString(const QByteArray& record, qsizetype offset, int capacity);
 // Writes the length byte and the first min(size, capacity) bytes; the bytes after
 // them keep what the record held, as the stored files have always done.
 void writeShortString(QByteArray& record, qsizetype offset, int capacity, const QByteArray& text);
+// The same through the code page.
+QString readText(const QByteArray& record, qsizetype offset, int capacity);
+void writeText(QByteArray& record, qsizetype offset, int capacity, const QString& text);
 
 std::int32_t readInt32(const QByteArray& record, qsizetype offset);
 void writeInt32(QByteArray& record, qsizetype offset, std::int32_t value);
@@ -22,6 +31,9 @@ std::uint32_t readUInt32(const QByteArray& record, qsizetype offset);
 void writeUInt32(QByteArray& record, qsizetype offset, std::uint32_t value);
 std::uint8_t readUInt8(const QByteArray& record, qsizetype offset);
 void writeUInt8(QByteArray& record, qsizetype offset, std::uint8_t value);
+// A byte that is true when non-zero; true is written as 1.
+bool readBool(const QByteArray& record, qsizetype offset);
+void writeBool(QByteArray& record, qsizetype offset, bool on);
 
 struct ReadResult {
     QByteArray data; // at most maxBytes

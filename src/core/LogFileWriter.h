@@ -41,7 +41,6 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     bool failed() const { return !m_error.isEmpty(); }
     bool hasPending() const { return !m_pending.isEmpty(); }
-    QString fileName() const { return m_file.fileName(); }
 
 private:
     void writePending();

@@ -1,6 +1,5 @@
 #include "MacroList.h"
 
-#include "CodePage.h"
 #include "FixedRecord.h"
 
 namespace {
@@ -34,10 +33,7 @@ TMacroList::Field TMacroList::CmdHelpField(int k, int j) {
 
 TMacroList::TMacroList() : m_raw(kSize, '\0') {}
 
-TMacroList::TMacroList(const QByteArray& record) : m_raw(record.left(kSize)) {
-    if (m_raw.size() < kSize)
-        m_raw.append(QByteArray(kSize - m_raw.size(), '\0'));
-}
+TMacroList::TMacroList(const QByteArray& record) : m_raw(FixedRecord::sized(record, kSize)) {}
 
 QByteArray TMacroList::bytes(Field field) const {
     return FixedRecord::readShortString(m_raw, field.offset, field.capacity);
@@ -48,11 +44,11 @@ void TMacroList::setBytes(Field field, const QByteArray& text) {
 }
 
 QString TMacroList::text(Field field) const {
-    return CodePage::decode(bytes(field));
+    return FixedRecord::readText(m_raw, field.offset, field.capacity);
 }
 
 void TMacroList::setText(Field field, const QString& text) {
-    setBytes(field, CodePage::encode(text));
+    FixedRecord::writeText(m_raw, field.offset, field.capacity, text);
 }
 
 QStringList TMacroList::CmdHelpLines(int k) const {

@@ -1,6 +1,5 @@
 #include "MainSettings.h"
 
-#include "CodePage.h"
 #include "FixedRecord.h"
 
 #include <QFile>
@@ -12,10 +11,7 @@ using namespace FixedRecord;
 
 MainSettings::MainSettings() : m_raw(kSize, '\0') {}
 
-MainSettings::MainSettings(const QByteArray& record) : m_raw(record.left(kSize)) {
-    if (m_raw.size() < kSize)
-        m_raw.append(QByteArray(kSize - m_raw.size(), '\0'));
-}
+MainSettings::MainSettings(const QByteArray& record) : m_raw(sized(record, kSize)) {}
 
 std::int32_t MainSettings::i32(qsizetype offset) const {
     return readInt32(m_raw, offset);
@@ -35,11 +31,17 @@ std::uint8_t MainSettings::u8(qsizetype offset) const {
 void MainSettings::setU8(qsizetype offset, std::uint8_t value) {
     writeUInt8(m_raw, offset, value);
 }
+bool MainSettings::flag(qsizetype offset) const {
+    return readBool(m_raw, offset);
+}
+void MainSettings::setFlag(qsizetype offset, bool on) {
+    writeBool(m_raw, offset, on);
+}
 QString MainSettings::text(qsizetype offset, int capacity) const {
-    return CodePage::decode(readShortString(m_raw, offset, capacity));
+    return readText(m_raw, offset, capacity);
 }
 void MainSettings::setText(qsizetype offset, int capacity, const QString& text) {
-    writeShortString(m_raw, offset, capacity, CodePage::encode(text));
+    writeText(m_raw, offset, capacity, text);
 }
 
 // A negative time-out would close every packet at once; no time-out is the nearest sense.

@@ -143,8 +143,8 @@ private:
     void setU32(qsizetype offset, std::uint32_t value);
     std::uint8_t u8(qsizetype offset) const;
     void setU8(qsizetype offset, std::uint8_t value);
-    bool flag(qsizetype offset) const { return u8(offset) != 0; }
-    void setFlag(qsizetype offset, bool on) { setU8(offset, on ? 1 : 0); }
+    bool flag(qsizetype offset) const;
+    void setFlag(qsizetype offset, bool on);
     QString text(qsizetype offset, int capacity) const;
     void setText(qsizetype offset, int capacity, const QString& text);
 

@@ -21,7 +21,6 @@ public:
     // How long until due; 0 when due now.
     qint64 waitMs(qint64 now, qint64 period) const;
     void sent(qint64 now) { m_last = now; }
-    std::optional<qint64> lastSend() const { return m_last; }
 
 private:
     std::optional<qint64> m_last;

@@ -1,5 +1,6 @@
 #include "RxLogFormat.h"
 
+#include "HexText.h"
 #include "LogLine.h"
 
 #include <cstring>
@@ -20,7 +21,6 @@ char* put(char* out, const QByteArray& text) {
 
 Lines format(QByteArrayView packet, bool hexMode, bool withTime, const QTime& closedAt,
              bool withCount) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     const qsizetype len = packet.size();
     if (len == 0)
         return {};
@@ -36,9 +36,7 @@ Lines format(QByteArrayView packet, bool hexMode, bool withTime, const QTime& cl
 
     for (const char ch : packet) {
         const auto b = static_cast<unsigned char>(ch);
-        *h++ = Digits[b >> 4];
-        *h++ = Digits[b & 0x0F];
-        *h++ = ' ';
+        h = HexText::putSpaced(h, b);
         switch (b) {
         case 0x0D:
             *c++ = '\r';

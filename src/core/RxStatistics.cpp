@@ -14,14 +14,12 @@ void RxStatistics::packetLogged(qint64 nowMs) {
         m_minGap = gap;
     if (gap > m_maxGap)
         m_maxGap = gap;
-    m_gapShown = true;
 }
 
 void RxStatistics::reset() {
     m_rxPackets = 0;
     m_minGap = NoMinGap;
     m_maxGap = 0;
-    m_gapShown = false;
 }
 
 QString RxStatistics::readLabel() const {
@@ -30,10 +28,10 @@ QString RxStatistics::readLabel() const {
 
 QString RxStatistics::minGapLabel() const {
     return QStringLiteral("MIN_T_W:  ") +
-           (m_gapShown ? QString::number(m_minGap) : QStringLiteral("NA"));
+           (gapMeasured() ? QString::number(m_minGap) : QStringLiteral("NA"));
 }
 
 QString RxStatistics::maxGapLabel() const {
     return QStringLiteral("MAX_T_W: ") +
-           (m_gapShown ? QString::number(m_maxGap) : QStringLiteral("NA"));
+           (gapMeasured() ? QString::number(m_maxGap) : QStringLiteral("NA"));
 }

@@ -26,10 +26,12 @@ public:
     QString maxGapLabel() const; // "MAX_T_W: n" or "MAX_T_W: NA"
 
 private:
+    // The labels show the gaps only once one has been measured since the last reset;
+    // a measured gap is never zero.
+    bool gapMeasured() const { return m_maxGap > 0; }
+
     qint64 m_rxPackets = 0;
     qint64 m_minGap = NoMinGap;
     qint64 m_maxGap = 0;
-    // The labels show the gaps only once one has been measured since the last reset.
-    bool m_gapShown = false;
     std::optional<qint64> m_lastRxTime;
 };

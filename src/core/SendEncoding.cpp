@@ -1,6 +1,6 @@
 #include "SendEncoding.h"
 
-#include <utility>
+#include "HexText.h"
 
 namespace SendEncoding {
 
@@ -25,12 +25,6 @@ QByteArray checksumSource(const QByteArray& consoleText, bool hexMode) {
     for (qsizetype i = 0; i + 1 < consoleText.size(); i += 3)
         source.append(char(pairValue(consoleText, i)));
     return source;
-}
-
-void appendHex(QByteArray& out, unsigned char byte) {
-    static const char digits[] = "0123456789ABCDEF";
-    out.append(digits[byte >> 4]);
-    out.append(digits[byte & 0x0F]);
 }
 
 } // namespace
@@ -82,9 +76,8 @@ QByteArray ConvAddStr(const QByteArray& tail, const QByteArray& consoleText, boo
         // Searching again from the start after each replacement ends, because
         // every replacement shortens the text.
         for (qsizetype pos = text.indexOf(tmpl); pos >= 0; pos = text.indexOf(tmpl)) {
-            QByteArray digits;
-            appendHex(digits, static_cast<unsigned char>(CalcCsum(i, consoleText, hexMode)));
-            text.replace(pos, tmpl.size(), digits);
+            const auto checksum = static_cast<unsigned char>(CalcCsum(i, consoleText, hexMode));
+            text.replace(pos, tmpl.size(), HexText::digits(checksum));
         }
     }
     return text;
@@ -111,11 +104,7 @@ SendData EncodeSendData(const QByteArray& command, const QByteArray& convertedTa
         }
     }
     out.primaryText = out.bytes;
-    out.otherText.reserve(out.bytes.size() * 3);
-    for (char byte : std::as_const(out.bytes)) {
-        appendHex(out.otherText, static_cast<unsigned char>(byte));
-        out.otherText.append(' ');
-    }
+    out.otherText = HexText::spaced(out.bytes);
     return out;
 }
 

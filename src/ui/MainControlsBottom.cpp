@@ -1,5 +1,6 @@
 // The bottom panel: console and tail lines, macro grid and list controls,
 // help labels with the statistics panel over them, counters and file controls.
+#include "core/FileSender.h"
 #include "ui/MainControls.h"
 #include "ui/WidgetFactory.h"
 
@@ -133,7 +134,8 @@ void buildHelpColumn(QFrame* p, MainControls& ui) {
     ui.BTClrStat =
         placeText<QPushButton>(s, "BTClrStat", "R", QRect(232, 44, 22, 20), "Обнулить статистику");
     ui.SendFileLavel =
-        placeText<QLabel>(s, "SendFileLavel", "SendFile 0 0 ", QRect(6, 70, 248, 17));
+        placeText<QLabel>(s, "SendFileLavel", QString::fromLatin1(FileSender::InitialProgress),
+                          QRect(6, 70, 248, 17));
     ui.FileNameMemo = place<QPlainTextEdit>(s, "FileNameMemo", QRect(6, 90, 248, 96));
     ui.FileNameMemo->setReadOnly(true);
     s->setVisible(false);
@@ -143,7 +145,8 @@ void buildHelpColumn(QFrame* p, MainControls& ui) {
     ui.EditAllCmd = placeText<QPushButton>(p, "EditAllCmd", "Editor", QRect(668, 258, 86, 28));
     ui.SendStart = placeText<QPushButton>(p, "SendStart", "Cmd from file", QRect(668, 258, 86, 28));
     ui.SendStart->setVisible(false);
-    ui.Button49 = placeText<QPushButton>(p, "Button49", "Send File...", QRect(758, 258, 86, 28));
+    ui.Button49 = placeText<QPushButton>(
+        p, "Button49", QString::fromLatin1(FileSender::IdleCaption), QRect(758, 258, 86, 28));
 }
 
 } // namespace

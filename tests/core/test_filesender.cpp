@@ -61,7 +61,7 @@ TEST(FileSender, FileThatFillsTheBufferIsRefused) {
     const struct {
         qsizetype size;
         Start status;
-    } cases[] = {{FileSender::BufferSize - 1, Start::Started},
+    } cases[] = {{FileSender::MaxFileSize, Start::Started},
                  {FileSender::BufferSize, Start::TooLarge},
                  {FileSender::BufferSize + 1000, Start::TooLarge}};
     for (const auto& c : cases) {

@@ -146,7 +146,7 @@ void TestFileSend::largestFileIsSentByteExactAndOneMoreIsRefused() {
     QCOMPARE(t.app.modal->messages, QStringList{"Large file! Max size 1MB."});
     QVERIFY(t.idle());
 
-    const QByteArray largest = pattern(FileSender::BufferSize - 1);
+    const QByteArray largest = pattern(FileSender::MaxFileSize);
     t.choose(t.makeFile("largest.bin", largest));
     QCOMPARE(t.button->text(), QStringLiteral("Stop send file"));
     const QByteArray got = t.receive(largest.size(), 240000);
