@@ -49,11 +49,11 @@ std::int32_t MainSettings::TimeRx() const {
     return std::max(0, i32(kTimeRx));
 }
 
-SendModeCode MainSettings::sendMode() const {
+SendMode MainSettings::sendMode() const {
     const std::uint8_t code = u8(kSendMode);
-    if (code < std::uint8_t(SendModeCode::Manual) || code > std::uint8_t(SendModeCode::Periodic))
-        return SendModeCode::Manual;
-    return SendModeCode(code);
+    if (code < std::uint8_t(SendMode::Manual) || code > std::uint8_t(SendMode::Periodic))
+        return SendMode::Manual;
+    return SendMode(code);
 }
 
 // A list number outside the store would index past it; the first list is always there.

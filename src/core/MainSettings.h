@@ -1,12 +1,12 @@
 #pragma once
 
+#include "SendMode.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 
-// The send mode as it is stored: the codes 1..4.
-enum class SendModeCode : std::uint8_t { Manual = 1, WhenChoosing, AfterAnswer, Periodic };
 
 // The bits of a stored font style byte.
 namespace FontStyle {
@@ -79,8 +79,8 @@ public:
     bool ShowSendMode() const { return i32(kShowSendMode) != 0; }
     void setShowSendMode(bool show) { setI32(kShowSendMode, show ? 1 : 0); }
 
-    SendModeCode sendMode() const; // a code other than 1..4 reads as Manual
-    void setSendMode(SendModeCode mode) { setU8(kSendMode, std::uint8_t(mode)); }
+    SendMode sendMode() const; // a code other than 1..4 reads as Manual
+    void setSendMode(SendMode mode) { setU8(kSendMode, std::uint8_t(mode)); }
     std::int32_t period() const { return i32(kPeriod); }
     void setPeriod(std::int32_t ms) { setI32(kPeriod, ms); }
     bool sendOnConnect() const { return flag(kSendOnConnect); }

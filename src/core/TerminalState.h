@@ -1,11 +1,11 @@
 #pragma once
 
+#include "SendMode.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
-
-enum class SendMode : std::uint8_t { Manual = 1, WhenChoosing = 2, AfterAnswer = 3, Periodic = 4 };
 
 // The shared state of the terminal under its own names, with the values it has
 // before any stored file is read. A value owned by one unit lives only there: the

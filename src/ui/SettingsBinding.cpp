@@ -80,9 +80,9 @@ void applyModes(const MainSettings& s, const SettingsTargets& t) {
     MainControls& ui = t.ui;
     setCheck(ui.VisTime, s.visTime());
     setCheck(ui.CntBytesBox, s.countBytes());
-    const SendModeCode mode = s.sendMode();
+    const SendMode mode = s.sendMode();
     checkByClick(modeButtons(ui)[size_t(mode) - 1]);
-    t.state.Mode = SendMode(mode);
+    t.state.Mode = mode;
 
     t.state.StatsShown = s.StatsShown();
     ui.HSBt->setText(t.state.StatsShown ? QStringLiteral("Show help")
@@ -131,11 +131,11 @@ void gatherSettings(MainSettings& s, const MainControls& ui, const TerminalState
     s.setFontStyle(font.style);
 
     // The checked radio button is the mode flag's mirror: only the buttons select a mode.
-    SendModeCode mode = SendModeCode::Manual;
+    SendMode mode = SendMode::Manual;
     const auto buttons = modeButtons(ui);
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i]->isChecked())
-            mode = SendModeCode(i + 1);
+            mode = SendMode(i + 1);
     s.setSendMode(mode);
 
     // Only digits can be typed; a pasted text that is no number counts as empty.

@@ -51,7 +51,7 @@ TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
     s.setInputBackground(0x00102030u);
     s.setInputFontColor(0x00FFFFFFu);
     s.setVisTime(true);
-    s.setSendMode(SendModeCode::Periodic);
+    s.setSendMode(SendMode::Periodic);
     s.setPeriod(1000);
     s.setSendOnConnect(true);
     s.setConsoleLine("AT+GMR");
@@ -117,7 +117,7 @@ TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
     EXPECT_EQ(r.inputBackground(), 0x00102030u);
     EXPECT_EQ(r.inputFontColor(), 0x00FFFFFFu);
     EXPECT_TRUE(r.visTime());
-    EXPECT_EQ(r.sendMode(), SendModeCode::Periodic);
+    EXPECT_EQ(r.sendMode(), SendMode::Periodic);
     EXPECT_EQ(r.period(), 1000);
     EXPECT_TRUE(r.sendOnConnect());
     EXPECT_EQ(r.consoleLine(), "AT+GMR");
@@ -137,14 +137,14 @@ TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
 TEST(MainSettings, OutOfRangeNumbersReadInRange) {
     struct Case {
         std::uint8_t sendCode;
-        SendModeCode sendMode;
+        SendMode sendMode;
         std::int32_t list, listRead, timeRx, timeRxRead;
     };
     const Case cases[] = {
-        {0, SendModeCode::Manual, 0, 1, -1, 0},
-        {9, SendModeCode::Manual, 101, 1, -2000000000, 0},
-        {3, SendModeCode::AfterAnswer, -5, 1, 0, 0},
-        {4, SendModeCode::Periodic, 100, 100, 7, 7},
+        {0, SendMode::Manual, 0, 1, -1, 0},
+        {9, SendMode::Manual, 101, 1, -2000000000, 0},
+        {3, SendMode::AfterAnswer, -5, 1, 0, 0},
+        {4, SendMode::Periodic, 100, 100, 7, 7},
     };
     for (const Case& c : cases) {
         QByteArray raw(MainSettings::kSize, '\0');
