@@ -29,14 +29,12 @@ public:
 
     TForm1* form1() const { return m_form1.get(); }
     TFormEditHelpCmd* formEditHelpCmd() const { return m_editHelpCmd.get(); }
-    TInfo* info() const { return m_info.get(); }
     TOpenPortError* openPortError() const { return m_openPortError.get(); }
     TForm7* form7() const { return m_form7.get(); }
     TForm8* form8() const { return m_form8.get(); }
     TDataSendLog* dataSendLog() const { return m_dataSendLog.get(); }
     TSettings* settings() const { return m_settings.get(); }
     TFormLogName* formLogName() const { return m_formLogName.get(); }
-    TOpenLogFile* openLogFile() const { return m_openLogFile.get(); }
 
     IModalHost& modal() const { return *m_modal; }
 

@@ -12,13 +12,6 @@ void WidgetModalHost::showMessage(const QString& text) {
     box.exec();
 }
 
-bool WidgetModalHost::askYesNo(const QString& title, const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    m_parent);
-    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
-
 int WidgetModalHost::runDialog(QDialog* dialog) {
     return dialog->exec();
 }

@@ -16,8 +16,6 @@ public:
 
     // A message box with an OK button.
     virtual void showMessage(const QString& text) = 0;
-    // Yes/No with the focus on No unless defaultYes; true for Yes.
-    virtual bool askYesNo(const QString& title, const QString& text, bool defaultYes) = 0;
     // Runs one of the program's own windows modally; returns its result code.
     virtual int runDialog(QDialog* dialog) = 0;
     virtual QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
@@ -33,7 +31,6 @@ public:
     // Messages are centred on this window once it exists.
     void setParentWindow(QWidget* parent) { m_parent = parent; }
     void showMessage(const QString& text) override;
-    bool askYesNo(const QString& title, const QString& text, bool defaultYes) override;
     int runDialog(QDialog* dialog) override;
     QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) override;

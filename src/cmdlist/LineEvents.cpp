@@ -1,6 +1,7 @@
 #include "cmdlist/LineEvents.h"
 
-#include <QFocusEvent>
+#include "ui/ControlExit.h"
+
 #include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
@@ -26,13 +27,10 @@ protected:
             if (m_events.keyRelease)
                 m_events.keyRelease(static_cast<QKeyEvent*>(event));
             break;
-        case QEvent::FocusOut: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (m_events.exit && reason != Qt::ActiveWindowFocusReason &&
-                reason != Qt::PopupFocusReason)
+        case QEvent::FocusOut:
+            if (m_events.exit && isControlExit(event))
                 m_events.exit();
             break;
-        }
         case QEvent::MouseButtonDblClick:
             // Handled here instead of selecting the word under the pointer.
             if (m_events.doubleClick) {

@@ -42,7 +42,6 @@ public:
 
     CmdListStore& store() { return m_store; }
     const CmdListEngine& engine() const { return *m_engine; }
-    CmdEditBuffers& editBuffers() { return m_buffers; }
     QTimer& TimerSend();
     QTimer& TimerCnt();
 

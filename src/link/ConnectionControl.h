@@ -27,7 +27,6 @@ public:
 
     QTimer& CheckConnect() { return m_checkConnect; }
     // True during the quiet time after a reconnection.
-    bool reconnectSettling() const { return m_settling.isActive(); }
 
     static constexpr int kSettleMs = 2000;
 

@@ -171,11 +171,6 @@ void MacroPanel::ShowMacroHelp(int k) {
         ui.HelpLabels[size_t(j)]->setText(lines.value(j));
 }
 
-void MacroPanel::ClearHelp() {
-    for (QLabel* label : ui.HelpLabels)
-        label->clear();
-}
-
 void MacroPanel::SaveEditTextCmd(int k, const QString& text) {
     m_editCmdIndex = k;
     if (view() == MacroView::Names)

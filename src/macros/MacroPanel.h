@@ -36,7 +36,6 @@ public:
     void ButtonCmdClick(int k);
     // ButtonCmdHelp, EditCmdHelp and ShowHelpAsFocus all show macro k's help lines.
     void ShowMacroHelp(int k);
-    void ClearHelp();
     void SaveEditTextCmd(int k, const QString& text);
 
     void ListIncClick();

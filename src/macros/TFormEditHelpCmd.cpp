@@ -61,7 +61,6 @@ TFormEditHelpCmd::TFormEditHelpCmd(QWidget* parent) : QDialog(parent) {
                 [this, i](const QString& text) { EditChange(i, text); });
         HelpEdits[size_t(i - 1)] = e;
     }
-    m_designFieldWidth = kFieldWidth;
 
     // Only typing stores: filling a field that holds less than the store must not cut
     // the stored text.
@@ -156,7 +155,7 @@ void TFormEditHelpCmd::resizeEvent(QResizeEvent* event) {
 void TFormEditHelpCmd::FormCanResize() {
     if (!CmdName)
         return; // the first resize comes before the fields exist
-    const int width = m_designFieldWidth + (this->width() - kDesignWidth);
+    const int width = kFieldWidth + (this->width() - kDesignWidth);
     CmdName->resize(width, CmdName->height());
     CmdData->resize(width, CmdData->height());
     for (QLineEdit* e : HelpEdits)

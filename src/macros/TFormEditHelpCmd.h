@@ -43,5 +43,4 @@ private:
     void FormCanResize();
 
     MacroEditorHost* m_host = nullptr;
-    int m_designFieldWidth = 0;
 };

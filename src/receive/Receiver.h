@@ -30,7 +30,6 @@ public:
     void portOpened();
 
     const RxStatistics& statistics() const { return m_stats; }
-    qsizetype RxLen() const { return m_assembler.rxLen(); }
 
     // The after-answer step of the send modes; run when a packet was logged and
     // nothing more is waiting.

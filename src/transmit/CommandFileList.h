@@ -31,7 +31,6 @@ public:
     void OldCmdListClick();
 
     CommandFileSequence& sequence() { return m_sequence; }
-    const QList<QByteArray>& lines() const { return m_lines; }
     void sendLine(qsizetype index);
     void sendConsoleLine();
     bool portIsOpen() const;

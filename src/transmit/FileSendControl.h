@@ -28,7 +28,6 @@ public:
     // The port went away: what is left of the file is dropped.
     void portClosed();
 
-    bool isSending() const { return m_sender.isSending(); }
     QString SendFileName() const { return m_fileName; }
 
 private:

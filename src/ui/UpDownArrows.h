@@ -12,7 +12,6 @@ public:
     explicit UpDownArrows(QWidget* parent = nullptr);
 
     QToolButton* upButton() const { return m_up; }
-    QToolButton* downButton() const { return m_down; }
 
 signals:
     void clicked(bool up);

@@ -13,9 +13,6 @@ class ScriptedModalHost final : public IModalHost {
 public:
     QStringList messages;
     QStringList dialogsRun; // object names of the program's windows run modally
-    bool yesAnswer = false;
-    QStringList yesNoQuestions;
-    QList<bool> yesNoDefaults;
     QString fileToOpen;
     QString folderToChoose;
     QStringList folderPrompts;
@@ -24,11 +21,6 @@ public:
     std::function<int(QDialog*)> onDialog;
 
     void showMessage(const QString& text) override { messages << text; }
-    bool askYesNo(const QString& title, const QString& text, bool defaultYes) override {
-        yesNoQuestions << title + QLatin1Char('|') + text;
-        yesNoDefaults << defaultYes;
-        return yesAnswer;
-    }
     int runDialog(QDialog* dialog) override {
         dialogsRun << dialog->objectName();
         return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
