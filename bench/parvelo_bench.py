@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Benchmarks of the real parvelo program (offscreen) against a pseudo-terminal device.
 
-Every figure is a median over --runs runs. Throughput figures are compared with a plain
+Every figure is a median over --runs runs. Receive figures are compared with a plain
 reader of the same kind of pseudo-terminal (`cat` into a file), the physical limit here.
-Measurements use public interfaces only: /proc/PID/stat and /proc/PID/status.
+Measurements use public interfaces only: /proc/PID/stat, /proc/PID/status and, for the
+exact idle figure, /proc/PID/task/TID/schedstat.
 
   bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [all|throughput|sustained|idle|timing|startup|sendrate]
 """
@@ -79,7 +80,6 @@ class Device:
         os.symlink(self.slave_path, self.link)
 
     def write_all(self, data, chunk=65536):
-        import select
         view = memoryview(data)
         while view:
             try:
