@@ -115,8 +115,8 @@ void LogViews::StartStopClick() {
         ui.MainWindowAdd->hide();
         ui.SecondWindow->show();
         ui.SecondWindowAdd->setVisible(m_state.AddWindows);
-        ui.SecondWindow->setPlainText(ui.MainWindow->toPlainText());
-        ui.SecondWindowAdd->setPlainText(ui.MainWindowAdd->toPlainText());
+        ui.SecondWindow->copyLinesFrom(*ui.MainWindow);
+        ui.SecondWindowAdd->copyLinesFrom(*ui.MainWindowAdd);
         for (LogView* w : {ui.SecondWindow, ui.SecondWindowAdd}) {
             w->appendPlainText(QString());
             w->appendPlainText(kStopLine);

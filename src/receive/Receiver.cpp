@@ -49,8 +49,7 @@ void Receiver::onReadyRead() {
     const qint64 t = now();
     readWaiting(t);
     arm();
-    if (countersChanged)
-        countersChanged();
+    afterBatch();
 }
 
 void Receiver::onQuiet() {
@@ -69,8 +68,7 @@ void Receiver::onQuiet() {
     if (auto packet = m_assembler.onTimeout(t))
         ReadBufRxInLog(*packet);
     arm();
-    if (countersChanged)
-        countersChanged();
+    afterBatch();
 }
 
 void Receiver::arm() {
@@ -95,12 +93,23 @@ void Receiver::ReadBufRxInLog(const PacketAssembler::Packet& packet) {
     if (lines.isEmpty())
         return;
     m_stats.packetLogged(now());
-    showStatistics();
+    m_statsChanged = true;
     m_views.MemoUpd(lines.logLine, lines.otherLine);
     m_state.RxChars += lines.logLine.size();
     if (m_state.ModeAfterAnswer() && !packet.dataFollows && m_link.bytesAvailable() == 0 &&
         SendAfterAnswer)
         SendAfterAnswer();
+}
+
+// The statistics labels are set once per batch of reads, not once per packet: a fast
+// stream closes many packets in one pass and only the last texts are ever seen.
+void Receiver::afterBatch() {
+    if (m_statsChanged) {
+        m_statsChanged = false;
+        showStatistics();
+    }
+    if (countersChanged)
+        countersChanged();
 }
 
 void Receiver::showStatistics() {

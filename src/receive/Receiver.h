@@ -45,6 +45,7 @@ private:
     void arm();
     void showTimeRx();
     void showStatistics();
+    void afterBatch();
     qint64 now() const { return m_clock.elapsed(); }
 
     MainControls& ui;
@@ -55,5 +56,6 @@ private:
     RxStatistics m_stats;
     QElapsedTimer m_clock;
     PreciseDeadline m_quiet;
+    bool m_statsChanged = false;
     bool m_busy = false; // RxBusy: a modal inside the log output must not re-enter
 };

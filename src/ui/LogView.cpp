@@ -67,6 +67,14 @@ void LogView::setPlainText(const QString& text) {
     viewport()->update();
 }
 
+void LogView::copyLinesFrom(const LogView& other) {
+    m_lines = other.m_lines;
+    m_longest = other.m_longest;
+    m_anchor = m_cursor = Pos{};
+    updateScrollBars(true);
+    viewport()->update();
+}
+
 QString LogView::toPlainText() const {
     qsizetype size = 0;
     for (const QString& l : m_lines)

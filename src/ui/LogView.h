@@ -18,6 +18,8 @@ public:
     // Adds one paragraph; a '\n' inside starts a new line.
     void appendPlainText(const QString& text);
     void setPlainText(const QString& text);
+    // The other view's lines, shared rather than joined into one text and split again.
+    void copyLinesFrom(const LogView& other);
     QString toPlainText() const;
     void clear();
     bool isEmpty() const { return m_lines.size() == 1 && m_lines.front().isEmpty(); }

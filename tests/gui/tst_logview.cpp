@@ -21,6 +21,10 @@ private slots:
         QCOMPARE(v.blockCount(), 3);
         v.setPlainText(QStringLiteral("a\nb"));
         QCOMPARE(v.blockCount(), 2);
+        LogView copy;
+        copy.copyLinesFrom(v);
+        QCOMPARE(copy.toPlainText(), QStringLiteral("a\nb"));
+        QCOMPARE(copy.blockCount(), 2);
         v.clear();
         QVERIFY(v.isEmpty());
         QCOMPARE(v.toPlainText(), QString());
