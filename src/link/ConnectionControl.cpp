@@ -64,7 +64,8 @@ bool ConnectionControl::OpenComPort() {
     const LineCheck check = checkLineRequest(request);
     if (check.baudTooLong)
         Colours::setInputBackground(ui.BaudRate, Colours::kRed);
-    if (check.problem != LineProblem::None) {
+    m_lineProblemShown = check.problem != LineProblem::None;
+    if (m_lineProblemShown) {
         m_modal.showMessage(lineProblemText(check.problem));
         return false;
     }
@@ -102,16 +103,14 @@ void ConnectionControl::BTConnectClick() {
         m_state.Connected = 0;
         Colours::resetInputBackground(ui.ComPort);
     } else {
-        // An empty port name or a bad baud rate has been reported by the open already.
-        LineRequest probe{ui.ComPort->currentText(), ui.BaudRate->currentText(), {}, 0};
-        const LineCheck check = checkLineRequest(probe);
         if (OpenComPort()) {
             lockLineControls(true);
             ui.BTConnect->setText(QStringLiteral("Disconnect"));
             m_state.Connected = 1;
             Colours::setInputBackground(ui.ComPort, Colours::kGreen);
             emit connectionMade();
-        } else if (check.problem == LineProblem::None) {
+        } else if (!m_lineProblemShown) {
+            // A bad port name or line setting has been reported by the open already.
             m_modal.showMessage(QStringLiteral("Port open error"));
         }
     }

@@ -52,4 +52,5 @@ private:
     IModalHost& m_modal;
     QTimer m_checkConnect;
     QTimer m_settling;
+    bool m_lineProblemShown = false; // the last open failed on a reported line setting
 };
