@@ -45,10 +45,3 @@ struct CmdListWindow {
     void showList(int list) { enter(line("NumListEdit"), QString::number(list)); }
     void press() { button("Button33")->click(); }
 };
-
-// Opens the port on the given device through the port bar.
-inline bool connectTo(RunningApp& app, const QString& path) {
-    app.find<QComboBox>("ComPort")->setEditText(path);
-    app.find<QPushButton>("BTConnect")->click();
-    return app.form().GetPortIsOpen();
-}

@@ -2,10 +2,13 @@
 
 #include "app/AppWindows.h"
 #include "app/TForm1.h"
+#include "PtyDevice.h"
 #include "ScriptedModalHost.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,4 +45,14 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
         QTest::qWait(2);
     }
     return true;
+}
+
+// Opens the port on the given device through the port bar, as a user does.
+inline bool connectTo(RunningApp& app, const QString& path) {
+    app.find<QComboBox>("ComPort")->setEditText(path);
+    app.find<QPushButton>("BTConnect")->click();
+    return app.form().GetPortIsOpen();
+}
+inline bool connectTo(RunningApp& app, const PtyDevice& dev) {
+    return connectTo(app, dev.portPath());
 }

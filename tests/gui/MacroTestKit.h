@@ -4,16 +4,7 @@
 #include "GuiTestKit.h"
 #include "PtyDevice.h"
 
-#include <QComboBox>
 #include <QFile>
-#include <QPushButton>
-
-// Opens the port of the running program on the test's device.
-inline bool connectTo(RunningApp& app, const PtyDevice& dev) {
-    app.find<QComboBox>("ComPort")->setEditText(dev.portPath());
-    app.find<QPushButton>("BTConnect")->click();
-    return app.form().GetPortIsOpen();
-}
 
 // Writes a text file into the working directory and returns its path.
 inline QString writeFile(RunningApp& app, const QString& name, const QByteArray& bytes) {

@@ -59,7 +59,7 @@ private slots:
 void CmdListSendTest::manualStepsThroughAllRowsThenStops() {
     PtyDevice dev("/tmp/ttCLa");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     w.box("CheckBox33")->click();
@@ -77,7 +77,7 @@ void CmdListSendTest::manualStepsThroughAllRowsThenStops() {
 void CmdListSendTest::rowButtonSetsTheNextStep() {
     PtyDevice dev("/tmp/ttCLb");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     for (int row : {7, 8})
@@ -95,7 +95,7 @@ void CmdListSendTest::rowButtonSetsTheNextStep() {
 void CmdListSendTest::allListsWalkTheRange() {
     PtyDevice dev("/tmp/ttCLc");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     for (int list = 3; list <= 5; ++list) {
@@ -138,7 +138,7 @@ void CmdListSendTest::allListsWalkTheRange() {
 void CmdListSendTest::dataModeBelongsToTheList() {
     PtyDevice dev("/tmp/ttCLi");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     w.find<QRadioButton>("RBHEX")->click();
@@ -158,7 +158,7 @@ void CmdListSendTest::dataModeBelongsToTheList() {
 void CmdListSendTest::autoSendsWithTheRowsPauses() {
     PtyDevice dev("/tmp/ttCLd");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     w.find<QRadioButton>("RBModeAuto")->click();
@@ -197,7 +197,7 @@ void CmdListSendTest::autoSendsWithTheRowsPauses() {
 void CmdListSendTest::autoWithoutRowsEndsAtOnce() {
     PtyDevice dev("/tmp/ttCLe");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     w.find<QRadioButton>("RBModeAuto")->click();
@@ -212,7 +212,7 @@ void CmdListSendTest::autoWithoutRowsEndsAtOnce() {
 void CmdListSendTest::pausedRunResumesAfterTheTypedCountdown() {
     PtyDevice dev("/tmp/ttCLf");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     w.find<QRadioButton>("RBModeAuto")->click();
@@ -245,7 +245,7 @@ void CmdListSendTest::closedPortShowsTheErrorWindowAndStopsTheRun() {
     QCOMPARE(app.modal->dialogsRun, QStringList({"TOpenPortError", "TOpenPortError"}));
     QCOMPARE(w.form.engine().SentCount(), 0);
 
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     w.find<QRadioButton>("RBModeAuto")->click();
     w.box("isRound")->click();
     Arrivals device(dev);
@@ -263,7 +263,7 @@ void CmdListSendTest::closedPortShowsTheErrorWindowAndStopsTheRun() {
 void CmdListSendTest::statisticsAfterReset() {
     PtyDevice dev("/tmp/ttCLh");
     RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     CmdListWindow w(app);
     QVERIFY(w.open());
     w.box("CheckBox33")->click();
