@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,28 @@ struct RunningApp {
         return form().findChild<W*>(QString::fromLatin1(name));
     }
 };
+
+// A file's bytes, or none when it cannot be read.
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the bytes to the path; false when the file cannot be opened.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(bytes);
+    return true;
+}
+
+// Writes the bytes to a file of that name in the program's working directory; its path,
+// or none when the file cannot be opened.
+inline QString writeFile(RunningApp& app, const QString& name, const QByteArray& bytes) {
+    const QString path = app.dir.filePath(name);
+    return writeFile(path, bytes) ? path : QString();
+}
 
 // Lets the event loop run until done() or the time is up.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
