@@ -45,3 +45,14 @@ struct CmdListWindow {
     void showList(int list) { enter(line("NumListEdit"), QString::number(list)); }
     void press() { button("Button33")->click(); }
 };
+
+// A running program with its own device and the command list window; start() connects
+// and opens the window as a user does.
+struct CmdListOnDevice {
+    PtyDevice dev;
+    RunningApp app;
+    CmdListWindow w{app};
+
+    explicit CmdListOnDevice(const QString& devicePath) : dev(devicePath) {}
+    bool start() { return connectTo(app, dev) && w.open(); }
+};
