@@ -46,9 +46,13 @@ struct CmdListWindow {
     void press() { button("Button33")->click(); }
 };
 
-// Opens the port on the given device through the port bar.
-inline bool connectTo(RunningApp& app, const QString& path) {
-    app.find<QComboBox>("ComPort")->setEditText(path);
-    app.find<QPushButton>("BTConnect")->click();
-    return app.form().GetPortIsOpen();
-}
+// A running program with its own device and the command list window; start() connects
+// and opens the window as a user does.
+struct CmdListOnDevice {
+    PtyDevice dev;
+    RunningApp app;
+    CmdListWindow w{app};
+
+    explicit CmdListOnDevice(const QString& devicePath) : dev(devicePath) {}
+    bool start() { return connectTo(app, dev) && w.open(); }
+};

@@ -2,10 +2,14 @@
 
 #include "app/AppWindows.h"
 #include "app/TForm1.h"
+#include "PtyDevice.h"
 #include "ScriptedModalHost.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +35,28 @@ struct RunningApp {
     }
 };
 
+// A file's bytes, or none when it cannot be read.
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the bytes to the path; false when the file cannot be opened.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(bytes);
+    return true;
+}
+
+// Writes the bytes to a file of that name in the program's working directory; its path,
+// or none when the file cannot be opened.
+inline QString writeFile(RunningApp& app, const QString& name, const QByteArray& bytes) {
+    const QString path = app.dir.filePath(name);
+    return writeFile(path, bytes) ? path : QString();
+}
+
 // Lets the event loop run until done() or the time is up.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     QElapsedTimer t;
@@ -42,4 +68,14 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
         QTest::qWait(2);
     }
     return true;
+}
+
+// Opens the port on the given device through the port bar, as a user does.
+inline bool connectTo(RunningApp& app, const QString& path) {
+    app.find<QComboBox>("ComPort")->setEditText(path);
+    app.find<QPushButton>("BTConnect")->click();
+    return app.form().GetPortIsOpen();
+}
+inline bool connectTo(RunningApp& app, const PtyDevice& dev) {
+    return connectTo(app, dev.portPath());
 }

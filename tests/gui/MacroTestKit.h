@@ -4,27 +4,6 @@
 #include "GuiTestKit.h"
 #include "PtyDevice.h"
 
-#include <QComboBox>
-#include <QFile>
-#include <QPushButton>
-
-// Opens the port of the running program on the test's device.
-inline bool connectTo(RunningApp& app, const PtyDevice& dev) {
-    app.find<QComboBox>("ComPort")->setEditText(dev.portPath());
-    app.find<QPushButton>("BTConnect")->click();
-    return app.form().GetPortIsOpen();
-}
-
-// Writes a text file into the working directory and returns its path.
-inline QString writeFile(RunningApp& app, const QString& name, const QByteArray& bytes) {
-    const QString path = app.dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(bytes);
-    return path;
-}
-
 // Gathers what the device receives until the wanted number of CR-ended commands came.
 inline QList<QByteArray> collectCommands(PtyDevice& dev, int count, int timeoutMs = 5000) {
     QList<QByteArray> got;

@@ -24,22 +24,13 @@ FileStamp stamp(const QString& path) {
     return {st.st_ino, st.st_mtim};
 }
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString addCmd(RunningApp& app) {
     return app.dir.filePath("AddCmd");
 }
 
 // Starts the program on a copy of a file saved by an earlier run.
 std::function<void(const QString&)> withFile(const QByteArray& bytes) {
-    return [bytes](const QString& dir) {
-        QFile f(dir + "/AddCmd");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
+    return [bytes](const QString& dir) { QVERIFY(writeFile(dir + "/AddCmd", bytes)); };
 }
 
 constexpr qsizetype kCyclicByte = TCmdListFile::ConfigOffset + 2;
@@ -108,7 +99,7 @@ void CmdListFileTest::anotherListIsWrittenAndShownAtTheNextStart() {
         QCOMPARE(w.line("NumListEdit")->text(), QString("2"));
         w.form.close();
         QVERIFY(!(stamp(addCmd(app)) == before));
-        saved = contents(addCmd(app));
+        saved = readFile(addCmd(app));
     }
     QCOMPARE(saved.size(), TCmdListFile::Size);
     RunningApp next(withFile(saved));
@@ -130,14 +121,14 @@ void CmdListFileTest::cyclicAloneRewritesOnlyItsFlag() {
         w.button("ListNext")->click();
         w.button("ListPrev")->click();
         w.form.close();
-        first = contents(addCmd(app));
+        first = readFile(addCmd(app));
     }
     RunningApp app(withFile(first));
     CmdListWindow w(app);
     QVERIFY(w.open());
     w.box("isRound")->click();
     w.form.close();
-    const QByteArray second = contents(addCmd(app));
+    const QByteArray second = readFile(addCmd(app));
     QCOMPARE(second.size(), first.size());
     QCOMPARE(second[kCyclicByte], char(1));
     QCOMPARE(first[kCyclicByte], char(0));
@@ -151,7 +142,7 @@ void CmdListFileTest::mainWindowClosingSavesTheOpenWindow() {
     QVERIFY(w.open());
     w.box("isRound")->click();
     app.form().close();
-    QCOMPARE(contents(addCmd(app))[kCyclicByte], char(1));
+    QCOMPARE(readFile(addCmd(app))[kCyclicByte], char(1));
 }
 
 void CmdListFileTest::settingsComeBackAtTheNextStart() {
@@ -165,7 +156,7 @@ void CmdListFileTest::settingsComeBackAtTheNextStart() {
         w.enter(w.line("LEnd"), "5");
         w.enter(w.line("LStart"), "3");
         w.form.close();
-        saved = contents(addCmd(app));
+        saved = readFile(addCmd(app));
     }
     RunningApp app(withFile(saved));
     CmdListWindow w(app);

@@ -57,178 +57,159 @@ private slots:
 };
 
 void CmdListSendTest::manualStepsThroughAllRowsThenStops() {
-    PtyDevice dev("/tmp/ttCLa");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
-    w.box("CheckBox33")->click();
+    CmdListOnDevice t("/tmp/ttCLa");
+    QVERIFY(t.start());
+    t.w.box("CheckBox33")->click();
     for (int row = 1; row <= 32; ++row) {
-        w.press();
-        QCOMPARE(dev.read(1, 1000), QStringLiteral("Cmd_1_%1\r").arg(row).toLatin1());
+        t.w.press();
+        QCOMPARE(t.dev.read(1, 1000), QStringLiteral("Cmd_1_%1\r").arg(row).toLatin1());
     }
-    w.press();
-    QCOMPARE(app.modal->messages.last(), QString("The entire list of teams has been sent!"));
-    QVERIFY(dev.read(1, 100).isEmpty());
-    w.press();
-    QCOMPARE(dev.read(1, 1000), QByteArray("Cmd_1_1\r"));
+    t.w.press();
+    QCOMPARE(t.app.modal->messages.last(), QString("The entire list of teams has been sent!"));
+    QVERIFY(t.dev.read(1, 100).isEmpty());
+    t.w.press();
+    QCOMPARE(t.dev.read(1, 1000), QByteArray("Cmd_1_1\r"));
 }
 
 void CmdListSendTest::rowButtonSetsTheNextStep() {
-    PtyDevice dev("/tmp/ttCLb");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
+    CmdListOnDevice t("/tmp/ttCLb");
+    QVERIFY(t.start());
     for (int row : {7, 8})
-        w.enable(row)->click();
-    w.button("Button7")->click();
-    QCOMPARE(dev.read(1, 1000), QByteArray("Cmd_1_7\r"));
-    QCOMPARE(Colours::inputBackground(w.cmd(7)), Colours::kGreen);
-    w.press();
-    QCOMPARE(dev.read(1, 1000), QByteArray("Cmd_1_8\r"));
-    QCOMPARE(Colours::inputBackground(w.cmd(8)), Colours::kGreen);
-    QCOMPARE(Colours::inputBackground(w.tail(7)), CmdListView::windowColour());
-    QVERIFY(!w.button("Button9")->isEnabled());
+        t.w.enable(row)->click();
+    t.w.button("Button7")->click();
+    QCOMPARE(t.dev.read(1, 1000), QByteArray("Cmd_1_7\r"));
+    QCOMPARE(Colours::inputBackground(t.w.cmd(7)), Colours::kGreen);
+    t.w.press();
+    QCOMPARE(t.dev.read(1, 1000), QByteArray("Cmd_1_8\r"));
+    QCOMPARE(Colours::inputBackground(t.w.cmd(8)), Colours::kGreen);
+    QCOMPARE(Colours::inputBackground(t.w.tail(7)), CmdListView::windowColour());
+    QVERIFY(!t.w.button("Button9")->isEnabled());
 }
 
 void CmdListSendTest::allListsWalkTheRange() {
-    PtyDevice dev("/tmp/ttCLc");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
+    CmdListOnDevice t("/tmp/ttCLc");
+    QVERIFY(t.start());
     for (int list = 3; list <= 5; ++list) {
-        w.showList(list);
-        w.enable(1)->click();
+        t.w.showList(list);
+        t.w.enable(1)->click();
     }
-    w.box("isAllList")->click();
-    w.enter(w.line("LStart"), "3");
-    w.enter(w.line("LEnd"), "5");
-    w.showList(9);
+    t.w.box("isAllList")->click();
+    t.w.enter(t.w.line("LStart"), "3");
+    t.w.enter(t.w.line("LEnd"), "5");
+    t.w.showList(9);
 
-    w.press(); // outside the range: list 3 first
-    QCOMPARE(w.line("NumListEdit")->text(), QString("3"));
+    t.w.press(); // outside the range: list 3 first
+    QCOMPARE(t.w.line("NumListEdit")->text(), QString("3"));
     for (const char* sent : {"Cmd_3_1\r", "Cmd_4_1\r", "Cmd_5_1\r"}) {
         if (QByteArray(sent) != "Cmd_3_1\r")
-            w.press();
-        QCOMPARE(dev.read(1, 1000), QByteArray(sent));
+            t.w.press();
+        QCOMPARE(t.dev.read(1, 1000), QByteArray(sent));
     }
-    w.press();
-    QCOMPARE(app.modal->messages.last(), QString("All team lists have been sent!"));
-    QCOMPARE(w.line("NumListEdit")->text(), QString("5"));
-    QVERIFY(dev.read(1, 100).isEmpty());
-    w.press();
-    QCOMPARE(dev.read(1, 1000), QByteArray("Cmd_5_1\r"));
+    t.w.press();
+    QCOMPARE(t.app.modal->messages.last(), QString("All team lists have been sent!"));
+    QCOMPARE(t.w.line("NumListEdit")->text(), QString("5"));
+    QVERIFY(t.dev.read(1, 100).isEmpty());
+    t.w.press();
+    QCOMPARE(t.dev.read(1, 1000), QByteArray("Cmd_5_1\r"));
 
-    w.box("isRound")->click();
-    const int messages = app.modal->messages.size();
-    w.press();
-    QCOMPARE(dev.read(1, 1000), QByteArray("Cmd_3_1\r"));
-    QCOMPARE(w.line("NumListEdit")->text(), QString("3"));
-    QCOMPARE(app.modal->messages.size(), messages);
+    t.w.box("isRound")->click();
+    const int messages = t.app.modal->messages.size();
+    t.w.press();
+    QCOMPARE(t.dev.read(1, 1000), QByteArray("Cmd_3_1\r"));
+    QCOMPARE(t.w.line("NumListEdit")->text(), QString("3"));
+    QCOMPARE(t.app.modal->messages.size(), messages);
 
     // Choosing Auto starts at the first list of the range and marks the move.
-    w.showList(7);
-    w.find<QRadioButton>("RBModeAuto")->click();
-    QCOMPARE(w.line("NumListEdit")->text(), QString("3"));
-    QCOMPARE(Colours::inputBackground(w.line("NameList")), Colours::kYellow);
+    t.w.showList(7);
+    t.w.find<QRadioButton>("RBModeAuto")->click();
+    QCOMPARE(t.w.line("NumListEdit")->text(), QString("3"));
+    QCOMPARE(Colours::inputBackground(t.w.line("NameList")), Colours::kYellow);
 }
 
 void CmdListSendTest::dataModeBelongsToTheList() {
-    PtyDevice dev("/tmp/ttCLi");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
-    w.find<QRadioButton>("RBHEX")->click();
-    w.enable(1)->click();
-    w.enter(w.cmd(1), "41 54");
-    w.button("Button1")->click();
-    QCOMPARE(dev.read(3, 1000), QByteArray("AT\r"));
+    CmdListOnDevice t("/tmp/ttCLi");
+    QVERIFY(t.start());
+    t.w.find<QRadioButton>("RBHEX")->click();
+    t.w.enable(1)->click();
+    t.w.enter(t.w.cmd(1), "41 54");
+    t.w.button("Button1")->click();
+    QCOMPARE(t.dev.read(3, 1000), QByteArray("AT\r"));
 
-    w.showList(2);
-    QVERIFY(w.find<QRadioButton>("RBASCII")->isChecked());
-    w.showList(1);
-    QVERIFY(w.find<QRadioButton>("RBHEX")->isChecked());
-    QCOMPARE(w.form.store().list(1).HexMode(), 1);
-    QCOMPARE(w.form.store().list(2).HexMode(), 0);
+    t.w.showList(2);
+    QVERIFY(t.w.find<QRadioButton>("RBASCII")->isChecked());
+    t.w.showList(1);
+    QVERIFY(t.w.find<QRadioButton>("RBHEX")->isChecked());
+    QCOMPARE(t.w.form.store().list(1).HexMode(), 1);
+    QCOMPARE(t.w.form.store().list(2).HexMode(), 0);
 }
 
 void CmdListSendTest::autoSendsWithTheRowsPauses() {
-    PtyDevice dev("/tmp/ttCLd");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
-    w.find<QRadioButton>("RBModeAuto")->click();
-    w.enable(2)->click();
-    w.enable(5)->click();
-    QVERIFY(w.pause(2)->isEnabled() && !w.pause(3)->isEnabled());
-    QVERIFY(!w.button("Button2")->isEnabled());
-    w.enter(w.pause(2), "100");
-    w.enter(w.pause(5), "300");
+    CmdListOnDevice t("/tmp/ttCLd");
+    QVERIFY(t.start());
+    t.w.find<QRadioButton>("RBModeAuto")->click();
+    t.w.enable(2)->click();
+    t.w.enable(5)->click();
+    QVERIFY(t.w.pause(2)->isEnabled() && !t.w.pause(3)->isEnabled());
+    QVERIFY(!t.w.button("Button2")->isEnabled());
+    t.w.enter(t.w.pause(2), "100");
+    t.w.enter(t.w.pause(5), "300");
 
-    Arrivals device(dev);
-    const qsizetype messages = app.modal->messages.size();
-    w.press();
-    QCOMPARE(w.button("Button33")->text(), QString("||"));
-    QVERIFY(!w.button("ListNext")->isEnabled());
+    Arrivals device(t.dev);
+    const qsizetype messages = t.app.modal->messages.size();
+    t.w.press();
+    QCOMPARE(t.w.button("Button33")->text(), QString("||"));
+    QVERIFY(!t.w.button("ListNext")->isEnabled());
     const qint64 row2 = device.waitFor("Cmd_1_2\r");
     QVERIFY(row2 >= 0);
-    QVERIFY(w.line("Timeout")->isVisible());
-    QCOMPARE(w.line("Timeout")->geometry(), w.pause(2)->geometry());
+    QVERIFY(t.w.line("Timeout")->isVisible());
+    QCOMPARE(t.w.line("Timeout")->geometry(), t.w.pause(2)->geometry());
     const qint64 row5 = device.waitFor("Cmd_1_5\r");
     QVERIFY(row5 >= 0);
     QVERIFY2(row5 - row2 >= 90, qPrintable(QString::number(row5 - row2)));
     qint64 end = -1;
     QVERIFY(waitUntil([&] {
         end = device.clock.elapsed();
-        return app.modal->messages.size() > messages;
+        return t.app.modal->messages.size() > messages;
     }));
-    QCOMPARE(app.modal->messages.last(), QString("The whole list of the commands has been sent!"));
+    QCOMPARE(t.app.modal->messages.last(),
+             QString("The whole list of the commands has been sent!"));
     QVERIFY2(end - row5 >= 290, qPrintable(QString::number(end - row5)));
     QCOMPARE(device.lines.size(), 2);
-    QCOMPARE(w.button("Button33")->text(), QString(">"));
-    QVERIFY(!w.line("Timeout")->isVisible());
-    QVERIFY(!w.form.TimerSend().isActive());
+    QCOMPARE(t.w.button("Button33")->text(), QString(">"));
+    QVERIFY(!t.w.line("Timeout")->isVisible());
+    QVERIFY(!t.w.form.TimerSend().isActive());
 }
 
 void CmdListSendTest::autoWithoutRowsEndsAtOnce() {
-    PtyDevice dev("/tmp/ttCLe");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
-    w.find<QRadioButton>("RBModeAuto")->click();
-    const qsizetype messages = app.modal->messages.size();
-    w.press();
-    QVERIFY(waitUntil([&] { return app.modal->messages.size() > messages; }));
-    QCOMPARE(app.modal->messages.last(), QString("The whole list of the commands has been sent!"));
-    QCOMPARE(w.button("Button33")->text(), QString(">"));
-    QVERIFY(dev.read(1, 50).isEmpty());
+    CmdListOnDevice t("/tmp/ttCLe");
+    QVERIFY(t.start());
+    t.w.find<QRadioButton>("RBModeAuto")->click();
+    const qsizetype messages = t.app.modal->messages.size();
+    t.w.press();
+    QVERIFY(waitUntil([&] { return t.app.modal->messages.size() > messages; }));
+    QCOMPARE(t.app.modal->messages.last(),
+             QString("The whole list of the commands has been sent!"));
+    QCOMPARE(t.w.button("Button33")->text(), QString(">"));
+    QVERIFY(t.dev.read(1, 50).isEmpty());
 }
 
 void CmdListSendTest::pausedRunResumesAfterTheTypedCountdown() {
-    PtyDevice dev("/tmp/ttCLf");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
-    w.find<QRadioButton>("RBModeAuto")->click();
-    w.enable(1)->click();
-    w.enable(2)->click(); // both keep their pause of 1000 ms
+    CmdListOnDevice t("/tmp/ttCLf");
+    QVERIFY(t.start());
+    t.w.find<QRadioButton>("RBModeAuto")->click();
+    t.w.enable(1)->click();
+    t.w.enable(2)->click(); // both keep their pause of 1000 ms
 
-    Arrivals device(dev);
-    w.press();
+    Arrivals device(t.dev);
+    t.w.press();
     QVERIFY(device.waitFor("Cmd_1_1\r") >= 0);
-    w.press(); // pause within the first second
-    QCOMPARE(w.button("Button33")->text(), QString(">"));
-    QLineEdit* timeout = w.line("Timeout");
+    t.w.press(); // pause within the first second
+    QCOMPARE(t.w.button("Button33")->text(), QString(">"));
+    QLineEdit* timeout = t.w.line("Timeout");
     QVERIFY(timeout->isVisible());
-    w.enter(timeout, "2000");
+    t.w.enter(timeout, "2000");
     const qint64 resumed = device.clock.elapsed();
-    w.press();
+    t.w.press();
     const qint64 row2 = device.waitFor("Cmd_1_2\r", 5000);
     QVERIFY(row2 >= 0);
     QVERIFY2(row2 - resumed >= 1900, qPrintable(QString::number(row2 - resumed)));
@@ -245,7 +226,7 @@ void CmdListSendTest::closedPortShowsTheErrorWindowAndStopsTheRun() {
     QCOMPARE(app.modal->dialogsRun, QStringList({"TOpenPortError", "TOpenPortError"}));
     QCOMPARE(w.form.engine().SentCount(), 0);
 
-    QVERIFY(connectTo(app, dev.portPath()));
+    QVERIFY(connectTo(app, dev));
     w.find<QRadioButton>("RBModeAuto")->click();
     w.box("isRound")->click();
     Arrivals device(dev);
@@ -261,20 +242,17 @@ void CmdListSendTest::closedPortShowsTheErrorWindowAndStopsTheRun() {
 }
 
 void CmdListSendTest::statisticsAfterReset() {
-    PtyDevice dev("/tmp/ttCLh");
-    RunningApp app;
-    QVERIFY(connectTo(app, dev.portPath()));
-    CmdListWindow w(app);
-    QVERIFY(w.open());
-    w.box("CheckBox33")->click();
+    CmdListOnDevice t("/tmp/ttCLh");
+    QVERIFY(t.start());
+    t.w.box("CheckBox33")->click();
     for (int i = 0; i < 3; ++i) {
-        w.press();
-        dev.read(1, 1000);
+        t.w.press();
+        t.dev.read(1, 1000);
     }
-    QLabel* stat = w.find<QLabel>("StatText");
+    QLabel* stat = t.w.find<QLabel>("StatText");
     QVERIFY(
         waitUntil([&] { return stat->text().startsWith("SendPacket: 3, FreqPacket: "); }, 3000));
-    w.button("BTResetStat")->click();
+    t.w.button("BTResetStat")->click();
     QVERIFY(waitUntil([&] { return stat->text() == "SendPacket: 0, FreqPacket: 0.000"; }, 3000));
 }
 

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -38,13 +37,6 @@ struct SendApp {
         button = app.find<QPushButton>("Button49");
         progress = app.find<QLabel>("SendFileLavel");
         app.modal->messages.clear();
-    }
-    QString makeFile(const char* name, const QByteArray& bytes) {
-        const QString path = app.dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
     }
     void choose(const QString& path) {
         app.modal->fileToOpen = path;
@@ -107,7 +99,7 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     QVERIFY(t.app.find<QRadioButton>("RBASCII")->isChecked());
 
     const QByteArray file = "Hello" + pattern(125);
-    const QString path = t.makeFile("130.bin", file);
+    const QString path = writeFile(t.app, "130.bin", file);
     t.choose(path);
     QCOMPARE(t.button->text(), QStringLiteral("Stop send file"));
     QCOMPARE(t.app.find<QPlainTextEdit>("FileNameMemo")->toPlainText(), path);
@@ -142,12 +134,12 @@ void TestFileSend::largestFileIsSentByteExactAndOneMoreIsRefused() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));
 
-    t.choose(t.makeFile("too-large.bin", pattern(FileSender::BufferSize)));
+    t.choose(writeFile(t.app, "too-large.bin", pattern(FileSender::BufferSize)));
     QCOMPARE(t.app.modal->messages, QStringList{"Large file! Max size 1MB."});
     QVERIFY(t.idle());
 
     const QByteArray largest = pattern(FileSender::MaxFileSize);
-    t.choose(t.makeFile("largest.bin", largest));
+    t.choose(writeFile(t.app, "largest.bin", largest));
     QCOMPARE(t.button->text(), QStringLiteral("Stop send file"));
     const QByteArray got = t.receive(largest.size(), 240000);
     QCOMPARE(got.size(), largest.size());
@@ -160,7 +152,7 @@ void TestFileSend::largestFileIsSentByteExactAndOneMoreIsRefused() {
 void TestFileSend::emptyFileEndsAtTheNextTick() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));
-    t.choose(t.makeFile("empty.bin", {}));
+    t.choose(writeFile(t.app, "empty.bin", {}));
     QCOMPARE(t.button->text(), QStringLiteral("Stop send file"));
     QVERIFY(waitUntil([&] { return t.idle(); }));
     QCOMPARE(t.app.form().state.TxPackets, 0);
@@ -172,7 +164,7 @@ void TestFileSend::stopByTheButtonOrByClosingThePort() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));
     const QByteArray file = pattern(256 * 1024);
-    const QString path = t.makeFile("big.bin", file);
+    const QString path = writeFile(t.app, "big.bin", file);
 
     for (bool byButton : {true, false}) {
         t.choose(path);
@@ -195,7 +187,7 @@ void TestFileSend::stopByTheButtonOrByClosingThePort() {
 
 void TestFileSend::problemsAtTheStart() {
     SendApp t;
-    const QString path = t.makeFile("some.bin", "abc");
+    const QString path = writeFile(t.app, "some.bin", "abc");
     t.choose(path); // the port is closed
     QCOMPARE(t.app.modal->dialogsRun, QStringList{"TOpenPortError"});
     QVERIFY(t.idle());
@@ -219,7 +211,7 @@ void TestFileSend::problemsAtTheStart() {
 void TestFileSend::nextChunkWaitsUntilThePortHasTakenTheLast() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));
-    t.choose(t.makeFile("slow.bin", pattern(200 * 1024)));
+    t.choose(writeFile(t.app, "slow.bin", pattern(200 * 1024)));
     QVERIFY(runUntil([&] { return t.app.form().link().bytesToWrite() > 0; }, 30000));
     const QString stalled = t.progress->text();
     QTest::qWait(200);

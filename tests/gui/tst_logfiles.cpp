@@ -18,11 +18,6 @@ namespace {
 
 const QDateTime kWhen(QDate(2026, 12, 14), QTime(8, 5, 3));
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // The user's side of the two log-file questions.
 struct LogUser {
     QString prefix = QStringLiteral("LOG");
@@ -106,10 +101,10 @@ void TestLogFiles::namesTheFileAndWritesShownLinesWithCrLf() {
     QCOMPARE(t.startLog->text(), QStringLiteral("Start"));
     QCOMPARE(t.stLog->text(), QStringLiteral("Logging stop (") + path + ")");
     QVERIFY(t.opened.isEmpty());
-    QCOMPARE(fileBytes(path), QByteArray("first\r\ntwo\r\nparts\r\n"));
+    QCOMPARE(readFile(path), QByteArray("first\r\ntwo\r\nparts\r\n"));
 
     t.show("after stop");
-    QCOMPARE(fileBytes(path), QByteArray("first\r\ntwo\r\nparts\r\n"));
+    QCOMPARE(readFile(path), QByteArray("first\r\ntwo\r\nparts\r\n"));
 
     // "Yes" opens the finished file in the editor.
     t.user.openFile = true;
@@ -127,7 +122,7 @@ void TestLogFiles::secondStartInTheSameSecondReplacesTheFile() {
     t.show("second");
     t.startLog->click();
     const QString path = t.expectedPath(t.app.dir.path());
-    QCOMPARE(fileBytes(path), QByteArray("second\r\n"));
+    QCOMPARE(readFile(path), QByteArray("second\r\n"));
     QCOMPARE(QDir(t.app.dir.path()).entryList({"*.txt"}).size(), 1);
 }
 
@@ -191,7 +186,7 @@ void TestLogFiles::onlyLinesThatPassTheFilterAreWritten() {
     t.show("+CSQ: 9 OK");
     t.show("ERROR");
     t.startLog->click();
-    QCOMPARE(fileBytes(t.expectedPath(t.app.dir.path())), QByteArray("OK\r\n+CSQ: 9 OK\r\n"));
+    QCOMPARE(readFile(t.expectedPath(t.app.dir.path())), QByteArray("OK\r\n+CSQ: 9 OK\r\n"));
 }
 
 void TestLogFiles::receivedBytesAreWrittenAsTheyCame() {
@@ -208,7 +203,7 @@ void TestLogFiles::receivedBytesAreWrittenAsTheyCame() {
     const QString path = t.expectedPath(t.app.dir.path());
     QVERIFY(waitUntil([&] { return t.app.form().receiver().statistics().rxPackets() == 1; }));
     t.startLog->click();
-    QCOMPARE(fileBytes(path), high + "\r\n");
+    QCOMPARE(readFile(path), high + "\r\n");
 }
 
 void TestLogFiles::linesReachTheDiskWhileLoggingAndAtShutdown() {
@@ -216,13 +211,13 @@ void TestLogFiles::linesReachTheDiskWhileLoggingAndAtShutdown() {
     t.startLog->click();
     const QString path = t.expectedPath(t.app.dir.path());
     t.show("soon on disk");
-    QVERIFY(waitUntil([&] { return fileBytes(path) == "soon on disk\r\n"; }));
+    QVERIFY(waitUntil([&] { return readFile(path) == "soon on disk\r\n"; }));
     QCOMPARE(t.startLog->text(), QStringLiteral("Stop"));
 
     t.show("written by the shutdown");
     const QString status = t.stLog->text();
     t.app.form().FormClose();
-    QCOMPARE(fileBytes(path), QByteArray("soon on disk\r\nwritten by the shutdown\r\n"));
+    QCOMPARE(readFile(path), QByteArray("soon on disk\r\nwritten by the shutdown\r\n"));
     QCOMPARE(t.stLog->text(), status);
     QVERIFY(!t.app.form().state.LogFileOpen);
 }

@@ -31,9 +31,7 @@ private slots:
             CmdHistory h;
             for (const char* c : {"01 FF", "10 20", "01 02"})
                 h.record(c);
-            QFile f(dir + QStringLiteral("/OldCmdList"));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(h.toFileBytes());
+            QVERIFY(writeFile(dir + QStringLiteral("/OldCmdList"), h.toFileBytes()));
         });
         showActive(app);
         auto* console = app.find<QLineEdit>("MainStrCmd");

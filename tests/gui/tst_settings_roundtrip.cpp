@@ -152,11 +152,11 @@ void TstSettingsRoundTrip::sendModeCodeOnStart() {
     RunningApp app;
     app.form().ui.RBWC->click();
     app.form().close();
-    QByteArray record = readWorkFile(app, kCfgVexaFileName);
+    QByteArray record = readFile(app.dir.filePath(kCfgVexaFileName));
     QCOMPARE(record.size(), MainSettings::kSize);
     QCOMPARE(int(record[298]), 2);
     record[298] = char(code);
-    writeWorkFile(app.dir.path(), kCfgVexaFileName, record);
+    writeFile(app, kCfgVexaFileName, record);
 
     restart(app);
     QVERIFY(app.find<QRadioButton>(checked.toLatin1().constData())->isChecked());
@@ -187,7 +187,8 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp_data() {
 void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     QFETCH(QByteArray, file);
     QFETCH(bool, reported);
-    RunningApp app([&](const QString& dir) { writeWorkFile(dir, kCfgVexaFileName, file); });
+    RunningApp app(
+        [&](const QString& dir) { writeFile(QDir(dir).filePath(kCfgVexaFileName), file); });
     const TerminalState& state = app.form().state;
     MainControls& ui = app.form().ui;
 
@@ -219,8 +220,8 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     }
     // A shutdown after such a start writes a whole, sound record.
     QVERIFY(app.form().close());
-    const MainSettings saved(readWorkFile(app, kCfgVexaFileName));
-    QCOMPARE(readWorkFile(app, kCfgVexaFileName).size(), MainSettings::kSize);
+    const MainSettings saved(readFile(app.dir.filePath(kCfgVexaFileName)));
+    QCOMPARE(readFile(app.dir.filePath(kCfgVexaFileName)).size(), MainSettings::kSize);
     QCOMPARE(saved.fontSize(), state.LogFontSize);
 }
 
@@ -245,7 +246,7 @@ void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {
 
     QVERIFY(QDir().rmdir(cfg));
     QVERIFY(app.form().close());
-    QCOMPARE(readWorkFile(app, kCfgVexaFileName).size(), MainSettings::kSize);
+    QCOMPARE(readFile(app.dir.filePath(kCfgVexaFileName)).size(), MainSettings::kSize);
     QVERIFY(QFile::exists(macros));
 }
 

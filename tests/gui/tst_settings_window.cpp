@@ -151,7 +151,7 @@ void TstSettingsWindow::directoriesSurviveRestart() {
     QCOMPARE(shown[0], QStringLiteral("/home/u/logs/"));
     QCOMPARE(shown[1], QStringLiteral("/home/u/cmd/"));
     QCOMPARE(shown[2], QStringLiteral("/home/u/data/"));
-    const MainSettings file(readWorkFile(app, kCfgVexaFileName));
+    const MainSettings file(readFile(app.dir.filePath(kCfgVexaFileName)));
     QCOMPARE(file.LogDir(), QStringLiteral("/home/u/logs/"));
 }
 

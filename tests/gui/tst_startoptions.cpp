@@ -38,10 +38,8 @@ private slots:
         QCOMPARE(logs.size(), 1);
 
         dev.write(QByteArray("\x01\x02", 2));
-        QVERIFY(waitUntil([&] {
-            QFile f(app.dir.filePath(logs.first()));
-            return f.open(QIODevice::ReadOnly) && f.readAll() == QByteArray("01 02 \r\n");
-        }));
+        QVERIFY(waitUntil(
+            [&] { return readFile(app.dir.filePath(logs.first())) == QByteArray("01 02 \r\n"); }));
     }
 
     void aPrefixWithASeparatorIsRefused() {
