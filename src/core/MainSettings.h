@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-
 // The bits of a stored font style byte.
 namespace FontStyle {
 inline constexpr std::uint8_t Bold = 0x01;

@@ -51,8 +51,8 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
 
     // Checksums in the tail are always those of the console line in the window's data
     // mode, whichever command goes out (a macro, a file line, a command list row).
-    const QByteArray converted = SendEncoding::ConvAddStr(
-        tail, CodePage::encode(ui.MainStrCmd->text()), m_state.HexMode);
+    const QByteArray converted =
+        SendEncoding::ConvAddStr(tail, CodePage::encode(ui.MainStrCmd->text()), m_state.HexMode);
     const SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
 
     m_link.purge();

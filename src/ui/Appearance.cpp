@@ -97,10 +97,9 @@ Appearance::Appearance(MainControls& controls, TerminalState& state, MainSetting
 
 void Appearance::applyStartColours() {
     m_background = ColourValue::kButtonFace;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.MainWindow, ui.MainWindowAdd,
-                                                      ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd,
-                                                      ui.LBTail, ui.CBLists, ui.FiltrLog,
-                                                      ui.FileNameMemo})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd, ui.LBTail,
+             ui.CBLists, ui.FiltrLog, ui.FileNameMemo})
         Colours::setInputBackground(w, background(m_background));
 }
 

@@ -73,9 +73,12 @@ private slots:
         QTest::addColumn<bool>("windowHex");
         QTest::addColumn<QByteArray>("tail");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("ASCII console") << "AB" << false << QByteArray("[SUM_8(0..n)]$0D") << QByteArray("XYZ83");
-        QTest::newRow("empty console") << "" << false << QByteArray("[FF - SUM_8(0..n)]$0D") << QByteArray("XYZFF");
-        QTest::newRow("HEX console, ASCII send") << "01 02 04" << true << QByteArray("[XOR_8 (0..n)]$0D") << QByteArray("XYZ07");
+        QTest::newRow("ASCII console")
+            << "AB" << false << QByteArray("[SUM_8(0..n)]$0D") << QByteArray("XYZ83");
+        QTest::newRow("empty console")
+            << "" << false << QByteArray("[FF - SUM_8(0..n)]$0D") << QByteArray("XYZFF");
+        QTest::newRow("HEX console, ASCII send")
+            << "01 02 04" << true << QByteArray("[XOR_8 (0..n)]$0D") << QByteArray("XYZ07");
     }
     void checksumIsThatOfTheConsoleLine() {
         QFETCH(QString, console);

@@ -41,7 +41,8 @@ struct Connected {
         return ui().MainWindowAdd->toPlainText().split(QLatin1Char('\n'));
     }
     bool waitRead(int packets, int ms = 3000) {
-        return waitUntil([&] { return app.form().receiver().statistics().rxPackets() >= packets; }, ms);
+        return waitUntil([&] { return app.form().receiver().statistics().rxPackets() >= packets; },
+                         ms);
     }
 };
 
