@@ -18,6 +18,9 @@
 
 namespace {
 
+// The exit code of a command line the program cannot follow.
+constexpr int kUsageError = 2;
+
 // The stored files live here; the per-user data directory unless told otherwise.
 QString resolveWorkDir(const QString& requested) {
     QString dir = requested;
@@ -25,61 +28,6 @@ QString resolveWorkDir(const QString& requested) {
         dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dir);
     return QDir(dir).absolutePath();
-}
-
-StartOptionsParse parseArguments(QCommandLineParser& parser, const QCoreApplication& app) {
-    parser.setApplicationDescription(
-        QStringLiteral("Terminal for one serial port.\n"
-                       "--port, --baud, --connect, --log, --timerx and --hex are applied over the "
-                       "stored settings."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption workDir(
-        QStringLiteral("workdir"),
-        QStringLiteral("Directory of the stored files (macros, history, settings)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Port name (ttyUSB0) or device path."),
-                                  QStringLiteral("NAME"));
-    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Baud rate."),
-                                  QStringLiteral("N"));
-    const QCommandLineOption connect(QStringLiteral("connect"),
-                                     QStringLiteral("Connect at start."));
-    const QCommandLineOption log(
-        QStringLiteral("log"),
-        QStringLiteral("Start a log file at start, named as \"Start\" names it."),
-        QStringLiteral("PREFIX"));
-    const QCommandLineOption timerx(
-        QStringLiteral("timerx"), QStringLiteral("Receive time-out in ms."), QStringLiteral("MS"));
-    const QCommandLineOption hex(QStringLiteral("hex"), QStringLiteral("HEX data mode."));
-    QCommandLineOption bench(QStringLiteral("bench"),
-                             QStringLiteral("Report measurements for the benchmarks."));
-    bench.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({workDir, port, baud, connect, log, timerx, hex, bench});
-    parser.process(app);
-
-    StartOptionsParse result;
-    StartOptions& o = result.options;
-    o.workDir = parser.value(workDir);
-    if (parser.isSet(port))
-        o.port = parser.value(port);
-    if (parser.isSet(baud))
-        o.baud = parser.value(baud);
-    o.connect = parser.isSet(connect);
-    if (parser.isSet(log))
-        o.logPrefix = parser.value(log);
-    if (parser.isSet(timerx)) {
-        bool ok = false;
-        const int ms = parser.value(timerx).toInt(&ok);
-        if (!ok || ms < 0 || ms > 100000)
-            result.error =
-                QStringLiteral("--timerx takes a whole number of milliseconds from 0 to 100000");
-        else
-            o.timeRx = ms;
-    }
-    o.hex = parser.isSet(hex);
-    o.bench = parser.isSet(bench);
-    return result;
 }
 
 // --help and --version answer on the terminal, with no display needed.
@@ -100,26 +48,29 @@ void nameApplication() {
 } // namespace
 
 int runParvelo(int argc, char** argv) {
+    nameApplication();
+    StartOptionParser options;
     if (onlyAsksForText(argc, argv)) {
         QCoreApplication app(argc, argv);
-        nameApplication();
-        QCommandLineParser parser;
-        parseArguments(parser, app); // prints and exits
+        options.parser().process(app); // prints and exits
         return 0;
     }
-    QApplication app(argc, argv);
-    nameApplication();
-
-    QCommandLineParser parser;
-    const StartOptionsParse parsed = parseArguments(parser, app);
+    // Checked before the application object exists: a wrong option is told on the terminal
+    // even where no display can be had.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptionsParse parsed = options.parse(arguments);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(stderr, "parvelo: %s\n", qPrintable(parsed.error));
-        return 2;
+        std::fprintf(stderr, "parvelo: %s\nTry 'parvelo --help'.\n", qPrintable(parsed.error));
+        return kUsageError;
     }
+    QApplication app(argc, argv);
+
     const QString dir = resolveWorkDir(parsed.options.workDir);
     if (!QDir(dir).exists()) {
         std::fprintf(stderr, "parvelo: cannot use the working directory %s\n", qPrintable(dir));
-        return 2;
+        return kUsageError;
     }
 
     // A signal may come while start-up still shows a message: every message of the

@@ -2,9 +2,12 @@
 
 #include "core/AppInfo.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 
 void WidgetModalHost::showMessage(const QString& text) {
@@ -25,10 +28,41 @@ QString WidgetModalHost::chooseFolder(QWidget* parent, const QString& prompt, co
     return QFileDialog::getExistingDirectory(parent ? parent : m_parent, prompt, dir);
 }
 
-std::optional<QFont> WidgetModalHost::chooseFont(QWidget* parent, const QFont& initial) {
+namespace {
+
+// The dialog shows the styles its family lists. A generic family ("monospace") lists no
+// bold one, so a bold font would open as Normal and come back without its bold: it is
+// preset with a real family that has the font's weight and slant, the resolved one first.
+QFont fontDialogPreset(const QFont& font) {
+    const QString resolved = QFontInfo(font).family();
+    QStringList families{resolved};
+    for (const QString& family : QFontDatabase::families())
+        if (family != resolved && QFontDatabase::isFixedPitch(family))
+            families << family;
+    for (const QString& family : families) {
+        for (const QString& style : QFontDatabase::styles(family)) {
+            if (QFontDatabase::bold(family, style) == font.bold() &&
+                QFontDatabase::italic(family, style) == font.italic()) {
+                QFont preset = font;
+                preset.setFamily(family);
+                preset.setStyleName(style);
+                return preset;
+            }
+        }
+    }
+    return font;
+}
+
+} // namespace
+
+std::optional<FontChoice> WidgetModalHost::chooseFont(QWidget* parent, const FontChoice& initial) {
+    QWidget* owner = parent ? parent : m_parent;
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent ? parent : m_parent);
+    const QFont font = QFontDialog::getFont(&ok, fontDialogPreset(initial.font), owner);
     if (!ok)
         return std::nullopt;
-    return font;
+    // Qt's font dialog has no colour: the colour dialog follows, preset with the current one.
+    const QColor colour =
+        QColorDialog::getColor(initial.colour, owner, QStringLiteral("Font colour"));
+    return FontChoice{font, colour.isValid() ? colour : initial.colour};
 }

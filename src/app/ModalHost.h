@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -7,6 +8,12 @@
 
 class QDialog;
 class QWidget;
+
+// The log font as the font dialog offers it: the typeface's size and style, and a colour.
+struct FontChoice {
+    QFont font;
+    QColor colour;
+};
 
 // Every question the program puts to the user passes through here, so that the
 // windows can be driven by tests without a real modal ever waiting.
@@ -21,7 +28,8 @@ public:
     virtual QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
     // A directory, without a trailing separator; empty when cancelled. prompt says what it is for.
     virtual QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) = 0;
-    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+    // Nothing when the user cancels the font; a cancelled colour keeps the initial one.
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) = 0;
 };
 
 // The real dialogs.
@@ -34,7 +42,7 @@ public:
     int runDialog(QDialog* dialog) override;
     QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) override;
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) override;
 
 private:
     QWidget* m_parent;

@@ -2,6 +2,7 @@
 
 #include "app/ModalHost.h"
 #include "app/StartOptions.h"
+#include "app/StartOverrides.h"
 #include "cmdlist/TForm7.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
@@ -142,6 +143,13 @@ void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
 }
 
 void TForm1::applyStartOptions(const StartOptions& options) {
+    m_startOverrides.remember(options, mainSettings, state.CurrentList,
+                              m_macroPanel->currentList().isHex());
+    // Only a user's click makes the data mode his own; the option's switch is not one.
+    connect(ui.RBASCII, &QRadioButton::clicked, this,
+            [this] { m_startOverrides.dataModeChosenByUser(); });
+    connect(ui.RBHEX, &QRadioButton::clicked, this,
+            [this] { m_startOverrides.dataModeChosenByUser(); });
     if (options.port)
         ui.ComPort->setEditText(*options.port);
     if (options.baud)
@@ -149,9 +157,9 @@ void TForm1::applyStartOptions(const StartOptions& options) {
     if (options.timeRx)
         m_receiver->setTimeRx(*options.timeRx);
     if (options.hex && !ui.RBHEX->isChecked())
-        ui.RBHEX->click();
+        m_macroPanel->HexSelect();
     if (options.connect && state.Connected == 0)
-        ui.BTConnect->click();
+        m_connection->BTConnectClick();
     if (options.logPrefix)
         m_logFiles->startWithPrefix(*options.logPrefix);
 }
@@ -325,6 +333,9 @@ bool TForm1::FormClose() {
         m_modal.showMessage(historyError);
     m_logFiles->closeAtShutdown();
     gatherSettings(mainSettings, ui, state, *m_appearance);
+    m_startOverrides.restoreUnchanged(
+        {ui.ComPort->currentText(), ui.BaudRate->currentText(), state.TimeRx}, mainSettings,
+        macroStore);
     const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
     if (!settingsError.isEmpty()) {
         m_modal.showMessage(settingsError);

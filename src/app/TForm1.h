@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StartOverrides.h"
 #include "core/CmdHistory.h"
 #include "core/MacroStore.h"
 #include "core/MainSettings.h"
@@ -57,7 +58,7 @@ public:
     bool FormClose();
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
-    // Applies the command line over the stored settings, as a user would click.
+    // Applies the command line over the stored settings for this run, as a user would.
     void applyStartOptions(const StartOptions& options);
     void attachMacroEditor(TFormEditHelpCmd* editor);
     // The command list window, which saves its store at shutdown while it is open.
@@ -137,4 +138,5 @@ private:
     TForm7* m_cmdList = nullptr;
     bool m_closed = false;
     QTimer m_clockTimer;
+    StartOverrides m_startOverrides;
 };

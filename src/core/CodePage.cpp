@@ -51,9 +51,15 @@ char fromUnicode(QChar ch) {
 }
 
 QByteArray encode(const QString& text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = fromUnicode(text.at(i));
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        // A character beyond the 16-bit range is a surrogate pair: one character, one '?'.
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        out += fromUnicode(ch);
+    }
     return out;
 }
 

@@ -89,3 +89,21 @@ MainSettingsRead ReadMainSettings(MainSettings& settings, const QString& path) {
 QString WriteMainSettings(const MainSettings& settings, const QString& path) {
     return writeFileAtomically(path, settings.raw());
 }
+
+void MainSettings::copyField(PortField field, const MainSettings& from) {
+    const auto copy = [&](qsizetype offset, qsizetype size) {
+        m_raw.replace(offset, size, from.m_raw.mid(offset, size));
+    };
+    switch (field) {
+    case PortField::PortName:
+        copy(kPortName, 1 + kPortNameMax);
+        break;
+    case PortField::BaudRate:
+        copy(kBaudIndex, 1);
+        copy(kBaudText, 1 + kBaudTextMax);
+        break;
+    case PortField::TimeRx:
+        copy(kTimeRx, 4);
+        break;
+    }
+}

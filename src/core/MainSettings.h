@@ -32,6 +32,12 @@ public:
     explicit MainSettings(const QByteArray& record);
     const QByteArray& raw() const { return m_raw; }
 
+    // The port bar's fields, each with every byte of its stretch of the record.
+    enum class PortField { PortName, BaudRate, TimeRx };
+    // Takes the field's bytes from another record, as they are (a field written in between
+    // may have left bytes behind its text that a plain write would not take back).
+    void copyField(PortField field, const MainSettings& from);
+
     // The log font: the first 12 bytes of the record.
     std::int32_t fontSize() const { return i32(kFontSize); }
     void setFontSize(std::int32_t points) { setI32(kFontSize, points); }
@@ -41,7 +47,15 @@ public:
     void setFontStyle(std::uint8_t style) { setU8(kFontStyle, style); }
 
     QString portName() const { return text(kPortName, kPortNameMax); }
-    void setPortName(const QString& name) { setText(kPortName, kPortNameMax, name); }
+    // A longer name cut to the field would name another device, or none: the stored name
+    // stays, and false says so.
+    bool setPortName(const QString& name) {
+        if (name.size() > kPortNameMax)
+            return false;
+        setText(kPortName, kPortNameMax, name);
+        return true;
+    }
+    static constexpr int kPortNameMax = 10;
     // List positions; 255 is no selection.
     std::uint8_t baudRateIndex() const { return u8(kBaudIndex); }
     void setBaudRateIndex(std::uint8_t index) { setU8(kBaudIndex, index); }
@@ -132,7 +146,6 @@ private:
     static constexpr qsizetype kLogDir = 1088;
     static constexpr qsizetype kCmdDir = 1339;
     static constexpr qsizetype kDataDir = 1590;
-    static constexpr int kPortNameMax = 10;
     static constexpr int kLineMax = 250;
     static constexpr int kBaudTextMax = 255;
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& state, SerialLink& link,
                                      IModalHost& modal, QObject* parent)
@@ -34,6 +35,7 @@ ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& stat
     });
     ui.BaudRate->lineEdit()->installEventFilter(this);
     ui.BaudRate->installEventFilter(this);
+    m_stopBitsHint = ui.ComStopBits->toolTip();
 }
 
 void ConnectionControl::ScanComPorts() {
@@ -71,13 +73,25 @@ bool ConnectionControl::OpenComPort() {
     }
     if (!m_link.open(check.settings))
         return false;
+    showStopBitsNote(stopBitsNote(check.settings));
     emit portOpened();
     return true;
+}
+
+// Said once per open, where the user looks at the stop bits: in their box's hint, which
+// pops up beside it, and not in a box to dismiss at every connect.
+void ConnectionControl::showStopBitsNote(const QString& note) {
+    ui.ComStopBits->setToolTip(note.isEmpty() ? m_stopBitsHint
+                                              : m_stopBitsHint + QStringLiteral(": ") + note);
+    if (!note.isEmpty() && ui.ComStopBits->isVisible())
+        QToolTip::showText(ui.ComStopBits->mapToGlobal(QPoint(0, ui.ComStopBits->height())), note,
+                           ui.ComStopBits);
 }
 
 void ConnectionControl::CloseComPort() {
     if (!m_link.isOpen())
         return;
+    showStopBitsNote(QString());
     m_link.close();
     emit portClosed();
 }
@@ -148,14 +162,19 @@ void ConnectionControl::AutoConnectClick() {
             QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!"));
 }
 
-bool ConnectionControl::eventFilter(QObject* watched, QEvent* event) {
+bool ConnectionControl::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         Colours::resetInputBackground(ui.BaudRate);
-    } else if (event->type() == QEvent::KeyPress && watched == ui.BaudRate->lineEdit()) {
+    } else if (event->type() == QEvent::KeyPress) {
+        // Real typing reaches the focused combo box, which passes the key to its line edit
+        // by a direct call that no filter of the line edit sees; keys sent to the line edit
+        // itself come here as well.
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.isEmpty())
             return false; // navigation and editing keys are not characters
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false; // moving on to the next control is no typing
         Colours::resetInputBackground(ui.BaudRate);
         const QChar ch = text.at(0);
         const bool allowed = ch.isDigit() && ch.unicode() < 128;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 struct MainControls;
@@ -44,6 +45,7 @@ protected:
 
 private:
     void lockLineControls(bool locked);
+    void showStopBitsNote(const QString& note);
     void onReconnectSettled();
 
     MainControls& ui;
@@ -52,5 +54,6 @@ private:
     IModalHost& m_modal;
     QTimer m_checkConnect;
     QTimer m_settling;
+    QString m_stopBitsHint;          // the box's own hint, which a note on the stop bits extends
     bool m_lineProblemShown = false; // the last open failed on a reported line setting
 };

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "ui/WidgetFactory.h"
+
 namespace {
 
 // Drawn rather than shipped, so the picture always matches the window's size.
@@ -69,6 +71,13 @@ TOpenPortError::TOpenPortError(QWidget* parent) : QDialog(parent) {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(492, 284, 61, 45);
     connect(Button1, &QPushButton::clicked, this, &TOpenPortError::Button1Click);
+}
+
+// A dialog opens over its parent by default; this one belongs in the middle of the screen
+// the main window is on.
+void TOpenPortError::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(this);
 }
 
 void TOpenPortError::Button1Click() {

@@ -16,6 +16,9 @@ signals:
     // The main window connects this to a click of its connect button.
     void openPortRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Button1Click();
 };

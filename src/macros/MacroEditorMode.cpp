@@ -42,6 +42,8 @@ void MacroEditorMode::switchOn() {
         w->show();
     ui.STLog->hide();
     ui.ButtonReadFile->hide();
+    // The edit lines take the limit of the view they show, however that view was chosen.
+    m_panel.applyViewLimit();
     m_panel.ReadListCmd(m_state.CurrentList);
     for (QPushButton* b : ui.CmdButtons)
         b->hide();

@@ -51,6 +51,7 @@ MacroPanel::MacroPanel(MainControls& controls, TerminalState& state, MacroStore&
     // Only a user's choice stores the data mode; showing a list must not rewrite it.
     connect(ui.RBASCII, &QRadioButton::clicked, this, &MacroPanel::AsciiSelect);
     connect(ui.RBHEX, &QRadioButton::clicked, this, &MacroPanel::HexSelect);
+    applyViewLimit();
     ui.CBLists->installEventFilter(this);
     ui.CBLists->view()->viewport()->installEventFilter(this);
     ui.STListName->installEventFilter(this);
@@ -238,6 +239,10 @@ void MacroPanel::STListNameDblClick() {
 void MacroPanel::setViewLimit(int maxLength) {
     for (QLineEdit* e : ui.CmdEdits)
         e->setMaxLength(maxLength);
+}
+
+void MacroPanel::applyViewLimit() {
+    setViewLimit(view() == MacroView::Commands ? kCommandEditLimit : kNameEditLimit);
 }
 
 void MacroPanel::RBNameClick() {

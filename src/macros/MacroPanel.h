@@ -49,6 +49,8 @@ public:
     void HexSelect();
 
     MacroView view() const;
+    // The edit lines hold at most what the shown view may hold.
+    void applyViewLimit();
     bool editorMode() const;
     void setEditCmdIndex(int k) { m_editCmdIndex = k; }
     MacroStore& store() { return m_store; }

@@ -48,3 +48,11 @@ QString lineProblemText(LineProblem problem) {
     }
     return {};
 }
+
+QString stopBitsNote(const LineSettings& settings) {
+    if (settings.stopBitsIndex != 1 || settings.dataBits == 5)
+        return {};
+    return QStringLiteral("1,5 stop bits exist only with 5 data bits: 2 stop bits are used "
+                          "with %1 data bits")
+        .arg(settings.dataBits);
+}

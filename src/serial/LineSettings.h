@@ -37,5 +37,9 @@ QString devicePathFor(const QString& portText);
 
 LineCheck checkLineRequest(const LineRequest& request);
 
+// The line knows one or two stop bits: "1,5" sets two, which a UART sends as one and a
+// half only at five data bits. At six to eight it sends two; this says so, or is empty.
+QString stopBitsNote(const LineSettings& settings);
+
 // The message shown for a problem, or an empty string.
 QString lineProblemText(LineProblem problem);

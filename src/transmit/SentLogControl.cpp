@@ -46,6 +46,10 @@ void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
     if (!m_window)
         return;
     QString text = LogViews::displayText(line);
+    // The command's own line end (the usual CR tail) ends this line; kept, it would add
+    // an empty line per send and empty the window after half the sends.
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     if (m_settings.ShowSendMode())
         text.prepend(hexMode ? QStringLiteral("[H] ") : QStringLiteral("[A] "));
     m_window->addLine(text);

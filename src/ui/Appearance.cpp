@@ -147,11 +147,16 @@ void Appearance::BTFontClick() {
     QFont initial = ui.MainWindow->font();
     if (validSize(LogFont.size))
         initial = withSizeAndStyle(initial, LogFont.size, LogFont.style);
-    // Qt's font dialog offers no colour: the log font keeps the colour it has.
-    if (const std::optional<QFont> chosen = m_modal.chooseFont(ui.MainWindow->window(), initial)) {
-        if (chosen->pointSize() > 0)
-            LogFont.size = chosen->pointSize();
-        LogFont.style = styleOf(*chosen);
+    const QColor colour = foreground(LogFont.colour);
+    if (const std::optional<FontChoice> chosen =
+            m_modal.chooseFont(ui.MainWindow->window(), {initial, colour})) {
+        if (chosen->font.pointSize() > 0)
+            LogFont.size = chosen->font.pointSize();
+        LogFont.style = styleOf(chosen->font);
+        // An unchanged colour keeps its stored value, which may name a system colour.
+        if (chosen->colour != colour)
+            LogFont.colour = ColourValue::direct(chosen->colour.red(), chosen->colour.green(),
+                                                 chosen->colour.blue());
         SetFontStyle(LogFont);
     }
     setOpenMark(ui.BTFont, false);

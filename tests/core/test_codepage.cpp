@@ -34,3 +34,18 @@ TEST(CodePage, UnrepresentableBecomesQuestionMark) {
     EXPECT_EQ(CodePage::encode(QStringLiteral("Привет ✓ €")),
               QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ? \x88"));
 }
+
+TEST(CodePage, EachUnrepresentableCharacterIsOneQuestionMark) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("a😀b"), "a?b"},        // beyond 16 bits: a surrogate pair
+        {QStringLiteral("😀😀"), "??"},          // two pairs in a row
+        {QString(QChar(0xD83D)) + u'x', "?x"}, // a lone high surrogate
+        {QString(QChar(0xDE00)) + u'x', "?x"}, // a lone low surrogate
+        {QString(u'x') + QChar(0xD83D), "x?"}, // a high surrogate at the very end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CodePage::encode(c.text), c.bytes) << c.text.toStdString();
+}

@@ -30,6 +30,17 @@ struct SettingsFile : ::testing::Test {
 
 // Every field is written over a record of 0xAA bytes: the image shows each field at its
 // offset and size, and every byte no field owns must come back as 0xAA.
+// Cut to the field, /dev/serial/by-id/usb-FTDI... would become "/dev/seria": a name that
+// opens nothing, or another device. The name stored before stays.
+TEST(MainSettingsPortName, ANameLongerThanTheFieldKeepsTheStoredName) {
+    MainSettings s;
+    EXPECT_TRUE(s.setPortName("ttyUSB0"));
+    EXPECT_FALSE(s.setPortName("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"));
+    EXPECT_EQ(s.portName(), "ttyUSB0");
+    EXPECT_TRUE(s.setPortName("/tmp/ttT07"));
+    EXPECT_EQ(s.portName(), "/tmp/ttT07");
+}
+
 TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
     const QByteArray original(MainSettings::kSize, char(0xAA));
     writeAll(path, original);
@@ -40,7 +51,7 @@ TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
     s.setFontSize(11);
     s.setFontColor(0xFF000005u);
     s.setFontStyle(with(with(0, Bold, true), Underline, true));
-    s.setPortName("ttyUSB0123ab");
+    s.setPortName("ttyUSB0123");
     s.setBaudRateIndex(255);
     s.setDataBitsIndex(3);
     s.setStopBitsIndex(2);

@@ -17,6 +17,8 @@ public:
     QString folderToChoose;
     QStringList folderPrompts;
     std::optional<QFont> fontToChoose;
+    std::optional<QColor> colourToChoose;      // none: the colour dialog is cancelled
+    std::optional<FontChoice> fontDialogStart; // what the last font dialog was preset with
     // Acts inside the modal run of one of the program's windows (for example, press its button).
     std::function<int(QDialog*)> onDialog;
 
@@ -34,5 +36,10 @@ public:
         folderPrompts << prompt;
         return folderToChoose;
     }
-    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return fontToChoose; }
+    std::optional<FontChoice> chooseFont(QWidget*, const FontChoice& initial) override {
+        fontDialogStart = initial;
+        if (!fontToChoose)
+            return std::nullopt;
+        return FontChoice{*fontToChoose, colourToChoose.value_or(initial.colour)};
+    }
 };

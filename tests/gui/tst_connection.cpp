@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <unistd.h>
@@ -48,6 +49,8 @@ class TestConnection : public QObject {
 private slots:
     void firstStartInEmptyDirectory();
     void connectAndDisconnect();
+    void oneAndAHalfStopBitsAreNamedForWhatTheLineSends_data();
+    void oneAndAHalfStopBitsAreNamedForWhatTheLineSends();
     void refusals_data();
     void refusals();
     void secondOpenerIsRefused();
@@ -55,6 +58,7 @@ private slots:
     void autoReconnectAndSendOnConnect();
     void unplugWithoutAutoConnectChangesNothing();
     void openPortButtonConnects();
+    void openPortWindowIsCentredOnTheScreen();
 };
 
 void TestConnection::firstStartInEmptyDirectory() {
@@ -115,6 +119,41 @@ void TestConnection::connectAndDisconnect() {
     QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
     QVERIFY(lineControlsEnabled(app));
     QCOMPARE(app.modal->messages.size(), 2); // only the first-start notes
+}
+
+void TestConnection::oneAndAHalfStopBitsAreNamedForWhatTheLineSends_data() {
+    QTest::addColumn<int>("bitsIndex");
+    QTest::addColumn<int>("stopIndex");
+    QTest::addColumn<QString>("hint");
+    const QString note = QStringLiteral("StopBit: 1,5 stop bits exist only with 5 data bits: 2 "
+                                        "stop bits are used with %1 data bits");
+    QTest::newRow("1,5 at 8 bits") << 3 << 1 << note.arg(8);
+    QTest::newRow("1,5 at 6 bits") << 1 << 1 << note.arg(6);
+    QTest::newRow("1,5 at 5 bits") << 0 << 1 << "StopBit";
+    QTest::newRow("2 at 8 bits") << 3 << 2 << "StopBit";
+}
+
+// The setting stays; the user learns once per open what the line does with it, in the
+// stop-bits box's hint, with no message box to dismiss.
+void TestConnection::oneAndAHalfStopBitsAreNamedForWhatTheLineSends() {
+    QFETCH(int, bitsIndex);
+    QFETCH(int, stopIndex);
+    QFETCH(QString, hint);
+    PtyDevice dev(linkName("h"));
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(dev.portPath());
+    ui.ComBits->setCurrentIndex(bitsIndex);
+    ui.ComStopBits->setCurrentIndex(stopIndex);
+    app.modal->messages.clear();
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(ui.ComStopBits->toolTip(), hint);
+    QCOMPARE(ui.ComStopBits->currentIndex(), stopIndex);
+    QCOMPARE(dev.stopBits(), stopIndex == 0 ? 1 : 2);
+    QVERIFY(app.modal->messages.isEmpty());
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QCOMPARE(ui.ComStopBits->toolTip(), QStringLiteral("StopBit"));
 }
 
 void TestConnection::refusals_data() {
@@ -178,25 +217,42 @@ void TestConnection::secondOpenerIsRefused() {
     QVERIFY(lineControlsEnabled(app));
 }
 
+// Typed as a user types: the box is focused by a click and the keys go to whatever has
+// the focus. The combo box hands keys to its line edit directly, past that edit's filters.
 void TestConnection::baudRateKeyFilter() {
     RunningApp app;
-    QComboBox* baud = app.form().ui.BaudRate;
+    TForm1& form = app.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QComboBox* baud = form.ui.BaudRate;
     baud->setEditText(QString());
-    QTest::keyClicks(baud->lineEdit(), QStringLiteral("12a3x;4"));
-    QCOMPARE(baud->currentText(), QStringLiteral("1234"));
-    QTest::keyClick(baud->lineEdit(), Qt::Key_Backspace);
-    QCOMPARE(baud->currentText(), QStringLiteral("123"));
+    QTest::mouseClick(baud->lineEdit(), Qt::LeftButton);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused == baud || focused == baud->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9600a-. Z;"));
+    QCOMPARE(baud->currentText(), QStringLiteral("9600"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(baud->currentText(), QStringLiteral("960"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QCOMPARE(baud->currentText(), QStringLiteral("1960"));
 
     // Eight characters or more: red, and the port opens at 1200 baud.
     PtyDevice dev(linkName("k"));
-    app.form().ui.ComPort->setEditText(dev.portPath());
+    form.ui.ComPort->setEditText(dev.portPath());
     baud->setEditText(QStringLiteral("12345678"));
-    QTest::mouseClick(app.form().ui.BTConnect, Qt::LeftButton);
-    QVERIFY(app.form().GetPortIsOpen());
+    QTest::mouseClick(form.ui.BTConnect, Qt::LeftButton);
+    QVERIFY(form.GetPortIsOpen());
     QCOMPARE(dev.baudRate(), 1200);
     QCOMPARE(Colours::inputBackground(baud), Colours::kRed);
-    QTest::mouseClick(app.form().ui.BTConnect, Qt::LeftButton);
-    QTest::keyClick(baud->lineEdit(), Qt::Key_1);
+    QTest::mouseClick(form.ui.BTConnect, Qt::LeftButton);
+
+    // A key typed into the focused box takes the red away (Tab brings the focus back).
+    form.ui.ComPort->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() == baud || QApplication::focusWidget() == baud->lineEdit());
+    QCOMPARE(Colours::inputBackground(baud), Colours::kRed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     QCOMPARE(Colours::inputBackground(baud), QApplication::palette(baud).color(QPalette::Base));
 }
 
@@ -281,6 +337,33 @@ void TestConnection::openPortButtonConnects() {
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
     QVERIFY(!app.windows->openPortError()->isVisible());
     QCOMPARE(app.windows->openPortError()->result(), int(QDialog::Accepted));
+}
+
+// Not over the main window: in the middle of the screen that window is on.
+void TestConnection::openPortWindowIsCentredOnTheScreen() {
+    RunningApp app;
+    TForm1& form = app.form();
+    form.show();
+    form.move(0, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QPoint centre;
+    app.modal->onDialog = [&](QDialog* d) {
+        d->show();
+        centre = d->geometry().center();
+        d->reject();
+        return d->result();
+    };
+    form.ui.MainStrCmd->setText(QStringLiteral("AT"));
+    QTest::mouseClick(form.ui.ButtonSend, Qt::LeftButton);
+    QCOMPARE(app.modal->dialogsRun, QStringList{QStringLiteral("TOpenPortError")});
+    const QPoint screenCentre = form.screen()->availableGeometry().center();
+    // Centring rounds each way by up to a pixel and a half, the window's as the screen's.
+    QVERIFY2(qAbs(centre.x() - screenCentre.x()) <= 2 && qAbs(centre.y() - screenCentre.y()) <= 2,
+             qPrintable(QStringLiteral("centre %1,%2, screen centre %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
 }
 
 QTEST_MAIN(TestConnection)

@@ -7,7 +7,12 @@
 #include "ui/MainControls.h"
 #include "ui/MainLayout.h"
 
+#include "app/ModalHost.h"
+
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -76,6 +82,8 @@ private slots:
     void additionalWindowsFollowTheWidth();
     void colourCycle();
     void fontDialogTakesSizeAndStyleOnly();
+    void fontDialogColourIsTheLogFontColour();
+    void realFontDialogKeepsSizeStyleAndColourThroughOk();
 };
 
 void TstLayout::startsFittedToTheScreen() {
@@ -243,6 +251,71 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
     QCOMPARE(s.fontStyle(),
              std::uint8_t(FontStyle::Bold | FontStyle::Underline | FontStyle::StrikeOut));
     QCOMPARE(s.fontColor(), 0x0000FF00u);
+}
+
+// The colour that follows the font dialog starts at the log font's colour and is stored in
+// the settings' font colour; a colour left as it was keeps its stored value.
+void TstLayout::fontDialogColourIsTheLogFontColour() {
+    RunningApp app;
+    const MainControls& ui = app.form().ui;
+    const MainSettings& s = app.form().mainSettings;
+    for (int i = 0; i < 4; ++i)
+        ui.BTPalitra->click(); // lime text
+    app.modal->fontToChoose = ui.MainWindow->font();
+    ui.BTFont->click();
+    QCOMPARE(app.modal->fontDialogStart->colour, QColor(0, 255, 0));
+    QCOMPARE(s.fontColor(), 0x0000FF00u);
+
+    app.modal->colourToChoose = QColor(0x12, 0x34, 0x56);
+    ui.BTFont->click();
+    QCOMPARE(s.fontColor(), 0x00563412u);
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd})
+        QCOMPARE(text(w), QColor(0x12, 0x34, 0x56));
+    app.modal->colourToChoose.reset();
+    ui.BTFont->click();
+    QCOMPARE(app.modal->fontDialogStart->colour, QColor(0x12, 0x34, 0x56));
+    QCOMPARE(s.fontColor(), 0x00563412u);
+}
+
+// The real dialogs behind the seam, confirmed with OK as they open: what went in comes out.
+// The log's generic fixed-pitch family lists no bold style, which once turned bold into
+// Normal.
+void TstLayout::realFontDialogKeepsSizeStyleAndColourThroughOk() {
+    QWidget owner;
+    WidgetModalHost host(&owner);
+    QStringList seen;
+    QTimer confirm;
+    confirm.setInterval(20);
+    QObject::connect(&confirm, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->accept();
+        }
+    });
+    confirm.start();
+    const struct {
+        bool bold;
+        bool italic;
+        int points;
+    } cases[] = {{true, false, 12}, {false, false, 9}, {true, true, 15}, {false, true, 11}};
+    for (const auto& c : cases) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        font.setPointSize(c.points);
+        const QColor colour(10, 200, 30);
+        const std::optional<FontChoice> chosen = host.chooseFont(nullptr, {font, colour});
+        QVERIFY(chosen);
+        const QString what =
+            QStringLiteral("bold %1 italic %2 size %3").arg(c.bold).arg(c.italic).arg(c.points);
+        QVERIFY2(chosen->font.bold() == c.bold, qPrintable(what));
+        QVERIFY2(chosen->font.italic() == c.italic, qPrintable(what));
+        QVERIFY2(chosen->font.pointSize() == c.points, qPrintable(what));
+        QCOMPARE(chosen->colour, colour);
+    }
+    QCOMPARE(seen.count(QStringLiteral("QFontDialog")), 4);
+    QCOMPARE(seen.count(QStringLiteral("QColorDialog")), 4);
 }
 
 QTEST_MAIN(TstLayout)

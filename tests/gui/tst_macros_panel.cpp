@@ -5,6 +5,7 @@
 #include "ui/Colours.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -177,6 +178,23 @@ private slots:
         QCOMPARE(saved.GetCmdName(1, 8), QStringLiteral("x"));
         QCOMPARE(saved.GetCmdName(1, 7), longName);
         QCOMPARE(saved.list(1).ListName(), QString(151, QLatin1Char('L')));
+    }
+
+    // From the very start, not only after the view was switched: what the line shows is
+    // what the store keeps.
+    void editLinesHoldWhatTheNamesViewAllowsFromTheStart() {
+        RunningApp app;
+        show(app);
+        QVERIFY(app.find<QRadioButton>("RBName")->isChecked());
+        auto* editor = app.find<QPushButton>("EditAllCmd");
+        QTest::mouseClick(editor, Qt::LeftButton);
+        auto* edit2 = app.find<QLineEdit>("Edit2");
+        QTest::mouseClick(edit2, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), edit2);
+        QTest::keyClicks(QApplication::focusWidget(), QString(60, QLatin1Char('n')));
+        QCOMPARE(edit2->text(), QString(50, QLatin1Char('n')));
+        QTest::mouseClick(editor, Qt::LeftButton);
+        QCOMPARE(storedMacros(app).GetCmdName(1, 2), QString(50, QLatin1Char('n')));
     }
 
     void listNameTurnsRedFrom150Characters() {

@@ -2,7 +2,9 @@
 #include "transmit/SentLogControl.h"
 #include "transmit/TDataSendLog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "ui/LogView.h"
@@ -27,6 +29,7 @@ class TestSentLog : public QObject {
 private slots:
     void listsSendsWhileOpenWithTheirMarks();
     void emptiesItselfPastFiveHundredLines();
+    void typedCommandsWithTheDefaultTailAreOneLineEach();
     void followsTheMainLogLookAndKeepsItsLayout();
 };
 
@@ -87,6 +90,27 @@ void TestSentLog::emptiesItselfPastFiveHundredLines() {
     w->ClrButton->click();
     QCOMPARE(w->lineCount(), 0);
     QCOMPARE(w->pbFlow->value(), 0);
+}
+
+// The default tail is a carriage return: it ends the command's line, it adds none.
+void TestSentLog::typedCommandsWithTheDefaultTailAreOneLineEach() {
+    RunningApp app;
+    PtyDevice dev(ptyLinkName("ST"));
+    QVERIFY(connectTo(app, dev));
+    TDataSendLog* w = app.windows->dataSendLog();
+    app.find<QPushButton>("CSLbt")->click();
+    app.form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&app.form()));
+    auto* console = app.find<QLineEdit>("MainStrCmd");
+    QCOMPARE(app.find<QLineEdit>("AddStrCmd")->text(), QStringLiteral("$0D"));
+    QTest::mouseClick(console, Qt::LeftButton);
+    for (const char* command : {"AT", "ATI", "AT+GMR"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(command));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(dev.read(14, 2000), QByteArray("AT\rATI\rAT+GMR\r"));
+    QCOMPARE(lines(w), QStringList({"AT", "ATI", "AT+GMR"}));
+    QCOMPARE(w->pbFlow->value(), 3);
 }
 
 void TestSentLog::followsTheMainLogLookAndKeepsItsLayout() {

@@ -56,7 +56,8 @@ private slots:
 void TstSettingsRoundTrip::everyFieldRoundTrips() {
     RunningApp app;
     MainControls& ui = app.form().ui;
-    ui.ComPort->setEditText(QStringLiteral("ttyLongName1")); // 12 characters
+    ui.ComPort->setEditText(QStringLiteral("ttyLongName1")); // 12 characters: not stored
+    const QString storedPort = app.form().mainSettings.portName();
     ui.BaudRate->lineEdit()->clear();
     QTest::keyClicks(ui.BaudRate->lineEdit(), QStringLiteral("250000"));
     ui.ComBits->setCurrentIndex(2);
@@ -91,7 +92,9 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     MainControls& r = app.form().ui;
     const TerminalState& state = app.form().state;
     QCOMPARE(app.modal->messages.count(kAutoConnectWarning), 1);
-    QCOMPARE(r.ComPort->currentText(), QStringLiteral("ttyLongNam"));
+    // Cut to the field's 10 characters it would name another device: the stored name stays.
+    QCOMPARE(app.form().mainSettings.portName(), storedPort);
+    QVERIFY(r.ComPort->currentText() != QStringLiteral("ttyLongNam"));
     QCOMPARE(r.BaudRate->currentText(), QStringLiteral("250000"));
     QCOMPARE(r.ComBits->currentIndex(), 2);
     QCOMPARE(r.ComStopBits->currentIndex(), 1);
