@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "app/BenchProbe.h"
+#include "app/DesktopIdentity.h"
 #include "app/ModalHost.h"
 #include "app/QuitOnSignal.h"
 #include "app/StartOptions.h"
@@ -109,6 +110,7 @@ int runParvelo(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     nameApplication();
+    applyDesktopIdentity();
 
     QCommandLineParser parser;
     const StartOptionsParse parsed = parseArguments(parser, app);
