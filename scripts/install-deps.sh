@@ -1,12 +1,13 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing Parvelo need.
+# Installs the Debian packages that building, running, testing and packaging Parvelo need.
 # Packages already present are left alone; apt is only touched when something is missing.
 set -eu
 
 PACKAGES="build-essential cmake pkg-config git
-qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
+qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins qt6-wayland libgl-dev
 googletest libgtest-dev
-xvfb xauth fonts-dejavu-core"
+xvfb xauth fonts-dejavu-core
+desktop-file-utils appstream dpkg-dev file"
 
 missing=""
 for p in $PACKAGES; do

@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "app/BenchProbe.h"
+#include "app/DesktopIdentity.h"
 #include "app/ModalHost.h"
 #include "app/QuitOnSignal.h"
 #include "app/StartOptions.h"
@@ -66,6 +67,7 @@ int runParvelo(int argc, char** argv) {
         return kUsageError;
     }
     QApplication app(argc, argv);
+    applyDesktopIdentity();
 
     const QString dir = resolveWorkDir(parsed.options.workDir);
     if (!QDir(dir).exists()) {

@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTime>
 
 namespace {
@@ -113,6 +114,11 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
             &Receiver::portOpened);
     connect(ui.BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(ui.BTResetCnt, &QPushButton::clicked, this, &TForm1::BTResetCntClick);
+    // The desktop's usual quit key; through close() so the stores are saved as on any
+    // other close. No key of the window uses Ctrl+Q.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("QuitShortcut"));
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 
     // Housekeeping runs 10 ms after something changed rather than every 10 ms, so an
     // idle terminal does not wake up; the clock ticks on its own once a second.
@@ -309,8 +315,10 @@ void TForm1::showOpenPortError() {
 
 void TForm1::BtInfoClick() {
     setOpenMark(ui.BtInfo, true);
-    if (m_info)
+    if (m_info) {
+        m_info->showDirectories(m_workDir, m_logFiles->logDirectory());
         m_modal.runDialog(m_info);
+    }
     setOpenMark(ui.BtInfo, false);
 }
 

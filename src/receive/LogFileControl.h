@@ -52,9 +52,10 @@ public:
 
     static constexpr int kFlushMs = 0;
 
-private:
     // Where log files are written: the stored log directory, or the fallback when empty.
     QString logDirectory() const;
+
+private:
     // The prefix the user gave in the log-name window; none when cancelled.
     std::optional<QString> askPrefix();
     void closeFile();

@@ -4,11 +4,27 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 
-TInfo::TInfo(QWidget* parent) : QDialog(parent) {
+namespace {
+
+void openWithDesktop(const QString& dir) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
+}
+
+// A log directory may be stored as typed, relative to where the program was started.
+QString absolute(const QString& dir) {
+    return QDir(dir).absolutePath();
+}
+
+} // namespace
+
+TInfo::TInfo(QWidget* parent) : QDialog(parent), openFolder(openWithDesktop) {
     setObjectName(QStringLiteral("TInfo"));
     setWindowTitle(QStringLiteral("Info"));
 
@@ -39,4 +55,35 @@ TInfo::TInfo(QWidget* parent) : QDialog(parent) {
         grid->addWidget(copy, row, 1);
         ++row;
     }
+
+    // Two "Open" buttons side by side need names of their own for screen readers.
+    const auto addDirectoryRow = [&](const char* labelName, const char* buttonName,
+                                     const QString& accessible, QString* path) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* open = new QPushButton(QStringLiteral("Open"), this);
+        open->setObjectName(QString::fromLatin1(buttonName));
+        open->setAccessibleName(accessible);
+        connect(open, &QPushButton::clicked, this, [this, path] {
+            if (openFolder && !path->isEmpty())
+                openFolder(*path);
+        });
+        grid->addWidget(label, row, 0);
+        grid->addWidget(open, row, 1);
+        ++row;
+        return label;
+    };
+    m_workDir =
+        addDirectoryRow("LWorkDir", "BtOpenWorkDir",
+                        QStringLiteral("Open the directory of the stored files"), &m_workPath);
+    m_logDir = addDirectoryRow("LLogDir", "BtOpenLogDir",
+                               QStringLiteral("Open the directory of the log files"), &m_logPath);
+}
+
+void TInfo::showDirectories(const QString& workDir, const QString& logDir) {
+    m_workPath = absolute(workDir);
+    m_logPath = absolute(logDir);
+    m_workDir->setText(QStringLiteral("Stored files: %1").arg(m_workPath));
+    m_logDir->setText(QStringLiteral("Log files: %1").arg(m_logPath));
 }

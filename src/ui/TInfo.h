@@ -2,9 +2,27 @@
 
 #include <QDialog>
 
-// The about window: product, version, what it is for, and where to reach us.
+#include <functional>
+
+class QLabel;
+
+// The about window: product, version, what it is for, where to reach us, and where this
+// run keeps its stored files and log files.
 class TInfo : public QDialog {
     Q_OBJECT
 public:
     explicit TInfo(QWidget* parent = nullptr);
+
+    // The directories of this run; the log directory can change in the settings window
+    // while the program runs, so the main window passes both each time it opens this one.
+    void showDirectories(const QString& workDir, const QString& logDir);
+
+    // Shows a directory in the desktop's file manager.
+    std::function<void(const QString& dir)> openFolder;
+
+private:
+    QLabel* m_workDir = nullptr;
+    QLabel* m_logDir = nullptr;
+    QString m_workPath;
+    QString m_logPath;
 };
