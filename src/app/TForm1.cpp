@@ -24,6 +24,7 @@
 #include "transmit/TailLine.h"
 #include "transmit/Transmitter.h"
 #include "ui/Appearance.h"
+#include "ui/CaptionFit.h"
 #include "ui/HelpPanel.h"
 #include "ui/MainLayout.h"
 #include "ui/OpenMark.h"
@@ -61,6 +62,13 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     setFont(compact);
     resize(kDesignClientWidth, kDesignClientHeight);
     buildMainControls(this, ui);
+    CaptionFit::fitAll(this);
+    // Captions that change during a run are fitted for the wider of their texts.
+    CaptionFit::fit(ui.BTConnect, {QStringLiteral("Connect"), QStringLiteral("Disconnect")});
+    CaptionFit::fit(ui.HSBt, {QStringLiteral("Show stat"), QStringLiteral("Show help")});
+    CaptionFit::fit(ui.StartLog, {QStringLiteral("Start"), QStringLiteral("Stop")});
+    CaptionFit::fit(ui.EditAllCmd, {QStringLiteral("Editor"), QStringLiteral("Exit editor")});
+    CaptionFit::fit(ui.ButtonReadFile, {QStringLiteral("Command file"), QStringLiteral("Macros")});
 
     m_link = std::make_unique<SerialLink>();
     m_connection = std::make_unique<ConnectionControl>(ui, state, *m_link, m_modal);

@@ -8,6 +8,7 @@
 #include "ui/MainLayout.h"
 
 #include "app/ModalHost.h"
+#include "ui/CaptionFit.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -81,6 +82,7 @@ private slots:
     void heightRuleWithMonitorDialog();
     void additionalWindowsFollowTheWidth();
     void colourCycle();
+    void captionsFitTheirControlsAtTheDesignSize();
     void fontDialogTakesSizeAndStyleOnly();
     void fontDialogColourIsTheLogFontColour();
     void realFontDialogKeepsSizeStyleAndColourThroughOk();
@@ -251,6 +253,38 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
     QCOMPARE(s.fontStyle(),
              std::uint8_t(FontStyle::Bold | FontStyle::Underline | FontStyle::StrikeOut));
     QCOMPARE(s.fontColor(), 0x0000FF00u);
+}
+
+// At the design positions every caption stays inside its own control, with the font this
+// system has: none runs into its neighbour or under its edge.
+void TstLayout::captionsFitTheirControlsAtTheDesignSize() {
+    RunningApp app;
+    TForm1& form = app.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList overflowing;
+    const auto check = [&](QWidget* w, const QString& caption) {
+        if (CaptionFit::neededWidth(w, caption) > w->width())
+            overflowing << QStringLiteral("%1 \"%2\" needs %3 of %4 px")
+                               .arg(w->objectName(), caption)
+                               .arg(CaptionFit::neededWidth(w, caption))
+                               .arg(w->width());
+    };
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
+            check(w, b->text());
+        else if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() &&
+                                                     !l->text().contains(QLatin1Char('\n')) &&
+                                                     !l->wordWrap())
+            check(w, l->text());
+    }
+    // The captions a click brings.
+    check(form.ui.BTConnect, QStringLiteral("Disconnect"));
+    check(form.ui.HSBt, QStringLiteral("Show help"));
+    check(form.ui.EditAllCmd, QStringLiteral("Exit editor"));
+    QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QStringLiteral("; "))));
 }
 
 // The colour that follows the font dialog starts at the log font's colour and is stored in
