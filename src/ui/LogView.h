@@ -4,12 +4,14 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 // A read-only view of log lines built for a fast stream: appending a line only
-// stores it, and painting draws just the lines and columns in sight, so a megabyte
-// of traffic costs no text layout for what nobody sees. Lines are drawn in a
-// fixed-pitch font (columns are computed, not measured) and can be selected with
-// the mouse and copied.
+// stores it and adds its row count, and painting draws just the rows in sight, so a
+// megabyte of traffic costs no text layout for what nobody sees. Lines are drawn in a
+// fixed-pitch font and wrap at the view's width (columns and rows are computed, not
+// measured), so every byte of a long packet stays in sight without a horizontal
+// scroll bar. Lines can be selected with the mouse and copied.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
     bool isEmpty() const { return m_lines.size() == 1 && m_lines.front().isEmpty(); }
     // Lines held (an empty view holds one empty line).
     int blockCount() const { return int(m_lines.size()); }
+    // Rows the lines take when wrapped at the view's width.
+    qsizetype rowCount() const { return m_rowEnd.back(); }
 
     QString selectedText() const;
     void selectAll();
@@ -50,13 +54,27 @@ private:
     };
 
     void addLines(QStringView text);
+    void resetLines();
+    void rebuildRows();
+    // Wraps again when the width or the font changed the columns that fit.
+    void relayout();
+    void afterReplace();
     void updateScrollBars(bool followTail);
     void updateMetrics();
+    qsizetype rowsOf(qsizetype length) const {
+        return length <= m_columns ? 1 : (length + m_columns - 1) / m_columns;
+    }
+    qsizetype rowStart(qsizetype line) const { return line ? m_rowEnd[std::size_t(line - 1)] : 0; }
+    qsizetype lineAtRow(qsizetype row) const;
+    int columnsThatFit() const;
     Pos posAt(const QPoint& p) const;
     int visibleRows() const;
 
     std::deque<QString> m_lines{QString()};
-    qsizetype m_longest = 0;
+    // Rows up to and including each line at m_columns: appending adds one entry, and
+    // the line at a row is a binary search, so the scroll range never walks the lines.
+    std::vector<qsizetype> m_rowEnd{1};
+    qsizetype m_columns = 1;
     int m_lineHeight = 1;
     int m_charWidth = 1;
     int m_ascent = 0;
