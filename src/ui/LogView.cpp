@@ -1,5 +1,8 @@
 #include "ui/LogView.h"
 
+#include "ui/LogViewAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -13,6 +16,7 @@
 #include <climits>
 
 LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
+    installLogViewAccessibility();
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setStyleHint(QFont::TypeWriter);
     setFont(fixed);
@@ -65,6 +69,7 @@ void LogView::addLines(QStringView text) {
 void LogView::resetLines() {
     m_lines.clear();
     m_rowEnd.clear();
+    m_charEnd.clear();
 }
 
 void LogView::rebuildRows() {
@@ -97,32 +102,54 @@ void LogView::relayout() {
 void LogView::appendPlainText(const QString& text) {
     QScrollBar* v = verticalScrollBar();
     const bool atEnd = v->value() >= v->maximum();
-    if (isEmpty())
+    const bool wasEmpty = isEmpty();
+    // Assistive technology hears of every batch; nobody listening costs nothing.
+    const bool tell = logViewNoticesWanted();
+    const qsizetype insertAt = tell && !wasEmpty ? characterCount() : 0;
+    if (wasEmpty)
         resetLines();
     addLines(text);
     updateScrollBars(atEnd);
     viewport()->update();
+    if (tell) {
+        QAccessibleTextInsertEvent event(this, int(insertAt),
+                                         wasEmpty ? text : QLatin1Char('\n') + text);
+        sendLogViewNotice(&event);
+    }
 }
 
 void LogView::setPlainText(const QString& text) {
+    const std::optional<QString> before = textIfTold();
     resetLines();
     addLines(text);
-    afterReplace();
+    afterReplace(before);
 }
 
 void LogView::copyLinesFrom(const LogView& other) {
+    const std::optional<QString> before = textIfTold();
     m_lines = other.m_lines;
+    m_charEnd = other.m_charEnd;
     if (other.m_columns == m_columns)
         m_rowEnd = other.m_rowEnd;
     else
         rebuildRows();
-    afterReplace();
+    afterReplace(before);
 }
 
-void LogView::afterReplace() {
+std::optional<QString> LogView::textIfTold() const {
+    if (!logViewNoticesWanted())
+        return std::nullopt;
+    return toPlainText();
+}
+
+void LogView::afterReplace(const std::optional<QString>& before) {
     m_anchor = m_cursor = Pos{};
     updateScrollBars(true);
     viewport()->update();
+    if (before) {
+        QAccessibleTextUpdateEvent event(this, 0, *before, toPlainText());
+        sendLogViewNotice(&event);
+    }
 }
 
 QString LogView::toPlainText() const {
@@ -141,6 +168,26 @@ QString LogView::toPlainText() const {
 
 void LogView::clear() {
     setPlainText(QString());
+}
+
+qsizetype LogView::charStart(qsizetype line) const {
+    while (qsizetype(m_charEnd.size()) < line) {
+        const std::size_t i = m_charEnd.size();
+        m_charEnd.push_back((i ? m_charEnd[i - 1] : 0) + m_lines[i].size() + 1);
+    }
+    return line ? m_charEnd[std::size_t(line - 1)] : 0;
+}
+
+qsizetype LogView::characterCount() const {
+    return charStart(qsizetype(m_lines.size()) - 1) + m_lines.back().size();
+}
+
+LogView::Pos LogView::posOfOffset(qsizetype offset) const {
+    const qsizetype last = qsizetype(m_lines.size()) - 1;
+    offset = std::clamp<qsizetype>(offset, 0, characterCount());
+    const auto begin = m_charEnd.begin();
+    const qsizetype line = std::upper_bound(begin, begin + last, offset) - begin;
+    return Pos{line, offset - charStart(line)};
 }
 
 void LogView::updateScrollBars(bool followTail) {
@@ -219,10 +266,20 @@ LogView::Pos LogView::posAt(const QPoint& point) const {
     return pos;
 }
 
+void LogView::selectionChanged() {
+    viewport()->update();
+    if (logViewNoticesWanted()) {
+        const Pos from = std::min(m_anchor, m_cursor);
+        const Pos to = std::max(m_anchor, m_cursor);
+        QAccessibleTextSelectionEvent event(this, int(offsetOf(from)), int(offsetOf(to)));
+        sendLogViewNotice(&event);
+    }
+}
+
 void LogView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_anchor = m_cursor = posAt(event->position().toPoint());
-        viewport()->update();
+        selectionChanged();
     }
     QAbstractScrollArea::mousePressEvent(event);
 }
@@ -230,21 +287,23 @@ void LogView::mousePressEvent(QMouseEvent* event) {
 void LogView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         m_cursor = posAt(event->position().toPoint());
-        viewport()->update();
+        selectionChanged();
     }
 }
 
 QString LogView::selectedText() const {
-    const Pos from = std::min(m_anchor, m_cursor);
-    const Pos to = std::max(m_anchor, m_cursor);
-    if (from == to)
+    return textBetween(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor));
+}
+
+QString LogView::textBetween(const Pos& from, const Pos& to) const {
+    if (!(from < to))
         return {};
     QString out;
     for (qsizetype i = from.line; i <= to.line; ++i) {
         const QString& line = m_lines[std::size_t(i)];
         const qsizetype a = i == from.line ? from.column : 0;
         const qsizetype b = i == to.line ? to.column : line.size();
-        out += line.mid(a, b - a);
+        out += QStringView(line).mid(a, b - a);
         if (i != to.line)
             out += QLatin1Char('\n');
     }
@@ -254,7 +313,7 @@ QString LogView::selectedText() const {
 void LogView::selectAll() {
     m_anchor = Pos{};
     m_cursor = Pos{qsizetype(m_lines.size()) - 1, m_lines.back().size()};
-    viewport()->update();
+    selectionChanged();
 }
 
 void LogView::copy() const {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 // A read-only view of log lines built for a fast stream: appending a line only
@@ -11,7 +12,8 @@
 // megabyte of traffic costs no text layout for what nobody sees. Lines are drawn in a
 // fixed-pitch font and wrap at the view's width (columns and rows are computed, not
 // measured), so every byte of a long packet stays in sight without a horizontal
-// scroll bar. Lines can be selected with the mouse and copied.
+// scroll bar. Lines can be selected with the mouse and copied; assistive technology
+// reads them through LogViewAccessible.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend class LogViewAccessible;
+
     struct Pos {
         qsizetype line = 0;
         qsizetype column = 0;
@@ -58,9 +62,12 @@ private:
     void rebuildRows();
     // Wraps again when the width or the font changed the columns that fit.
     void relayout();
-    void afterReplace();
+    // The whole text for the replacement notice, taken only while someone listens.
+    std::optional<QString> textIfTold() const;
+    void afterReplace(const std::optional<QString>& before);
     void updateScrollBars(bool followTail);
     void updateMetrics();
+    void selectionChanged();
     qsizetype rowsOf(qsizetype length) const {
         return length <= m_columns ? 1 : (length + m_columns - 1) / m_columns;
     }
@@ -68,12 +75,21 @@ private:
     qsizetype lineAtRow(qsizetype row) const;
     int columnsThatFit() const;
     Pos posAt(const QPoint& p) const;
+    QString textBetween(const Pos& from, const Pos& to) const;
     int visibleRows() const;
+
+    // Offsets into the text as one string, lines joined by '\n': what assistive
+    // technology counts in. Built only when asked for and then kept up with appends.
+    qsizetype charStart(qsizetype line) const;
+    qsizetype characterCount() const;
+    qsizetype offsetOf(const Pos& pos) const { return charStart(pos.line) + pos.column; }
+    Pos posOfOffset(qsizetype offset) const;
 
     std::deque<QString> m_lines{QString()};
     // Rows up to and including each line at m_columns: appending adds one entry, and
     // the line at a row is a binary search, so the scroll range never walks the lines.
     std::vector<qsizetype> m_rowEnd{1};
+    mutable std::vector<qsizetype> m_charEnd; // filled on demand; see charStart
     qsizetype m_columns = 1;
     int m_lineHeight = 1;
     int m_charWidth = 1;
