@@ -4,12 +4,16 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
+#include <vector>
 
 // A read-only view of log lines built for a fast stream: appending a line only
-// stores it, and painting draws just the lines and columns in sight, so a megabyte
-// of traffic costs no text layout for what nobody sees. Lines are drawn in a
-// fixed-pitch font (columns are computed, not measured) and can be selected with
-// the mouse and copied.
+// stores it and adds its row count, and painting draws just the rows in sight, so a
+// megabyte of traffic costs no text layout for what nobody sees. Lines are drawn in a
+// fixed-pitch font and wrap at the view's width (columns and rows are computed, not
+// measured), so every byte of a long packet stays in sight without a horizontal
+// scroll bar. Lines can be selected with the mouse and copied; assistive technology
+// reads them through LogViewAccessible.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -25,6 +29,8 @@ public:
     bool isEmpty() const { return m_lines.size() == 1 && m_lines.front().isEmpty(); }
     // Lines held (an empty view holds one empty line).
     int blockCount() const { return int(m_lines.size()); }
+    // Rows the lines take when wrapped at the view's width.
+    qsizetype rowCount() const { return m_rowEnd.back(); }
 
     QString selectedText() const;
     void selectAll();
@@ -40,6 +46,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend class LogViewAccessible;
+
     struct Pos {
         qsizetype line = 0;
         qsizetype column = 0;
@@ -50,13 +58,39 @@ private:
     };
 
     void addLines(QStringView text);
+    void resetLines();
+    void rebuildRows();
+    // Wraps again when the width or the font changed the columns that fit.
+    void relayout();
+    // The whole text for the replacement notice, taken only while someone listens.
+    std::optional<QString> textIfTold() const;
+    void afterReplace(const std::optional<QString>& before);
     void updateScrollBars(bool followTail);
     void updateMetrics();
+    void selectionChanged();
+    qsizetype rowsOf(qsizetype length) const {
+        return length <= m_columns ? 1 : (length + m_columns - 1) / m_columns;
+    }
+    qsizetype rowStart(qsizetype line) const { return line ? m_rowEnd[std::size_t(line - 1)] : 0; }
+    qsizetype lineAtRow(qsizetype row) const;
+    int columnsThatFit() const;
     Pos posAt(const QPoint& p) const;
+    QString textBetween(const Pos& from, const Pos& to) const;
     int visibleRows() const;
 
+    // Offsets into the text as one string, lines joined by '\n': what assistive
+    // technology counts in. Built only when asked for and then kept up with appends.
+    qsizetype charStart(qsizetype line) const;
+    qsizetype characterCount() const;
+    qsizetype offsetOf(const Pos& pos) const { return charStart(pos.line) + pos.column; }
+    Pos posOfOffset(qsizetype offset) const;
+
     std::deque<QString> m_lines{QString()};
-    qsizetype m_longest = 0;
+    // Rows up to and including each line at m_columns: appending adds one entry, and
+    // the line at a row is a binary search, so the scroll range never walks the lines.
+    std::vector<qsizetype> m_rowEnd{1};
+    mutable std::vector<qsizetype> m_charEnd; // filled on demand; see charStart
+    qsizetype m_columns = 1;
     int m_lineHeight = 1;
     int m_charWidth = 1;
     int m_ascent = 0;

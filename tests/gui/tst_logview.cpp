@@ -1,11 +1,76 @@
 // The log window's own rules: paragraphs and lines as a text view keeps them,
-// following the newest line, and copying a mouse selection.
+// following the newest line, wrapping at the view's width, copying a mouse
+// selection, and the text that assistive technology reads.
 #include "ui/LogView.h"
 
+#include "GuiTestKit.h"
+#include "OpenPortKit.h"
+#include "ui/LogViewAccessible.h"
+#include "ui/MainControls.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+
+namespace {
+
+struct Inserted {
+    QObject* view;
+    int position;
+    QString text;
+};
+QList<Inserted> g_inserted;
+
+void recordInsert(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextInserted) {
+        auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+        g_inserted.append({insert->object(), insert->changePosition(), insert->textInserted()});
+    }
+}
+
+// Records the views' notices, in place of the platform's bridge, for the life of the scope.
+struct InsertRecorder {
+    InsertRecorder() {
+        g_inserted.clear();
+        setLogViewNoticeSink(recordInsert);
+    }
+    ~InsertRecorder() { setLogViewNoticeSink(nullptr); }
+};
+
+QAccessibleTextInterface* textOf(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->textInterface() : nullptr;
+}
+
+// A shown view whose viewport holds exactly `columns` characters (and a little slack
+// that fits no further one) and `rows` lines.
+struct SizedView {
+    LogView v;
+    int cw = 1;
+    int lh = 1;
+    SizedView(int columns, int rows) {
+        const QFontMetrics fm(v.font());
+        cw = fm.horizontalAdvance(QLatin1Char('M'));
+        lh = fm.lineSpacing();
+        v.resize(300, 200);
+        v.show();
+        const QSize frame = v.size() - v.viewport()->size();
+        v.resize(frame + QSize(columns * cw + cw / 2, rows * lh));
+    }
+    QPoint cell(int column, int row) const { return QPoint(column * cw, row * lh + lh / 2); }
+};
+
+bool inkIn(const QImage& img, const QRect& r, QRgb background) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+} // namespace
 
 class TestLogView : public QObject {
     Q_OBJECT
@@ -61,6 +126,250 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("world\nsecond"));
         v.selectAll();
         QCOMPARE(v.selectedText(), v.toPlainText());
+    }
+
+    void rowsOfALine_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty") << 0 << 1;
+        QTest::newRow("fits") << 9 << 1;
+        QTest::newRow("exactly the width") << 10 << 1;
+        QTest::newRow("one more") << 11 << 2;
+        QTest::newRow("part row") << 25 << 3;
+        QTest::newRow("whole rows") << 30 << 3;
+    }
+    void rowsOfALine() {
+        QFETCH(int, length);
+        QFETCH(int, rows);
+        SizedView s(10, 4);
+        s.v.setPlainText(QStringLiteral("x\n") + QString(length, QLatin1Char('M')));
+        QCOMPARE(s.v.rowCount(), 1 + rows);
+    }
+
+    void longLinesWrapAtTheViewWidth() {
+        SizedView s(10, 4);
+        LogView& v = s.v;
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const QString longLine(25, QLatin1Char('M'));
+        v.setPlainText(QStringLiteral("a\n") + longLine + QStringLiteral("\nb"));
+        QVERIFY(!v.horizontalScrollBar()->isVisible());
+        QCOMPARE(v.rowCount(), 5);
+        QScrollBar* bar = v.verticalScrollBar();
+        QCOMPARE(bar->maximum(), 5 - 4);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        // Every character is painted: the wrapped line ends on the third of its rows
+        // (view rows 0 to 2 when scrolled down by one).
+        const QRgb base = v.palette().color(QPalette::Base).rgb();
+        const QImage img = v.viewport()->grab().toImage();
+        const int cw = s.cw;
+        const int lh = s.lh;
+        QVERIFY(inkIn(img, QRect(9 * cw, 0, cw, lh), base));           // 10th, end of row 1
+        QVERIFY(inkIn(img, QRect(9 * cw, lh, cw, lh), base));          // 20th, end of row 2
+        QVERIFY(inkIn(img, QRect(4 * cw, 2 * lh, cw, lh), base));      // 25th
+        QVERIFY(!inkIn(img, QRect(6 * cw, 2 * lh, 4 * cw, lh), base)); // a glyph may spill 1 px
+
+        // At the bottom, a wrapped line keeps the view on the newest row.
+        v.appendPlainText(QString(12, QLatin1Char('Z')));
+        QCOMPARE(v.rowCount(), 7);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bar->maximum(), 7 - 4);
+
+        // Wider, the long lines need one row each; a reader scrolled back to the second
+        // row of the long line keeps that line on top.
+        for (int i = 0; i < 5; ++i)
+            v.appendPlainText(QString::number(i));
+        QCOMPARE(v.rowCount(), 12);
+        bar->setValue(2);
+        v.resize(v.size() + QSize(20 * cw, 0));
+        QCOMPARE(v.rowCount(), 9);
+        QCOMPARE(bar->value(), 1);
+        v.resize(v.size() - QSize(20 * cw, 0));
+        QCOMPARE(v.rowCount(), 12);
+        QCOMPARE(bar->value(), 1);
+    }
+
+    void selectionAcrossWrappedRowsCopiesTheLines() {
+        SizedView s(10, 4);
+        LogView& v = s.v;
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        v.setPlainText(QStringLiteral("0123456789ABCDEFGHIJ\nnext"));
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, s.cell(7, 0));
+        QVERIFY(v.hasFocus());
+        QTest::mouseMove(v.viewport(), s.cell(3, 1));
+        QCOMPARE(v.selectedText(), QStringLiteral("789ABC"));
+        QTest::mouseMove(v.viewport(), s.cell(2, 2));
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, s.cell(2, 2));
+        QCOMPARE(v.selectedText(), QStringLiteral("789ABCDEFGHIJ\nne"));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("789ABCDEFGHIJ\nne"));
+        // Dragging up past the top row selects from the start.
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, s.cell(4, 1));
+        QTest::mouseMove(v.viewport(), QPoint(0, -5));
+        QCOMPARE(v.selectedText(), QStringLiteral("0123456789ABCD"));
+    }
+
+    void accessibleTextBoundaries_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("boundary");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        // "hello world" wraps after "hello worl" at ten columns; the second line
+        // starts at 12 and wraps at 22 and 32; "end" starts at 38.
+        const int ch = QAccessible::CharBoundary, word = QAccessible::WordBoundary;
+        const int line = QAccessible::LineBoundary, para = QAccessible::ParagraphBoundary;
+        const QString at = QStringLiteral("at"), before = QStringLiteral("before"),
+                      after = QStringLiteral("after");
+        QTest::newRow("char") << at << ch << 6 << "w" << 6 << 7;
+        QTest::newRow("char, line break") << at << ch << 11 << "\n" << 11 << 12;
+        QTest::newRow("char after the end") << at << ch << 41 << "" << 41 << 41;
+        QTest::newRow("char before the end") << before << ch << 41 << "d" << 40 << 41;
+        QTest::newRow("word") << at << word << 8 << "world" << 6 << 11;
+        QTest::newRow("word before") << before << word << 6 << " " << 5 << 6;
+        QTest::newRow("word after") << after << word << 2 << " " << 5 << 6;
+        QTest::newRow("row") << at << line << 3 << "hello worl" << 0 << 10;
+        QTest::newRow("wrapped rest") << at << line << 10 << "d\n" << 10 << 12;
+        QTest::newRow("row in a line") << at << line << 25 << "KLMNOPQRST" << 22 << 32;
+        QTest::newRow("row before") << before << line << 12 << "d\n" << 10 << 12;
+        QTest::newRow("row after") << after << line << 12 << "KLMNOPQRST" << 22 << 32;
+        QTest::newRow("last row, at the end") << at << line << -1 << "end" << 38 << 41;
+        QTest::newRow("nothing after") << after << line << 39 << "" << -1 << -1;
+        QTest::newRow("nothing before") << before << line << 2 << "" << -1 << -1;
+        QTest::newRow("log line") << at << para << 20 << "ABCDEFGHIJKLMNOPQRSTUVWXY\n" << 12 << 38;
+        QTest::newRow("log line before") << before << para << 20 << "hello world\n" << 0 << 12;
+        QTest::newRow("out of range") << at << ch << 42 << "" << -1 << -1;
+    }
+    void accessibleTextBoundaries() {
+        QFETCH(QString, where);
+        QFETCH(int, boundary);
+        QFETCH(int, offset);
+        SizedView s(10, 4);
+        s.v.setPlainText(QStringLiteral("hello world\nABCDEFGHIJKLMNOPQRSTUVWXY\nend"));
+        QAccessibleTextInterface* t = textOf(&s.v);
+        QVERIFY(t);
+        const auto type = QAccessible::TextBoundaryType(boundary);
+        int start = -5;
+        int end = -5;
+        const QString text =
+            where == QLatin1String("at")       ? t->textAtOffset(offset, type, &start, &end)
+            : where == QLatin1String("before") ? t->textBeforeOffset(offset, type, &start, &end)
+                                               : t->textAfterOffset(offset, type, &start, &end);
+        QTEST(text, "text");
+        QTEST(start, "start");
+        QTEST(end, "end");
+    }
+
+    void accessibleTextSelectionAndGeometry() {
+        SizedView s(10, 4);
+        LogView& v = s.v;
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.setPlainText(QStringLiteral("hello world\nABCDEFGHIJKLMNOPQRSTUVWXY\nend"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&v);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().readOnly && iface->state().multiLine);
+        QAccessibleTextInterface* t = iface->textInterface();
+        QCOMPARE(t->characterCount(), 41);
+        QCOMPARE(t->text(0, 41), v.toPlainText());
+        QCOMPARE(iface->text(QAccessible::Value), v.toPlainText());
+        QCOMPARE(t->text(6, 15), QStringLiteral("world\nABC"));
+        QCOMPARE(t->cursorPosition(), 41);
+
+        QCOMPARE(t->selectionCount(), 0);
+        v.verticalScrollBar()->setValue(0);
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, s.cell(6, 0));
+        QTest::mouseMove(v.viewport(), s.cell(1, 1));
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, s.cell(1, 1));
+        int start = -1;
+        int end = -1;
+        t->selection(0, &start, &end);
+        QCOMPARE(t->selectionCount(), 1);
+        QCOMPARE(t->text(start, end), QStringLiteral("world"));
+        t->setSelection(0, 12, 15);
+        QCOMPARE(v.selectedText(), QStringLiteral("ABC"));
+        t->removeSelection(0);
+        QCOMPARE(t->selectionCount(), 0);
+
+        // Characters sit where they are painted, wrapped rows included, and a point
+        // on a character gives that character back.
+        const QPoint origin = v.viewport()->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(t->characterRect(10).topLeft(), origin + QPoint(0, s.lh));
+        QCOMPARE(t->characterRect(34).topLeft(), origin + QPoint(2 * s.cw, 4 * s.lh));
+        for (int offset : {0, 9, 10, 11, 12, 23})
+            QCOMPARE(t->offsetAtPoint(t->characterRect(offset).center()), offset);
+        QCOMPARE(t->offsetAtPoint(origin + QPoint(5 * s.cw, s.lh + 2)), -1); // past "d\n"
+        t->scrollToSubstring(38, 41);
+        QCOMPARE(v.verticalScrollBar()->value(), 2);
+    }
+
+    void everyAppendedBatchIsAnnounced() {
+        LogView v;
+        InsertRecorder recorder;
+        v.appendPlainText(QStringLiteral("one"));
+        v.appendPlainText(QStringLiteral("two\nthree"));
+        QCOMPARE(g_inserted.size(), 2);
+        QCOMPARE(g_inserted[0].position, 0);
+        QCOMPARE(g_inserted[0].text, QStringLiteral("one"));
+        QCOMPARE(g_inserted[1].position, 3);
+        QCOMPARE(g_inserted[1].text, QStringLiteral("\ntwo\nthree"));
+        QAccessibleTextInterface* t = textOf(&v);
+        QCOMPARE(t->text(3, 3 + int(g_inserted[1].text.size())), g_inserted[1].text);
+    }
+
+    void theProgramsLogIsReadableAndWrapped() {
+        PtyDevice dev(ptyLinkName("V"));
+        RunningApp app;
+        app.windows->showMain();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
+        MainControls& ui = app.form().ui;
+        QVERIFY(connectTo(app, dev));
+        QTest::mouseClick(ui.AddWindow, Qt::LeftButton);
+        InsertRecorder recorder;
+
+        QByteArray packet;
+        for (int i = 0; i < 300; ++i)
+            packet.append(char('A' + i % 26));
+        QString hex;
+        for (char c : packet)
+            hex += QString::asprintf("%02X ", c);
+        dev.write(packet);
+        QVERIFY(waitUntil([&] { return textOf(ui.MainWindowAdd)->characterCount() > 0; }));
+        QCOMPARE(textOf(ui.MainWindow)->text(0, 300), QString::fromLatin1(packet));
+        QCOMPARE(textOf(ui.MainWindowAdd)->text(0, 900), hex);
+        const auto announced = [&](QObject* view) {
+            for (const Inserted& i : g_inserted)
+                if (i.view == view)
+                    return i.text;
+            return QString();
+        };
+        QCOMPARE(announced(ui.MainWindow), QString::fromLatin1(packet));
+        QCOMPARE(announced(ui.MainWindowAdd), hex);
+
+        // Both halves wrap the packet: its last byte is in sight, no bar to the right.
+        for (LogView* w : {ui.MainWindow, ui.MainWindowAdd}) {
+            QAccessibleTextInterface* t = textOf(w);
+            const QRect inSight(w->viewport()->mapToGlobal(QPoint(0, 0)), w->viewport()->size());
+            const QRect last = t->characterRect(t->characterCount() - 1);
+            QVERIFY2(inSight.contains(last), w->objectName().toLatin1());
+            QVERIFY(w->rowCount() > 1);
+            QVERIFY(!w->horizontalScrollBar()->isVisible());
+        }
+
+        QTest::mouseClick(ui.StartStop, Qt::LeftButton);
+        const QString stop = QStringLiteral("\n\n>>>>>>>>>> STOP <<<<<<<<<<");
+        QAccessibleInterface* paused = QAccessible::queryAccessibleInterface(ui.SecondWindow);
+        QCOMPARE(paused->text(QAccessible::Value), QString::fromLatin1(packet) + stop);
+        QAccessibleTextInterface* pausedAdd = textOf(ui.SecondWindowAdd);
+        QCOMPARE(pausedAdd->text(0, pausedAdd->characterCount()), hex + stop);
+        int start = 0;
+        int end = 0;
+        QCOMPARE(pausedAdd->textAtOffset(-1, QAccessible::ParagraphBoundary, &start, &end),
+                 stop.mid(2));
     }
 };
 
