@@ -17,6 +17,33 @@ inline constexpr std::array<const char*, 9> ChecksumTemplates = {
     "[FF - SUM_8(0..n)]", "[FF - SUM_8(1..n)]", "[FF - SUM_8(2..n)]",
 };
 
+// Beyond the 8-bit sums: the CRCs and the LRC that device protocols put on their frames,
+// each with the same three ranges. They follow the nine in the template list, and in the
+// search of a tail, so a tail written with the nine means what it meant.
+inline constexpr std::array<const char*, 18> CrcTemplates = {
+    "[CRC-8 (0..n)]",
+    "[CRC-8 (1..n)]",
+    "[CRC-8 (2..n)]",
+    "[CRC-16/MODBUS (0..n)]",
+    "[CRC-16/MODBUS (1..n)]",
+    "[CRC-16/MODBUS (2..n)]",
+    "[CRC-16/CCITT-FALSE (0..n)]",
+    "[CRC-16/CCITT-FALSE (1..n)]",
+    "[CRC-16/CCITT-FALSE (2..n)]",
+    "[CRC-16/XMODEM (0..n)]",
+    "[CRC-16/XMODEM (1..n)]",
+    "[CRC-16/XMODEM (2..n)]",
+    "[CRC-32 (0..n)]",
+    "[CRC-32 (1..n)]",
+    "[CRC-32 (2..n)]",
+    "[LRC (0..n)]",
+    "[LRC (1..n)]",
+    "[LRC (2..n)]",
+};
+inline constexpr int TemplateCount = int(ChecksumTemplates.size() + CrcTemplates.size());
+// The text of template i of the whole list (the nine, then the CRCs).
+const char* TemplateText(int index);
+
 // '1'..'9', 'A'..'F', 'a'..'f' give their value; every other character gives 0.
 int HexToInt(char ch);
 
@@ -26,7 +53,14 @@ int HexToInt(char ch);
 int CalcCsum(int templateIndex, const QByteArray& consoleText, bool hexMode);
 int CalcCsum(const QByteArray& templateText, const QByteArray& consoleText, bool hexMode);
 
-// Replaces every template in the tail by its checksum as two uppercase hex digits.
+// The value of template i of the whole list as the bytes go on the line: CRC-16/MODBUS and
+// CRC-32 low byte first, as their protocols send them; CRC-16/CCITT-FALSE and XMODEM high
+// byte first. An index outside the list gives nothing.
+QByteArray ChecksumBytes(int templateIndex, const QByteArray& consoleText, bool hexMode);
+
+// Replaces every template in the tail by its value as uppercase hex digits, two per byte.
+// Several bytes are written so that each is sent as a byte where one would be: in HEX mode
+// as pairs apart ("C5 CD"), in ASCII mode after a "$" as escapes ("$C5$CD").
 QByteArray ConvAddStr(const QByteArray& tail, const QByteArray& consoleText, bool hexMode);
 
 struct SendData {

@@ -16,8 +16,13 @@
 TailLine::TailLine(MainControls& controls, TerminalState& state, MacroPanel& macros,
                    QObject* parent)
     : QObject(parent), ui(controls), m_state(state), m_macros(macros) {
-    for (const char* text : SendEncoding::ChecksumTemplates)
-        ui.LBTail->addItem(QString::fromLatin1(text));
+    for (int i = 0; i < SendEncoding::TemplateCount; ++i)
+        ui.LBTail->addItem(QString::fromLatin1(SendEncoding::TemplateText(i)));
+    ui.LBTail->setToolTip(
+        QStringLiteral("Double click puts the template into the tail; it is replaced by the "
+                       "value over the console line. Byte order on the line: CRC-16/MODBUS and "
+                       "CRC-32 low byte first, CRC-16/CCITT-FALSE and CRC-16/XMODEM high byte "
+                       "first. With \"$\" before it (ASCII mode) the value is sent as bytes."));
     ui.AddStrCmd->installEventFilter(this);
     ui.LBTail->installEventFilter(this);
     ui.Str2->installEventFilter(this);

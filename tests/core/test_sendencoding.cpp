@@ -102,6 +102,100 @@ TEST(SendEncoding, TailConversionAndBytesSent) {
     }
 }
 
+// Known answers over the standard check string "123456789", over what each range leaves of
+// it, and over nothing (an empty range gives the algorithm's value for no bytes); the
+// bytes in the order they go on the line.
+TEST(SendEncoding, CrcTemplatesKnownAnswers) {
+    struct Case {
+        const char* templateText;
+        const char* console;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"[CRC-8 (0..n)]", "123456789", "F4"},
+        {"[CRC-8 (1..n)]", "0123456789", "F4"},
+        {"[CRC-8 (2..n)]", "xx123456789", "F4"},
+        {"[CRC-16/MODBUS (0..n)]", "123456789", "37 4B"},
+        {"[CRC-16/MODBUS (1..n)]", "0123456789", "37 4B"},
+        {"[CRC-16/MODBUS (2..n)]", "xx123456789", "37 4B"},
+        {"[CRC-16/CCITT-FALSE (0..n)]", "123456789", "29 B1"},
+        {"[CRC-16/CCITT-FALSE (1..n)]", "0123456789", "29 B1"},
+        {"[CRC-16/CCITT-FALSE (2..n)]", "xx123456789", "29 B1"},
+        {"[CRC-16/XMODEM (0..n)]", "123456789", "31 C3"},
+        {"[CRC-16/XMODEM (1..n)]", "0123456789", "31 C3"},
+        {"[CRC-16/XMODEM (2..n)]", "xx123456789", "31 C3"},
+        {"[CRC-32 (0..n)]", "123456789", "26 39 F4 CB"},
+        {"[CRC-32 (1..n)]", "0123456789", "26 39 F4 CB"},
+        {"[CRC-32 (2..n)]", "xx123456789", "26 39 F4 CB"},
+        {"[LRC (0..n)]", "123456789", "23"}, // 0x31 + ... + 0x39 = 0x1DD
+        {"[LRC (1..n)]", "0123456789", "23"},
+        {"[LRC (2..n)]", "xx123456789", "23"},
+        // Empty ranges: the values for no bytes.
+        {"[CRC-8 (0..n)]", "", "00"},
+        {"[CRC-16/MODBUS (2..n)]", "a", "FF FF"},
+        {"[CRC-16/CCITT-FALSE (1..n)]", "a", "FF FF"},
+        {"[CRC-16/XMODEM (0..n)]", "", "00 00"},
+        {"[CRC-32 (0..n)]", "", "00 00 00 00"},
+        {"[LRC (0..n)]", "", "00"},
+    };
+    for (const Case& c : cases) {
+        int index = -1;
+        for (int i = 0; i < TemplateCount; ++i)
+            if (QByteArray(TemplateText(i)) == c.templateText)
+                index = i;
+        ASSERT_GE(index, 9) << c.templateText;
+        EXPECT_EQ(ChecksumBytes(index, c.console, false), hex(c.bytes))
+            << c.templateText << " over " << c.console;
+    }
+    // A Modbus RTU request read as HEX pairs.
+    EXPECT_EQ(ChecksumBytes(12, "01 03 00 00 00 0A", true), hex("C5 CD"));
+}
+
+// The nine keep their places; no template text holds another, since the search is by text.
+TEST(SendEncoding, TemplateListOrderAndTexts) {
+    for (int i = 0; i < 9; ++i)
+        EXPECT_STREQ(TemplateText(i), ChecksumTemplates[size_t(i)]);
+    EXPECT_EQ(TemplateCount, 27);
+    EXPECT_EQ(TemplateText(27), nullptr);
+    for (int i = 0; i < TemplateCount; ++i)
+        for (int j = 0; j < TemplateCount; ++j)
+            if (i != j) {
+                EXPECT_FALSE(QByteArray(TemplateText(i)).contains(TemplateText(j)))
+                    << TemplateText(i) << " holds " << TemplateText(j);
+            }
+}
+
+// Several bytes land where each becomes one byte on the line.
+TEST(SendEncoding, MultiByteValuesInTails) {
+    struct Case {
+        bool hexMode;
+        const char* command;
+        const char* tail;
+        const char* converted;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {true, "01 03 00 00 00 0A", " [CRC-16/MODBUS (0..n)]", " C5 CD", "01 03 00 00 00 0A C5 CD"},
+        {false, "123456789", "$[CRC-32 (0..n)]", "$26$39$F4$CB",
+         "31 32 33 34 35 36 37 38 39 26 39 F4 CB"},
+        // Without "$" the digits are text, as with the 8-bit templates.
+        {false, "123456789", "[CRC-16/XMODEM (0..n)]", "31C3",
+         "31 32 33 34 35 36 37 38 39 33 31 43 33"},
+        // Modbus ASCII's LRC of the frame 01 03 00 00 00 01.
+        {true, "01 03 00 00 00 01", " [LRC (0..n)]", " FB", "01 03 00 00 00 01 FB"},
+        // A missing space: not a template, sent as the text it is.
+        {false, "1", "[CRC-8(0..n)]", "[CRC-8(0..n)]", ""},
+    };
+    for (const Case& c : cases) {
+        const QByteArray converted = ConvAddStr(c.tail, c.command, c.hexMode);
+        EXPECT_EQ(converted, QByteArray(c.converted)) << c.command << " + " << c.tail;
+        if (*c.bytes) {
+            EXPECT_EQ(EncodeSendData(c.command, converted, c.hexMode).bytes, hex(c.bytes))
+                << c.command << " + " << c.tail;
+        }
+    }
+}
+
 TEST(SendEncoding, DisplayTexts) {
     const SendData ascii = EncodeSendData("AT", "$0D$0A", false);
     EXPECT_EQ(ascii.primaryText, QByteArray("AT\r\n"));

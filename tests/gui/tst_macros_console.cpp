@@ -2,9 +2,11 @@
 #include "core/CmdHistory.h"
 #include "MacroTestKit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -94,13 +96,53 @@ private slots:
         QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{expected});
     }
 
+    // A CRC tail typed by the user reaches the device byte for byte, in both data modes.
+    void crcTailsArriveByteExact_data() {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("console");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("Modbus RTU request, HEX")
+            << true << "01 03 00 00 00 0A"
+            << " [CRC-16/MODBUS (0..n)]" << QByteArray::fromHex("01030000000AC5CD");
+        QTest::newRow("CRC-32 as bytes, ASCII")
+            << false << "123456789"
+            << "$[CRC-32 (0..n)]$0D" << QByteArray("123456789\x26\x39\xF4\xCB\x0D");
+        QTest::newRow("CCITT-FALSE as text, ASCII")
+            << false << "123456789"
+            << "*[CRC-16/CCITT-FALSE (0..n)]$0D" << QByteArray("123456789*29B1\r");
+    }
+    void crcTailsArriveByteExact() {
+        QFETCH(bool, hex);
+        QFETCH(QString, console);
+        QFETCH(QString, tail);
+        QFETCH(QByteArray, expected);
+        PtyDevice dev(QStringLiteral("/tmp/ttMC2"));
+        RunningApp app;
+        QVERIFY(connectTo(app, dev));
+        showActive(app);
+        if (hex)
+            QTest::mouseClick(app.find<QRadioButton>("RBHEX"), Qt::LeftButton);
+        auto* tailLine = app.find<QLineEdit>("AddStrCmd");
+        QTest::mouseClick(tailLine, Qt::LeftButton);
+        tailLine->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), tail);
+        auto* consoleLine = app.find<QLineEdit>("MainStrCmd");
+        QTest::mouseClick(consoleLine, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), console);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dev.read(int(expected.size()), 2000), expected);
+    }
+
     void templateReplacesTheWholeTail() {
         RunningApp app;
         showActive(app);
         auto* tail = app.find<QLineEdit>("AddStrCmd");
         auto* templates = app.find<QListWidget>("LBTail");
         auto* sendFile = app.find<QPushButton>("Button49");
-        QCOMPARE(templates->count(), 9);
+        QCOMPARE(templates->count(), 27); // the nine sums, then the CRCs and the LRC
+        QCOMPARE(templates->item(8)->text(), QStringLiteral("[FF - SUM_8(2..n)]"));
+        QCOMPARE(templates->item(9)->text(), QStringLiteral("[CRC-8 (0..n)]"));
         QCOMPARE(tail->text(), QStringLiteral("$0D"));
 
         tail->setFocus();
