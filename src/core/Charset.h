@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The code page of the traffic: how the text a user types is sent and how received bytes
+// are shown and logged. The stored files are not touched by it: they stay in the program's
+// own code page (see CodePage).
+enum class Charset : std::uint8_t { Windows1251, Utf8, Latin1 };
+
+namespace Charsets {
+
+// The names the settings keep and the settings window lists.
+QString name(Charset charset);
+std::optional<Charset> fromName(const QString& name);
+
+// One '?' per character the code page cannot hold, a character beyond 16 bits included.
+QByteArray encode(Charset charset, const QString& text);
+
+} // namespace Charsets
+
+// Received bytes to text, packet after packet. In UTF-8 a character whose bytes are split
+// between two packets is shown whole with the packet that completes it: at most three
+// bytes wait. A byte that is not valid UTF-8 is one replacement character. The other code
+// pages have a character for every byte and carry nothing over.
+class StreamDecoder {
+public:
+    explicit StreamDecoder(Charset charset = Charset::Windows1251) : m_charset(charset) {}
+
+    Charset charset() const { return m_charset; }
+    // A new code page starts afresh; bytes still waiting are given up as invalid.
+    void setCharset(Charset charset);
+
+    QString decode(QByteArrayView packet);
+    // What still waits, as replacement characters (the stream ended inside a character).
+    QString flush();
+    qsizetype pending() const { return m_pending.size(); }
+
+private:
+    QString decodeUtf8(QByteArrayView bytes);
+
+    Charset m_charset;
+    QByteArray m_pending; // the start of a UTF-8 character the next packet completes
+};
