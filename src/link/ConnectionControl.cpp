@@ -23,7 +23,13 @@ ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& stat
     m_settling.setInterval(kSettleMs);
     connect(&m_checkConnect, &QTimer::timeout, this, &ConnectionControl::CheckConnectTimer);
     connect(&m_settling, &QTimer::timeout, this, &ConnectionControl::onReconnectSettled);
-    connect(&m_link, &SerialLink::lost, this, &ConnectionControl::portClosed);
+    // A vanished device is shown at once, with or without the link check: a green box over
+    // a closed port would say all is well.
+    connect(&m_link, &SerialLink::lost, this, [this] {
+        if (m_state.Connected == 1)
+            Colours::setInputBackground(ui.ComPort, Colours::kYellow);
+        emit portClosed();
+    });
 
     connect(ui.BTConnect, &QPushButton::clicked, this, &ConnectionControl::BTConnectClick);
     connect(ui.BTRescan, &QPushButton::clicked, this, &ConnectionControl::BTRescanClick);

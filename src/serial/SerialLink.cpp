@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <poll.h>
+
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
 
@@ -37,6 +39,11 @@ bool SerialLink::open(const LineSettings& settings) {
         m_port.close();
         return false;
     }
+    // Qt's lock file only keeps out programs that look for it; an exclusive tty refuses
+    // every other opener (but the superuser), as terminal programs do.
+    ::ioctl(m_port.handle(), TIOCEXCL);
+    m_hangupWatch = std::make_unique<QSocketNotifier>(m_port.handle(), QSocketNotifier::Read);
+    connect(m_hangupWatch.get(), &QSocketNotifier::activated, this, &SerialLink::checkHangup);
     // Pseudo-terminals refuse the modem lines; the port works all the same.
     m_port.setDataTerminalReady(false);
     m_port.setRequestToSend(false);
@@ -71,7 +78,9 @@ bool SerialLink::baudRateAppliedExactly() const {
 void SerialLink::close() {
     if (!m_port.isOpen())
         return;
+    m_hangupWatch.reset();
     m_port.clear(QSerialPort::AllDirections);
+    ::ioctl(m_port.handle(), TIOCNXCL);
     m_port.close();
 }
 
@@ -131,8 +140,26 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
             m_port.clearError();
             return;
         }
-        m_errorText = text;
-        m_port.close();
-        emit lost();
+        closeLost(text);
     }
+}
+
+void SerialLink::checkHangup() {
+    if (!m_port.isOpen())
+        return;
+    pollfd p{m_port.handle(), POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR)) == 0)
+        return;
+    // The device's last bytes are read first: the hang-up is seen again once they are.
+    int waiting = 0;
+    if (::ioctl(m_port.handle(), FIONREAD, &waiting) == 0 && waiting > 0)
+        return;
+    closeLost(QStringLiteral("The device hung up"));
+}
+
+void SerialLink::closeLost(const QString& reason) {
+    m_errorText = reason;
+    m_hangupWatch.reset();
+    m_port.close();
+    emit lost();
 }

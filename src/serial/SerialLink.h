@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
+
+#include <memory>
 
 // The one open port of the terminal: open with checked line settings, purge,
 // write, read what is waiting, probe the link, close. Knows nothing of windows.
@@ -46,9 +49,14 @@ private:
     bool applySettings();
     bool baudRateAppliedExactly() const;
     void onError(QSerialPort::SerialPortError error);
+    void checkHangup();
+    void closeLost(const QString& reason);
 
     QSerialPort m_port;
     LineSettings m_settings;
     QString m_errorText;
     bool m_confirmingLoss = false; // the probe's own errors are not judged again
+    // A hung-up tty stays readable with nothing to read: nobody else reports it, and the
+    // event loop would spin on it.
+    std::unique_ptr<QSocketNotifier> m_hangupWatch;
 };

@@ -91,6 +91,11 @@ void FileSendControl::TimerSendFileTimer() {
 void FileSendControl::portClosed() {
     if (!m_sender.isSending())
         return;
+    // The label keeps how far the file got; it also says that it ends there, and why.
+    const QString why = m_link.errorText().isEmpty()
+                            ? QStringLiteral("the port was closed")
+                            : QStringLiteral("the device is gone (%1)").arg(m_link.errorText());
+    ui.SendFileLavel->setText(ui.SendFileLavel->text() + QStringLiteral(" - stopped: ") + why);
     m_sender.stop();
     backToIdle();
 }

@@ -13,10 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int kGridLeft = 8;
 constexpr int kGridTop = 64;
+// QLineEdit's own ceiling: its length is an int.
+constexpr int kUnlimitedLine = std::numeric_limits<int>::max();
 
 QFont sizedBold(const QFont& base, int pixelSize) {
     QFont f = base;
@@ -27,12 +31,16 @@ QFont sizedBold(const QFont& base, int pixelSize) {
 
 void buildConsoleRow(QFrame* p, MainControls& ui) {
     ui.MainStrCmd = place<QLineEdit>(p, "MainStrCmd", QRect(kGridLeft, 4, 641, 24));
+    // Neither line has a length limit of its own: a pasted firmware line or a long frame
+    // must not be cut at the edit line's default of 32767 characters without a word.
+    ui.MainStrCmd->setMaxLength(kUnlimitedLine);
     ui.LPlus = placeText<QLabel>(p, "LPlus", "+", QRect(652, 0, 14, 30));
     ui.LPlus->setFont(sizedBold(ui.LPlus->font(), 22));
     ui.AddStrCmd = placeText<QLineEdit>(
         p, "AddStrCmd", "$0D", QRect(668, 4, 176, 24),
         "Example: $0D$0A, *[XOR_8 (1..n)]$0D$0A. The list of algorithms for the counting of the "
         "control sum is controlled by pressing the \"Down arrow\".");
+    ui.AddStrCmd->setMaxLength(kUnlimitedLine);
     ui.ButtonSend = placeText<QPushButton>(p, "ButtonSend", "Send Cmd", QRect(848, 4, 64, 24));
     ui.Str2 = place<QLabel>(p, "Str2", QRect(916, 6, 16, 20));
     ui.StaticText3 = placeText<QLabel>(p, "StaticText3", "TX: 0 RX: 0", QRect(668, 33, 261, 18));

@@ -7,6 +7,7 @@
 #include "link/TOpenPortError.h"
 #include "serial/SerialLink.h"
 #include "ui/Colours.h"
+#include "ui/LogView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ private slots:
     void secondOpenerIsRefused();
     void baudRateKeyFilter();
     void autoReconnectAndSendOnConnect();
-    void unplugWithoutAutoConnectChangesNothing();
+    void unplugWithoutAutoConnectShowsTheLoss();
     void openPortButtonConnects();
     void openPortWindowIsCentredOnTheScreen();
 };
@@ -301,18 +302,28 @@ void TestConnection::autoReconnectAndSendOnConnect() {
     QVERIFY(ticks >= 20);
 }
 
-void TestConnection::unplugWithoutAutoConnectChangesNothing() {
+void TestConnection::unplugWithoutAutoConnectShowsTheLoss() {
     PtyDevice dev(linkName("u"));
     RunningApp app;
     MainControls& ui = app.form().ui;
     ui.ComPort->setEditText(dev.portPath());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    dev.write("last words\r\n");
+    QVERIFY(waitUntil([&] { return ui.MainWindow->toPlainText().contains("last words"); }));
     dev.unplug();
-    QTest::qWait(1500);
-    QCOMPARE(portColour(app), Colours::kGreen);
+    // The hung-up device is closed once (a tty that polls readable with nothing to read
+    // would otherwise keep the event loop spinning) and the box says so in yellow; the
+    // user's connection stays until he ends it, and nothing reconnects.
+    QVERIFY(waitUntil([&] { return !app.form().GetPortIsOpen(); }, 2000));
+    QCOMPARE(portColour(app), Colours::kYellow);
+    QTest::qWait(1200);
+    QVERIFY(!app.form().GetPortIsOpen());
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
     QVERIFY(lineControlsLocked(app));
     QVERIFY(!app.form().connection().CheckConnect().isActive());
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
+    QVERIFY(lineControlsEnabled(app));
 }
 
 void TestConnection::openPortButtonConnects() {

@@ -86,6 +86,7 @@ private slots:
     void largestFileIsSentByteExactAndOneMoreIsRefused();
     void emptyFileEndsAtTheNextTick();
     void stopByTheButtonOrByClosingThePort();
+    void aVanishedDeviceEndsTheSendWithAWord();
     void problemsAtTheStart();
     void nextChunkWaitsUntilThePortHasTakenTheLast();
 };
@@ -183,6 +184,19 @@ void TestFileSend::stopByTheButtonOrByClosingThePort() {
     }
     QVERIFY(!t.app.form().GetPortIsOpen());
     QVERIFY(t.app.form().state.TxPackets < file.size() / FileSender::ChunkSize);
+}
+
+void TestFileSend::aVanishedDeviceEndsTheSendWithAWord() {
+    SendApp t;
+    QVERIFY(connectTo(t.app, t.dev));
+    const QString path = writeFile(t.app, "big.bin", pattern(256 * 1024));
+    t.choose(path);
+    QVERIFY(t.receive(640, 10000).size() >= 640);
+    t.dev.unplug();
+    QVERIFY(runUntil([&] { return t.idle(); }, 3000));
+    QVERIFY2(t.progress->text().startsWith(QStringLiteral("SendFile: ")) &&
+                 t.progress->text().contains(QStringLiteral(" - stopped: the device is gone")),
+             qPrintable(t.progress->text()));
 }
 
 void TestFileSend::problemsAtTheStart() {

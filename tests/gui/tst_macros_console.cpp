@@ -3,6 +3,7 @@
 #include "MacroTestKit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,6 +133,36 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), console);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dev.read(int(expected.size()), 2000), expected);
+    }
+
+    // A megabyte pasted into the console line is sent whole: the line has no limit of its
+    // own, and neither has the tail line.
+    void aPastedMegabyteIsSentWhole() {
+        PtyDevice dev(QStringLiteral("/tmp/ttMC3"));
+        RunningApp app;
+        QVERIFY(connectTo(app, dev));
+        showActive(app);
+        QByteArray big(1000000, 'x');
+        for (qsizetype i = 0; i < big.size(); i += 100)
+            big[i] = char('0' + (i / 100) % 10);
+        for (const char* name : {"AddStrCmd", "MainStrCmd"}) {
+            QApplication::clipboard()->setText(QString::fromLatin1(big));
+            QTest::mouseClick(app.find<QLineEdit>(name), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(app.find<QLineEdit>(name)->text().size(), big.size());
+        }
+        app.find<QLineEdit>("AddStrCmd")->setText(QStringLiteral("$0D"));
+        QTest::mouseClick(app.find<QLineEdit>("MainStrCmd"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QByteArray received;
+        QVERIFY(waitUntil(
+            [&] {
+                received += dev.read(1, 50);
+                return received.size() >= big.size() + 1;
+            },
+            15000));
+        QCOMPARE(received, big + '\r');
     }
 
     void templateReplacesTheWholeTail() {

@@ -2,10 +2,12 @@
 #include "serial/LineSettings.h"
 #include "serial/SerialLink.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,27 @@ TEST(SerialLink, SecondOpenerIsRefused) {
     EXPECT_FALSE(second.open(settingsFor(dev)));
     first.close();
     EXPECT_TRUE(second.open(settingsFor(dev)));
+}
+
+// Exclusive while open, so another program cannot share the port without a word. The
+// superuser, who runs these tests, may still open it: the flag itself is checked.
+TEST(SerialLink, AnOpenPortIsExclusive) {
+    PtyDevice dev;
+    const auto exclusive = [&] {
+        const int fd =
+            ::open(dev.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        int flag = -1;
+        if (fd >= 0) {
+            ::ioctl(fd, TIOCGEXCL, &flag);
+            ::close(fd);
+        }
+        return flag;
+    };
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_EQ(exclusive(), 1);
+    link.close();
+    EXPECT_EQ(exclusive(), 0);
 }
 
 TEST(SerialLink, MissingOrNonSerialPathsFail) {
