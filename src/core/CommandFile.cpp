@@ -1,6 +1,10 @@
 #include "CommandFile.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
+
+#include <algorithm>
 
 namespace CommandFile {
 
@@ -72,19 +76,26 @@ Content read(QIODevice& device) {
     Content content;
     LineSplitter splitter(content);
     QByteArray block(64 * 1024, Qt::Uninitialized);
-    while (!splitter.done()) {
-        const qint64 n = device.read(block.data(), block.size());
+    qint64 total = 0;
+    while (!splitter.done() && total < MaxBytes) {
+        const qint64 n =
+            device.read(block.data(), std::min<qint64>(block.size(), MaxBytes - total));
         if (n < 0)
             return {{}, false, device.errorString()};
         if (n == 0)
             break;
+        total += n;
         splitter.feed(QByteArrayView(block.constData(), n));
     }
     splitter.finish();
+    if (total >= MaxBytes)
+        content.largeFile = true;
     return content;
 }
 
 Content readFile(const QString& path) {
+    if (const QString problem = regularFileProblem(path); !problem.isEmpty())
+        return {{}, false, problem};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, false, file.errorString()};

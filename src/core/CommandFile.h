@@ -15,6 +15,9 @@ namespace CommandFile {
 
 constexpr int MaxLines = 5000;
 constexpr int MaxLineLength = 255;
+// No more is read than MaxLines lines of MaxLineLength and CR LF hold: a file of endless
+// bytes without a line break (a device) ends there, as a large file.
+constexpr qint64 MaxBytes = qint64(MaxLines) * (MaxLineLength + 2);
 
 struct Content {
     QList<QByteArray> lines;
@@ -25,6 +28,7 @@ struct Content {
 Content parse(QByteArrayView bytes);
 // Reads no further than the last line it needs, so a huge file costs little.
 Content read(QIODevice& device);
+// Only a regular file is opened; anything else gets the error that names it.
 Content readFile(const QString& path);
 
 } // namespace CommandFile

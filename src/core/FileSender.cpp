@@ -1,6 +1,7 @@
 #include "FileSender.h"
 
 #include "HexText.h"
+#include "RegularFile.h"
 
 #include <QFile>
 
@@ -8,6 +9,8 @@
 
 FileSender::StartResult FileSender::start(const QString& path, bool portIsOpen) {
     reset();
+    if (const QString problem = regularFileProblem(path); !problem.isEmpty())
+        return {Start::ReadFailed, problem};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {Start::ReadFailed, file.errorString()};

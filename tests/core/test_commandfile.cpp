@@ -2,6 +2,9 @@
 #include "core/CommandFileSequence.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,46 @@ TEST(CommandFile, ReadingInBlocksGivesTheSameLines) {
     EXPECT_EQ(content.lines, CommandFile::parse(file).lines);
 
     EXPECT_FALSE(CommandFile::readFile("/nonexistent/dir/cmds.txt").error.isEmpty());
+}
+
+namespace {
+// Bytes without end and without a line break, as a device gives them.
+class EndlessDevice : public QIODevice {
+public:
+    qint64 served = 0;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        std::fill(data, data + max, 'z');
+        served += max;
+        return max;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+} // namespace
+
+TEST(CommandFile, EndlessInputEndsAtTheByteCapAsALargeFile) {
+    EndlessDevice device;
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    const auto content = CommandFile::read(device);
+    EXPECT_TRUE(content.largeFile);
+    EXPECT_TRUE(content.lines.isEmpty());
+    EXPECT_LE(device.served, CommandFile::MaxBytes);
+}
+
+// A FIFO would wait for a writer for ever, a device never ends: neither is opened, and the
+// message names the file.
+TEST(CommandFile, OnlyRegularFilesAreOpened) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("cmds.fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/zero")}) {
+        const auto content = CommandFile::readFile(path);
+        EXPECT_TRUE(content.error.startsWith(path + QStringLiteral(": not a regular file")))
+            << content.error.toStdString();
+        EXPECT_TRUE(content.lines.isEmpty());
+    }
 }
 
 TEST(CommandFileSequence, ButtonStepsThroughTheFile) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 using Step = FileSender::Step;
@@ -92,6 +94,20 @@ TEST(FileSender, RefusedStarts) {
     EXPECT_FALSE(s.isSending());
     // The first tick after start-up finds nothing to send and stops the timer.
     EXPECT_EQ(s.tick(true, false).step, Step::Finished);
+}
+
+TEST(FileSender, OnlyRegularFilesAreSent) {
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath(QStringLiteral("data.fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    FileSender s;
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), tmp.path()}) {
+        const auto refused = s.start(path, true);
+        EXPECT_EQ(refused.status, Start::ReadFailed);
+        EXPECT_TRUE(refused.error.startsWith(path + QStringLiteral(": not a regular file")))
+            << refused.error.toStdString();
+        EXPECT_FALSE(s.isSending());
+    }
 }
 
 TEST(FileSender, StoppedByButtonBusyTransmitOrClosedPort) {
