@@ -131,7 +131,7 @@ void ConnectionControl::BTConnectClick() {
             emit connectionMade();
         } else if (!m_lineProblemShown) {
             // A bad port name or line setting has been reported by the open already.
-            m_modal.showMessage(QStringLiteral("Port open error"));
+            m_modal.showMessage(QStringLiteral("Port open error\n") + m_link.errorText());
         }
     }
     ui.BTConnect->setEnabled(true);

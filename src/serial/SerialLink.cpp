@@ -1,5 +1,7 @@
 #include "SerialLink.h"
 
+#include "OpenFailure.h"
+
 #include <QFileInfo>
 
 #include <poll.h>
@@ -31,12 +33,15 @@ bool SerialLink::open(const LineSettings& settings) {
     m_errorText.clear();
     m_port.setPortName(settings.devicePath);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_errorText = m_port.errorString();
+        m_errorText =
+            describeOpenFailure(settings.devicePath, m_port.error(), m_port.errorString());
         return false;
     }
     if (!applySettings()) {
-        m_errorText = m_port.errorString();
+        const QSerialPort::SerialPortError error = m_port.error();
+        const QString text = m_port.errorString();
         m_port.close();
+        m_errorText = describeOpenFailure(settings.devicePath, error, text);
         return false;
     }
     // Qt's lock file only keeps out programs that look for it; an exclusive tty refuses

@@ -35,6 +35,7 @@ public:
     QByteArray read(qint64 maxBytes);
 
     const LineSettings& settings() const { return m_settings; }
+    // Why the last open failed (the path and the reason in words), or why the link was lost.
     QString errorText() const { return m_errorText; }
 
     // The read buffer of the port object; the rest stays in the driver's queue.

@@ -163,15 +163,18 @@ void TestConnection::refusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("empty port") << QString() << "9600"
                                 << "Choose your port!";
-    QTest::newRow("missing path") << "/tmp/parvelo-missing-port"
-                                  << "9600"
-                                  << "Port open error";
+    // The described text first, then what failed and why.
+    QTest::newRow("missing path")
+        << "/tmp/parvelo-missing-port"
+        << "9600"
+        << "Port open error\n/tmp/parvelo-missing-port: no such device (is it plugged in?)";
     QTest::newRow("not a serial device") << "/dev/null"
                                          << "9600"
-                                         << "Port open error";
+                                         << "Port open error\n/dev/null: not a serial device";
     QTest::newRow("unknown name") << "ttyNOPE"
                                   << "9600"
-                                  << "Port open error";
+                                  << "Port open error\n/dev/ttyNOPE: no such device (is it "
+                                     "plugged in?)";
     QTest::newRow("empty baud") << "/tmp/x"
                                 << ""
                                 << "Baud rate must be a whole number!";
@@ -214,7 +217,11 @@ void TestConnection::secondOpenerIsRefused() {
     QVERIFY(other.open(s));
     app.modal->messages.clear();
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QCOMPARE(app.modal->messages, QStringList{QStringLiteral("Port open error")});
+    QCOMPARE(app.modal->messages,
+             QStringList{QStringLiteral("Port open error\n%1: in use by another program "
+                                        "(process %2)")
+                             .arg(dev.portPath())
+                             .arg(::getpid())});
     QVERIFY(lineControlsEnabled(app));
 }
 

@@ -1,13 +1,17 @@
 #include "PtyDevice.h"
 #include "serial/LineSettings.h"
+#include "serial/OpenFailure.h"
 #include "serial/SerialLink.h"
 
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +170,12 @@ TEST(SerialLink, SecondOpenerIsRefused) {
     SerialLink second;
     ASSERT_TRUE(first.open(settingsFor(dev)));
     EXPECT_FALSE(second.open(settingsFor(dev)));
+    // The holder is named by the process id its lock file keeps.
+    EXPECT_EQ(second.errorText().toStdString(),
+              QStringLiteral("%1: in use by another program (process %2)")
+                  .arg(dev.portPath())
+                  .arg(::getpid())
+                  .toStdString());
     first.close();
     EXPECT_TRUE(second.open(settingsFor(dev)));
 }
@@ -189,6 +199,49 @@ TEST(SerialLink, AnOpenPortIsExclusive) {
     EXPECT_EQ(exclusive(), 1);
     link.close();
     EXPECT_EQ(exclusive(), 0);
+}
+
+TEST(OpenFailure, NamesThePathAndTheReason) {
+    EXPECT_EQ(describeOpenFailure("/tmp/parvelo-gone", QSerialPort::DeviceNotFoundError,
+                                  "No such file or directory"),
+              "/tmp/parvelo-gone: no such device (is it plugged in?)");
+    EXPECT_EQ(describeOpenFailure("/dev/null", QSerialPort::UnsupportedOperationError,
+                                  "Inappropriate ioctl for device"),
+              "/dev/null: not a serial device");
+
+    // No permission, seen by an unprivileged user (these tests run as the superuser, whom
+    // no file mode stops): the fix names the group that owns the device.
+    PtyDevice dev;
+    struct stat st {};
+    ASSERT_EQ(::stat(dev.slavePath().toLocal8Bit().constData(), &st), 0);
+    ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0660), 0);
+    const group* g = ::getgrgid(st.st_gid);
+    ASSERT_NE(g, nullptr);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const QByteArray text =
+            describeOpenFailure(dev.slavePath(), QSerialPort::PermissionError, "Permission denied")
+                .toUtf8();
+        const bool written = ::write(out[1], text.constData(), size_t(text.size())) == text.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(QString::fromUtf8(text),
+              QStringLiteral("%1: permission denied. Add your user to the group %2 (sudo usermod "
+                             "-aG %2 $USER), then log in again")
+                  .arg(dev.slavePath(), QString::fromLocal8Bit(g->gr_name)));
 }
 
 TEST(SerialLink, MissingOrNonSerialPathsFail) {
