@@ -32,14 +32,15 @@ int main(int argc, char** argv) {
         }
     }
     const QString macroError =
-        SaveCmdConfig(macros, dir.filePath(QString::fromLatin1(kCmdConfigFileName)));
+        macros.save(dir.filePath(QString::fromLatin1(kCmdConfigFileName))).error;
     if (!macroError.isEmpty()) {
         std::fprintf(stderr, "fill_stores: %s\n", qPrintable(macroError));
         return 1;
     }
 
-    CmdListStore lists(dir.filePath(QStringLiteral("AddCmd")));
-    lists.load();
+    const QString listsPath = dir.filePath(QStringLiteral("AddCmd"));
+    CmdListStore lists;
+    lists.load(listsPath);
     for (int n = 1; n <= CmdListStore::ListCount; ++n) {
         TCmdList& list = lists.list(n);
         list.setListName(QStringLiteral("Sequence %1").arg(n));
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
         }
     }
     lists.setStoreChanged();
-    const CmdListSaveResult saved = lists.SaveCfg(CmdListSettings{});
+    lists.setSettings(CmdListSettings{});
+    const StoreSave saved = lists.save(listsPath);
     if (!saved.error.isEmpty()) {
         std::fprintf(stderr, "fill_stores: %s\n", qPrintable(saved.error));
         return 1;

@@ -2,6 +2,7 @@
 
 #include "app/CmdListHostAdapter.h"
 #include "app/ModalHost.h"
+#include "app/StartupMessages.h"
 #include "app/TForm1.h"
 #include "cmdlist/TForm7.h"
 #include "cmdlist/TForm8.h"
@@ -13,9 +14,12 @@
 #include "ui/TInfo.h"
 #include "ui/TSettings.h"
 
+#include <QApplication>
+
 AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
-    : m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)) {
-    m_form1 = std::make_unique<TForm1>(workDir, *m_modal);
+    : m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)),
+      m_startup(std::make_unique<StartupMessages>(*m_modal)) {
+    m_form1 = std::make_unique<TForm1>(workDir, *m_startup);
     if (auto* real = dynamic_cast<WidgetModalHost*>(m_modal.get()))
         real->setParentWindow(m_form1.get());
     m_form1->FormCreate();
@@ -29,7 +33,7 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_form7->attachEditWindow(m_form8.get());
     m_dataSendLog = std::make_unique<TDataSendLog>(main);
     m_settings =
-        std::make_unique<TSettings>(main, m_form1->mainSettings, *m_modal, m_form1->ui.SettBt);
+        std::make_unique<TSettings>(main, m_form1->mainSettings, *m_startup, m_form1->ui.SettBt);
     m_formLogName = std::make_unique<TFormLogName>(main);
     m_openLogFile = std::make_unique<TOpenLogFile>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());
@@ -53,6 +57,24 @@ AppWindows::~AppWindows() {
     m_form1.reset();
 }
 
+IModalHost& AppWindows::modal() const {
+    return *m_startup;
+}
+
 void AppWindows::showMain() {
     m_form1->show();
+    showStartupMessages();
+}
+
+void AppWindows::showStartupMessages() {
+    m_startup->showWaiting();
+}
+
+void AppWindows::quit() {
+    // The message on screen can only be a start-up message then, whose list is gone.
+    if (m_startup->dropWaiting()) {
+        if (QWidget* message = QApplication::activeModalWidget())
+            message->close();
+    }
+    m_form1->close();
 }

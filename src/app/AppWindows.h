@@ -6,6 +6,7 @@
 
 class CmdListHostAdapter;
 class IModalHost;
+class StartupMessages;
 class TForm1;
 class TFormEditHelpCmd;
 class TInfo;
@@ -25,7 +26,14 @@ public:
     explicit AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost = nullptr);
     ~AppWindows();
 
+    // Shows the main window, then the messages of the start-up in their order.
     void showMain();
+    // The start-up messages without the main window, for a program whose windows are
+    // built but never shown.
+    void showStartupMessages();
+    // An orderly end asked for from outside (a signal): start-up messages not yet shown
+    // are dropped and the main window closes as the user closes it, saving the stores.
+    void quit();
 
     TForm1* form1() const { return m_form1.get(); }
     TFormEditHelpCmd* formEditHelpCmd() const { return m_editHelpCmd.get(); }
@@ -36,10 +44,12 @@ public:
     TSettings* settings() const { return m_settings.get(); }
     TFormLogName* formLogName() const { return m_formLogName.get(); }
 
-    IModalHost& modal() const { return *m_modal; }
+    // What the windows ask their questions through.
+    IModalHost& modal() const;
 
 private:
     std::unique_ptr<IModalHost> m_modal;
+    std::unique_ptr<StartupMessages> m_startup;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<CmdListHostAdapter> m_cmdListHost;
     std::unique_ptr<TFormEditHelpCmd> m_editHelpCmd;

@@ -13,7 +13,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -75,39 +74,29 @@ int runParvelo(int argc, char** argv) {
         return kUsageError;
     }
 
-    // A signal may come while start-up still shows a message: every message of the
-    // start-up is closed as it comes, then the main window once it exists, so that its
-    // shutdown saves the stores.
+    // A signal closes the main window, so that its shutdown saves the stores. The start-up
+    // shows its messages only once the main window is on screen, so a signal during them
+    // drops the rest and the run ends there.
     QuitOnSignal quitOnSignal;
     AppWindows* created = nullptr;
-    bool quitPending = false;
-    QTimer closeModals;
-    closeModals.setInterval(20);
-    QObject::connect(&closeModals, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+    bool quitRequested = false;
     QObject::connect(&quitOnSignal, &QuitOnSignal::quitRequested, [&] {
-        quitPending = true;
-        if (created) {
-            created->form1()->close();
-            return;
-        }
-        closeModals.start();
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        quitRequested = true;
+        if (created)
+            created->quit();
     });
     AppWindows windows(dir);
     created = &windows;
-    closeModals.stop();
-    if (quitPending) {
-        windows.form1()->close();
+    if (quitRequested) {
+        windows.quit();
         return 0;
     }
     std::unique_ptr<BenchProbe> probe;
     if (parsed.options.bench)
         probe = std::make_unique<BenchProbe>(windows.form1());
     windows.showMain();
+    if (quitRequested)
+        return 0;
     windows.form1()->applyStartOptions(parsed.options);
     return app.exec();
 }

@@ -246,17 +246,13 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::loadMacroStore() {
-    const CmdConfigLoad result = LoadCmdConfig(macroStore, workFile(kCmdConfigFileName));
-    if (result.outcome == CmdConfigLoad::Outcome::Reset)
-        m_modal.showMessage(QString::fromLatin1(kCmdConfigResetMessage));
-    if (!result.error.isEmpty())
-        m_modal.showMessage(result.error);
+    for (const QString& text : macroStore.load(workFile(kCmdConfigFileName)).messages())
+        m_modal.showMessage(text);
 }
 
 void TForm1::loadHistory() {
-    const QString error = history.loadOrCreate(workFile("OldCmdList"));
-    if (!error.isEmpty())
-        m_modal.showMessage(error);
+    for (const QString& text : history.load(workFile("OldCmdList")).messages())
+        m_modal.showMessage(text);
     for (const QByteArray& entry : history.entries()) {
         const QString text = CodePage::decode(entry);
         ui.FastOldCmd->addItem(text);
@@ -265,10 +261,10 @@ void TForm1::loadHistory() {
 }
 
 void TForm1::readMainSettings() {
-    const MainSettingsRead result = ReadMainSettings(mainSettings, workFile(kCfgVexaFileName));
-    if (!result.error.isEmpty())
-        m_modal.showMessage(result.error);
-    if (result.outcome == MainSettingsRead::Outcome::Loaded)
+    const StoreLoad result = mainSettings.load(workFile(kCfgVexaFileName));
+    for (const QString& text : result.messages())
+        m_modal.showMessage(text);
+    if (result.outcome == StoreLoad::Outcome::Read)
         applySettings(mainSettings, {ui, state, *m_receiver, *m_views, *m_appearance});
 }
 
@@ -344,7 +340,7 @@ bool TForm1::FormClose() {
     m_clockTimer.stop();
     if (state.CmdListOpen && m_cmdList)
         m_cmdList->SaveCfg();
-    const QString historyError = history.saveIfExists(workFile("OldCmdList"));
+    const QString historyError = history.save(workFile("OldCmdList")).error;
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);
     m_logFiles->closeAtShutdown();
@@ -352,7 +348,7 @@ bool TForm1::FormClose() {
     m_startOverrides.restoreUnchanged(
         {ui.ComPort->currentText(), ui.BaudRate->currentText(), state.TimeRx}, mainSettings,
         macroStore);
-    const QString settingsError = WriteMainSettings(mainSettings, workFile(kCfgVexaFileName));
+    const QString settingsError = mainSettings.save(workFile(kCfgVexaFileName)).error;
     if (!settingsError.isEmpty()) {
         m_modal.showMessage(settingsError);
         // The window stays open, so a later close tries the whole shutdown again; the

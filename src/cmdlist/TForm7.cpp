@@ -34,7 +34,7 @@ TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_host(host), m_store(storePath) {
+      m_host(host), m_storePath(storePath) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Command List"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
@@ -71,16 +71,14 @@ QTimer& TForm7::TimerCnt() {
 }
 
 void TForm7::load() {
-    const CmdListLoadResult result = m_store.load();
-    if (result.reset)
-        m_host.modal().showMessage(QString::fromLatin1(CmdListStore::ResetMessage));
-    if (!result.error.isEmpty())
-        m_host.modal().showMessage(result.error);
+    for (const QString& text : m_store.load(m_storePath).messages())
+        m_host.modal().showMessage(text);
 
+    const CmdListSettings loaded = m_store.settings();
     Colours::setInputBackground(ui.EditTOAll, CmdListView::formColour());
-    m_sender->applyLoaded(result.settings);
-    ui.isRound->setChecked(result.settings.CyclicChecked);
-    ui.isAllList->setChecked(result.settings.AllListsChecked);
+    m_sender->applyLoaded(loaded);
+    ui.isRound->setChecked(loaded.CyclicChecked);
+    ui.isAllList->setChecked(loaded.AllListsChecked);
     m_navigator->showRange();
     m_view->UpdListGroup();
 }
@@ -119,9 +117,9 @@ void TForm7::FormClose() {
 
 void TForm7::SaveCfg() {
     m_sender->pauseRun(false);
-    const CmdListSettings controls{ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
-                                   ui.isRound->isChecked(), ui.isAllList->isChecked()};
-    const CmdListSaveResult result = m_store.SaveCfg(controls);
+    m_store.setSettings({ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
+                         ui.isRound->isChecked(), ui.isAllList->isChecked()});
+    const StoreSave result = m_store.save(m_storePath);
     if (!result.error.isEmpty())
         m_host.modal().showMessage(result.error);
     m_host.restoreMainWindow();

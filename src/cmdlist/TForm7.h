@@ -57,6 +57,7 @@ private:
     void load();
 
     ICmdListHost& m_host;
+    QString m_storePath;
     CmdListStore m_store;
     CmdEditBuffers m_buffers;
     std::unique_ptr<RowLines> m_lines;

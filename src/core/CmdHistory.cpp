@@ -48,18 +48,22 @@ QByteArray CmdHistory::toFileBytes() const {
     return image;
 }
 
-QString CmdHistory::loadOrCreate(const QString& path) {
+StoreLoad CmdHistory::load(const QString& path) {
     const FixedRecord::ReadResult read = FixedRecord::readFile(path, FileSize);
-    if (!read.exists)
-        return FixedRecord::writeFileAtomically(path, QByteArray(FileSize, '\0'));
+    if (!read.exists) {
+        return {StoreLoad::Outcome::Created,
+                {},
+                FixedRecord::writeFileAtomically(path, QByteArray(FileSize, '\0'))};
+    }
     if (!read.error.isEmpty())
-        return read.error;
+        return {StoreLoad::Outcome::Unreadable, {}, read.error};
     *this = fromFileBytes(read.data);
     return {};
 }
 
-QString CmdHistory::saveIfExists(const QString& path) const {
+StoreSave CmdHistory::save(const QString& path) const {
     if (!QFile::exists(path))
         return {};
-    return FixedRecord::writeFileAtomically(path, toFileBytes());
+    const QString error = FixedRecord::writeFileAtomically(path, toFileBytes());
+    return {error.isEmpty(), error};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoreOutcome.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,13 +36,12 @@ public:
     static CmdHistory fromFileBytes(const QByteArray& image);
     QByteArray toFileBytes() const;
 
-    // Start-up: reads the file, or creates it with empty records when it is
-    // missing. Returns the system's error text, or an empty string. On an error
-    // the history is left as it was.
-    QString loadOrCreate(const QString& path);
-    // Shutdown: rewrites the file only while it still exists, so that a file
-    // removed during the run stays removed. Returns the system's error text.
-    QString saveIfExists(const QString& path) const;
+    // Start-up: reads the file, or creates it with empty records when it is missing.
+    // When the file cannot be read the history is left as it was.
+    StoreLoad load(const QString& path);
+    // Shutdown: rewrites the file only while it still exists, so that a file removed
+    // during the run stays removed.
+    StoreSave save(const QString& path) const;
 
 private:
     QList<QByteArray> m_slots;

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-CmdListLoadResult CmdListStore::load() {
-    CmdListLoadResult result;
+StoreLoad CmdListStore::load(const QString& path) {
+    StoreLoad result;
     m_lists = {};
     m_image = TCmdListFile();
     int toShow = 1;
 
-    const FixedRecord::ReadResult read = FixedRecord::readFile(m_path, TCmdListFile::Size);
-    result.error = read.error;
+    const FixedRecord::ReadResult read = FixedRecord::readFile(path, TCmdListFile::Size);
     // A short file cannot hold the record; it is treated like a damaged one.
     bool invalid = !read.exists || !read.error.isEmpty() || read.data.size() < TCmdListFile::Size;
     if (!invalid) {
@@ -28,9 +27,12 @@ CmdListLoadResult CmdListStore::load() {
         resetToDefaults();
         // A file that exists but cannot be read may be good behind a passing fault: it is
         // not overwritten, the defaults live in memory only and only the error is shown.
-        result.reset = read.error.isEmpty();
-        if (result.reset)
-            result.error = FixedRecord::writeFileAtomically(m_path, m_image.bytes());
+        if (!read.error.isEmpty()) {
+            result = {StoreLoad::Outcome::Unreadable, {}, read.error};
+        } else {
+            result = {StoreLoad::Outcome::Reset, QString::fromLatin1(ResetMessage),
+                      FixedRecord::writeFileAtomically(path, m_image.bytes())};
+        }
     }
     m_shown = toShow;
 
@@ -38,10 +40,10 @@ CmdListLoadResult CmdListStore::load() {
     // A damaged range would let sending reach lists that do not exist.
     m_first = std::clamp<int>(cfg.FirstList(), 1, ListCount);
     m_last = std::clamp<int>(cfg.LastList(), m_first, ListCount);
-    result.settings.ManualChecked = cfg.ManualChecked() || !cfg.AutoChecked();
-    result.settings.AutoChecked = !result.settings.ManualChecked;
-    result.settings.CyclicChecked = cfg.CyclicChecked();
-    result.settings.AllListsChecked = cfg.AllListsChecked();
+    m_settings.ManualChecked = cfg.ManualChecked() || !cfg.AutoChecked();
+    m_settings.AutoChecked = !m_settings.ManualChecked;
+    m_settings.CyclicChecked = cfg.CyclicChecked();
+    m_settings.AllListsChecked = cfg.AllListsChecked();
     return result;
 }
 
@@ -55,10 +57,11 @@ void CmdListStore::resetToDefaults() {
     m_image.config().setDefaults();
 }
 
-CmdListSaveResult CmdListStore::SaveCfg(const CmdListSettings& controls) {
-    CmdListSaveResult result;
+StoreSave CmdListStore::save(const QString& path) {
+    StoreSave result;
     if (!m_changed)
         return result;
+    const CmdListSettings& controls = m_settings;
     const TCmdListConfig& cfg = m_image.config();
     bool differs = false;
     for (int l = 1; l <= ListCount && !differs; ++l)
@@ -81,7 +84,7 @@ CmdListSaveResult CmdListStore::SaveCfg(const CmdListSettings& controls) {
     nextCfg.setAllListsChecked(controls.AllListsChecked);
     nextCfg.setFirstList(m_first);
     nextCfg.setLastList(m_last);
-    result.error = FixedRecord::writeFileAtomically(m_path, next.bytes());
+    result.error = FixedRecord::writeFileAtomically(path, next.bytes());
     if (result.error.isEmpty()) {
         m_image = std::move(next);
         result.written = true;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CmdRecords.h"
+#include "StoreOutcome.h"
 
 #include <QString>
 
 #include <array>
-#include <utility>
 
 // The states of the four setting controls: RBModeManual, RBModeAuto, isRound, isAllList.
 struct CmdListSettings {
@@ -15,20 +15,6 @@ struct CmdListSettings {
     bool AllListsChecked = false;
 };
 
-struct CmdListLoadResult {
-    // The file was missing or damaged and has been reset: the window shows ResetMessage.
-    bool reset = false;
-    // A file-system error in the system's words, to be reported after the message.
-    QString error;
-    // What the setting controls start with; exactly one of Manual and Auto is set.
-    CmdListSettings settings;
-};
-
-struct CmdListSaveResult {
-    bool written = false;
-    QString error; // the system's text; the store and the file stay as they were
-};
-
 // The 100 command lists of the command list window, their file and the shown list.
 class CmdListStore {
 public:
@@ -36,14 +22,17 @@ public:
     static constexpr const char* ResetMessage =
         "Additional configuration file problem. It will be overwritten.";
 
-    explicit CmdListStore(QString path) : m_path(std::move(path)) {}
-
     // Reads the file once; a missing file or a list with a wrong marker resets every list
     // and the settings to the defaults and rewrites the file at once.
-    CmdListLoadResult load();
-    // Writes the file only when StoreChanged is set and the lists or the given control
-    // states differ from what the file holds.
-    CmdListSaveResult SaveCfg(const CmdListSettings& controls);
+    StoreLoad load(const QString& path);
+    // Writes the file only when StoreChanged is set and the lists or the settings differ
+    // from what the file holds.
+    StoreSave save(const QString& path);
+
+    // The states of the setting controls: as loaded (exactly one of Manual and Auto is
+    // set), then as the window last gave them for a save.
+    const CmdListSettings& settings() const { return m_settings; }
+    void setSettings(const CmdListSettings& controls) { m_settings = controls; }
 
     // list 1..100
     TCmdList& list(int list) { return m_lists.at(std::size_t(list - 1)); }
@@ -71,9 +60,9 @@ public:
 private:
     void resetToDefaults();
 
-    QString m_path;
     std::array<TCmdList, ListCount> m_lists;
     TCmdListFile m_image;
+    CmdListSettings m_settings;
     int m_shown = 1;
     int m_first = 1;
     int m_last = ListCount;

@@ -54,36 +54,38 @@ void MacroStore::WriteListCmd(int n, const MacroPanelEdits& edits) {
     }
 }
 
-CmdConfigLoad LoadCmdConfig(MacroStore& store, const QString& path) {
-    store = MacroStore();
+StoreLoad MacroStore::load(const QString& path) {
+    *this = MacroStore();
     // Records past the hundredth are never read, so a longer file loads its first 100.
-    const FixedRecord::ReadResult file = FixedRecord::readFile(path, MacroStore::kFileSize);
+    const FixedRecord::ReadResult file = FixedRecord::readFile(path, kFileSize);
     if (file.exists && !file.error.isEmpty()) {
         // Rewriting here could destroy lists that are only unreadable for the moment.
-        store.resetToDefaults();
-        return {CmdConfigLoad::Outcome::ReadFailed, file.error};
+        resetToDefaults();
+        return {StoreLoad::Outcome::Unreadable, {}, file.error};
     }
 
     bool valid = file.exists;
-    for (int n = 1; valid && n <= MacroStore::kLists; ++n) {
+    for (int n = 1; valid && n <= kLists; ++n) {
         const qsizetype offset = qsizetype(n - 1) * TMacroList::kSize;
         if (file.data.size() < offset + TMacroList::kSize) {
             valid = false;
             break;
         }
-        TMacroList& l = store.list(n);
+        TMacroList& l = list(n);
         l = TMacroList(file.data.mid(offset, TMacroList::kSize));
         if (l.bytes(TMacroList::TailField()).isEmpty())
             l.setBytes(TMacroList::TailField(), "$0D");
         valid = l.hasValidMarker();
     }
     if (valid)
-        return {CmdConfigLoad::Outcome::Loaded, {}};
+        return {};
 
-    store.resetToDefaults();
-    return {CmdConfigLoad::Outcome::Reset, SaveCmdConfig(store, path)};
+    resetToDefaults();
+    return {StoreLoad::Outcome::Reset, QString::fromLatin1(kCmdConfigResetMessage),
+            save(path).error};
 }
 
-QString SaveCmdConfig(const MacroStore& store, const QString& path) {
-    return FixedRecord::writeFileAtomically(path, store.toBytes());
+StoreSave MacroStore::save(const QString& path) const {
+    const QString error = FixedRecord::writeFileAtomically(path, toBytes());
+    return {error.isEmpty(), error};
 }

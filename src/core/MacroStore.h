@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MacroList.h"
+#include "StoreOutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,12 @@ public:
 
     MacroStore(); // every record zero, as before the file is read
 
+    // Reads the file at path; a missing, short or wrongly marked one resets every list to
+    // its defaults and is rewritten at once.
+    StoreLoad load(const QString& path);
+    // Replaces the file at path with the 100 lists.
+    StoreSave save(const QString& path) const;
+
     TMacroList& list(int n);
     const TMacroList& list(int n) const;
     QByteArray toBytes() const; // the file image, lists 1..100 in order
@@ -61,21 +68,3 @@ private:
 inline constexpr char kCmdConfigFileName[] = "CmdConfig";
 inline constexpr char kCmdConfigResetMessage[] =
     "The problem is with the configuration file, it will be overwritten";
-
-struct CmdConfigLoad {
-    enum class Outcome {
-        Loaded,     // the file held 100 valid lists
-        Reset,      // missing, short or a wrong marker: the store holds the defaults and the
-                    // file was rewritten; the window shows kCmdConfigResetMessage
-        ReadFailed, // the file exists but cannot be read: the store holds the defaults and
-                    // the file is left alone; the window shows error
-    };
-    Outcome outcome = Outcome::Loaded;
-    QString error; // the system's text of a failed read or rewrite, else empty
-};
-
-// Reads the file at path into store, or re-creates it with the defaults.
-CmdConfigLoad LoadCmdConfig(MacroStore& store, const QString& path);
-// Replaces the file at path with the store's 100 lists; returns the system's error text,
-// or an empty string. A failed write leaves the previous file intact.
-QString SaveCmdConfig(const MacroStore& store, const QString& path);

@@ -62,32 +62,35 @@ std::int32_t MainSettings::CurrentList() const {
     return n >= 1 && n <= 100 ? n : 1;
 }
 
-MainSettingsRead ReadMainSettings(MainSettings& settings, const QString& path) {
-    settings = MainSettings();
-    const ReadResult file = readFile(path, MainSettings::kSize);
+StoreLoad MainSettings::load(const QString& path) {
+    *this = MainSettings();
+    const ReadResult file = readFile(path, kSize);
     if (!file.exists) {
         // The empty file stands for "settings not yet written"; the next start after a run
         // that never reached shutdown reports it as short.
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return {MainSettingsRead::Outcome::Created, created.errorString()};
-        return {MainSettingsRead::Outcome::Created, {}};
+            return {StoreLoad::Outcome::Created, {}, created.errorString()};
+        return {StoreLoad::Outcome::Created, {}, {}};
     }
     if (!file.error.isEmpty())
-        return {MainSettingsRead::Outcome::Failed, file.error};
-    if (file.data.size() < MainSettings::kSize) {
-        return {MainSettingsRead::Outcome::Failed,
+        return {StoreLoad::Outcome::Unreadable, {}, file.error};
+    if (file.data.size() < kSize) {
+        // The file is left as it is: shutdown writes the whole record anyway.
+        return {StoreLoad::Outcome::Reset,
                 QStringLiteral("%1: unexpected end of file (%2 of %3 bytes)")
                     .arg(QFileInfo(path).fileName())
                     .arg(file.data.size())
-                    .arg(MainSettings::kSize)};
+                    .arg(kSize),
+                {}};
     }
-    settings = MainSettings(file.data);
-    return {MainSettingsRead::Outcome::Loaded, {}};
+    *this = MainSettings(file.data);
+    return {};
 }
 
-QString WriteMainSettings(const MainSettings& settings, const QString& path) {
-    return writeFileAtomically(path, settings.raw());
+StoreSave MainSettings::save(const QString& path) const {
+    const QString error = writeFileAtomically(path, m_raw);
+    return {error.isEmpty(), error};
 }
 
 void MainSettings::copyField(PortField field, const MainSettings& from) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SendMode.h"
+#include "StoreOutcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,12 @@ public:
     // A record of any other size is cut or zero-padded to kSize.
     explicit MainSettings(const QByteArray& record);
     const QByteArray& raw() const { return m_raw; }
+
+    // Reads the record from the file at path. Only a whole record is taken; otherwise the
+    // record stays zero. A missing file is created empty, with no message.
+    StoreLoad load(const QString& path);
+    // Replaces the file at path with the record.
+    StoreSave save(const QString& path) const;
 
     // The port bar's fields, each with every byte of its stretch of the record.
     enum class PortField { PortName, BaudRate, TimeRx };
@@ -164,21 +171,3 @@ private:
 };
 
 inline constexpr char kCfgVexaFileName[] = "CfgVexa";
-
-struct MainSettingsRead {
-    enum class Outcome {
-        Loaded,  // the record was read
-        Created, // there was no file: an empty one now stands in its place (error is set
-                 // only if even that failed; nothing is shown for a missing file)
-        Failed,  // unreadable or short: error holds the text to show
-    };
-    Outcome outcome = Outcome::Loaded;
-    QString error;
-};
-
-// Reads the record from the file at path. Only a whole record is taken; otherwise
-// settings keeps its zero state.
-MainSettingsRead ReadMainSettings(MainSettings& settings, const QString& path);
-// Replaces the file at path with the record; returns the system's error text, or an empty
-// string. A failed write leaves the previous file intact.
-QString WriteMainSettings(const MainSettings& settings, const QString& path);

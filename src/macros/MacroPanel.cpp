@@ -147,7 +147,7 @@ void MacroPanel::WriteListCmd(int n) {
 
 bool MacroPanel::SaveCmdConfig() {
     WriteListCmd(m_state.CurrentList);
-    const QString error = ::SaveCmdConfig(m_store, m_cmdConfigPath);
+    const QString error = m_store.save(m_cmdConfigPath).error;
     if (error.isEmpty())
         return true;
     m_modal.showMessage(error);

@@ -123,17 +123,17 @@ TEST(CmdHistory, LoadCreatesMissingFileAndSaveSkipsRemovedFile) {
     const QString path = dir.filePath("OldCmdList");
 
     CmdHistory h;
-    EXPECT_TRUE(h.loadOrCreate(path).isEmpty());
+    EXPECT_TRUE(h.load(path).error.isEmpty());
     EXPECT_EQ(FixedRecord::readFile(path, 200000).data, QByteArray(128000, '\0'));
 
     h.record("AT");
-    EXPECT_TRUE(h.saveIfExists(path).isEmpty());
+    EXPECT_TRUE(h.save(path).error.isEmpty());
     CmdHistory next;
-    EXPECT_TRUE(next.loadOrCreate(path).isEmpty());
+    EXPECT_TRUE(next.load(path).error.isEmpty());
     EXPECT_EQ(next.entries(), Texts{"AT"});
 
     QFile::remove(path);
-    EXPECT_TRUE(h.saveIfExists(path).isEmpty());
+    EXPECT_TRUE(h.save(path).error.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -142,7 +142,7 @@ TEST(CmdHistory, UnreadableFileReportsAndKeepsHistory) {
     const QString path = dir.filePath("OldCmdList");
     ASSERT_TRUE(QDir().mkdir(path)); // a directory cannot be read as a file
     CmdHistory h = history({"kept"});
-    EXPECT_FALSE(h.loadOrCreate(path).isEmpty());
+    EXPECT_FALSE(h.load(path).error.isEmpty());
     EXPECT_EQ(h.entries(), Texts{"kept"});
-    EXPECT_FALSE(h.saveIfExists(path).isEmpty());
+    EXPECT_FALSE(h.save(path).error.isEmpty());
 }

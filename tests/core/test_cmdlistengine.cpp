@@ -36,7 +36,7 @@ struct Event {
 
 class CmdListEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { store.load(); }
+    void SetUp() override { store.load(dir.filePath("AddCmd")); }
 
     void enable(int list, std::initializer_list<int> rows, int pause = 1000) {
         for (int row : rows) {
@@ -71,7 +71,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    CmdListStore store{dir.filePath("AddCmd")};
+    CmdListStore store;
     StoredLines lines{store};
     CmdListEngine engine{store, lines};
     QString lastMessage;
@@ -113,8 +113,8 @@ TEST_F(CmdListEngineTest, RowButtonMovesTheManualStep) {
 TEST_F(CmdListEngineTest, AllListsWalksTheRangeWithAndWithoutCyclic) {
     for (bool cyclic : {false, true}) {
         SCOPED_TRACE(cyclic);
-        CmdListStore fresh(dir.filePath(cyclic ? "c" : "n"));
-        fresh.load();
+        CmdListStore fresh;
+        fresh.load(dir.filePath(cyclic ? "c" : "n"));
         StoredLines freshLines(fresh);
         CmdListEngine e(fresh, freshLines);
         for (int list = 3; list <= 5; ++list)

@@ -33,6 +33,12 @@ void writeBytes(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
+// Saves as the window does: with the states its setting controls hold.
+StoreSave saveAs(CmdListStore& store, const QString& path, const CmdListSettings& controls) {
+    store.setSettings(controls);
+    return store.save(path);
+}
+
 class CmdListStoreTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -40,8 +46,8 @@ protected:
 
     // A valid file as the first start creates it.
     QByteArray defaultFile() {
-        CmdListStore store(dir.filePath("seed"));
-        store.load();
+        CmdListStore store;
+        store.load(dir.filePath("seed"));
         return fileBytes(dir.filePath("seed"));
     }
 };
@@ -49,13 +55,13 @@ protected:
 } // namespace
 
 TEST_F(CmdListStoreTest, FirstStartCreatesTheDefaultFileByteExact) {
-    CmdListStore store(path);
-    const CmdListLoadResult result = store.load();
-    EXPECT_TRUE(result.reset);
+    CmdListStore store;
+    const StoreLoad result = store.load(path);
+    EXPECT_EQ(result.outcome, StoreLoad::Outcome::Reset);
     EXPECT_TRUE(result.error.isEmpty());
-    EXPECT_TRUE(result.settings.ManualChecked);
-    EXPECT_FALSE(result.settings.AutoChecked || result.settings.CyclicChecked ||
-                 result.settings.AllListsChecked);
+    EXPECT_TRUE(store.settings().ManualChecked);
+    EXPECT_FALSE(store.settings().AutoChecked || store.settings().CyclicChecked ||
+                 store.settings().AllListsChecked);
     EXPECT_EQ(store.ShownList(), 1);
     EXPECT_EQ(store.FirstList(), 1);
     EXPECT_EQ(store.LastList(), 100);
@@ -81,8 +87,8 @@ TEST_F(CmdListStoreTest, FirstStartCreatesTheDefaultFileByteExact) {
     }
     EXPECT_EQ(file.mid(kConfig, 15), QByteArray("\1\0\0\0\1\0\0\0\x64\0\0\0\1\1\1", 15));
 
-    CmdListStore again(path);
-    EXPECT_FALSE(again.load().reset);
+    CmdListStore again;
+    EXPECT_EQ(again.load(path).outcome, StoreLoad::Outcome::Read);
     EXPECT_EQ(again.list(100).entry(32).CmdText(), "Cmd_100_32");
     EXPECT_EQ(again.list(5).entry(3).Tail(), "$0D");
 }
@@ -93,8 +99,8 @@ TEST_F(CmdListStoreTest, WrongMarkerResetsEveryListAndRewritesAtOnce) {
     FixedRecord::writeInt32(file, listAt(37) + 27264, 12345);
     writeBytes(path, file);
 
-    CmdListStore store(path);
-    EXPECT_TRUE(store.load().reset);
+    CmdListStore store;
+    EXPECT_EQ(store.load(path).outcome, StoreLoad::Outcome::Reset);
     EXPECT_EQ(store.list(1).ListName(), "List_1");
     EXPECT_EQ(store.list(37).Marker(), TCmdList::ListMarker);
     const QByteArray rewritten = fileBytes(path);
@@ -104,11 +110,11 @@ TEST_F(CmdListStoreTest, WrongMarkerResetsEveryListAndRewritesAtOnce) {
 
 TEST_F(CmdListStoreTest, LongerFileLoadsItsFirstRecordAndSavesAtExactSize) {
     writeBytes(path, defaultFile() + QByteArray(5000, 'x'));
-    CmdListStore store(path);
-    EXPECT_FALSE(store.load().reset);
+    CmdListStore store;
+    EXPECT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
     store.list(2).entry(1).setCmdText("AT");
     store.setStoreChanged();
-    EXPECT_TRUE(store.SaveCfg({}).written);
+    EXPECT_TRUE(saveAs(store, path, {}).written);
     EXPECT_EQ(QFileInfo(path).size(), kFileSize);
 }
 
@@ -124,8 +130,8 @@ TEST_F(CmdListStoreTest, OpensOnTheHighestCurrentList) {
         for (int list : c.flagged)
             file[listAt(list) + 27524] = 1;
         writeBytes(path, file);
-        CmdListStore store(path);
-        EXPECT_FALSE(store.load().reset);
+        CmdListStore store;
+        EXPECT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
         EXPECT_EQ(store.ShownList(), c.shown);
         store.setShownList(store.ShownList());
         EXPECT_EQ(store.StoreChanged(), c.changedByShowing) << c.shown;
@@ -135,23 +141,23 @@ TEST_F(CmdListStoreTest, OpensOnTheHighestCurrentList) {
 }
 
 TEST_F(CmdListStoreTest, SavesOnlyARealChange) {
-    CmdListStore opened(path);
-    opened.load();
+    CmdListStore opened;
+    opened.load(path);
     struct stat before {};
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &before), 0);
 
     // Showing the list a fresh file opens on takes the flag from no other list.
     opened.setShownList(1);
     EXPECT_FALSE(opened.StoreChanged());
-    EXPECT_FALSE(opened.SaveCfg({}).written);
+    EXPECT_FALSE(saveAs(opened, path, {}).written);
 
     // Marked changed, but every field compares equal: remains after a string do not count.
-    CmdListStore store(path);
-    store.load();
+    CmdListStore store;
+    store.load(path);
     store.list(3).entry(4).setCmdText("Cmd_3_4 longer");
     store.list(3).entry(4).setCmdText("Cmd_3_4");
     store.setStoreChanged();
-    EXPECT_FALSE(store.SaveCfg({}).written);
+    EXPECT_FALSE(saveAs(store, path, {}).written);
     struct stat after {};
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -160,7 +166,7 @@ TEST_F(CmdListStoreTest, SavesOnlyARealChange) {
 
     CmdListSettings cyclic;
     cyclic.CyclicChecked = true;
-    const CmdListSaveResult saved = store.SaveCfg(cyclic);
+    const StoreSave saved = saveAs(store, path, cyclic);
     EXPECT_TRUE(saved.written);
     EXPECT_TRUE(saved.error.isEmpty());
     const QByteArray file = fileBytes(path);
@@ -171,9 +177,10 @@ TEST_F(CmdListStoreTest, SavesOnlyARealChange) {
     EXPECT_EQ(file.left(kConfig), lists);
 
     store.setShownList(8);
-    EXPECT_TRUE(store.SaveCfg(cyclic).written);
-    CmdListStore reopened(path);
-    EXPECT_TRUE(reopened.load().settings.CyclicChecked);
+    EXPECT_TRUE(saveAs(store, path, cyclic).written);
+    CmdListStore reopened;
+    reopened.load(path);
+    EXPECT_TRUE(reopened.settings().CyclicChecked);
     EXPECT_EQ(reopened.ShownList(), 8);
 }
 
@@ -188,12 +195,12 @@ TEST_F(CmdListStoreTest, ReservedBytesSurviveALoadAndASave) {
     FixedRecord::writeInt32(file, listAt(9) + 27528, 7);
     writeBytes(path, file);
 
-    CmdListStore store(path);
-    ASSERT_FALSE(store.load().reset);
+    CmdListStore store;
+    ASSERT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
     EXPECT_FALSE(store.list(9).isHex());
     store.list(4).entry(2).setCmdText("ATZ");
     store.setStoreChanged();
-    ASSERT_TRUE(store.SaveCfg({}).written);
+    ASSERT_TRUE(saveAs(store, path, {}).written);
 
     QByteArray expected = file;
     expected.replace(entryAt(4, 2) + 1, 4,
@@ -227,14 +234,14 @@ TEST_F(CmdListStoreTest, RangeIsKeptWithinTheLists) {
         FixedRecord::writeInt32(file, kConfig + 4, c.storedFirst);
         FixedRecord::writeInt32(file, kConfig + 8, c.storedLast);
         writeBytes(path, file);
-        CmdListStore store(path);
-        store.load();
+        CmdListStore store;
+        store.load(path);
         EXPECT_EQ(store.FirstList(), c.first) << c.storedFirst;
         EXPECT_EQ(store.LastList(), c.last) << c.storedLast;
     }
 
-    CmdListStore store(path);
-    store.load(); // 3..5
+    CmdListStore store;
+    store.load(path); // 3..5
     store.setLastList(40);
     EXPECT_EQ(store.setFirstList(150), 40);
     store.setFirstList(7);
@@ -246,21 +253,22 @@ TEST_F(CmdListStoreTest, RangeIsKeptWithinTheLists) {
 TEST_F(CmdListStoreTest, FileSystemErrorsAreReportedAndKeepTheStore) {
     // A file that cannot be read is reported and left alone.
     ASSERT_TRUE(QDir(dir.path()).mkdir("AddCmd"));
-    CmdListStore unreadable(path);
-    const CmdListLoadResult result = unreadable.load();
+    CmdListStore unreadable;
+    const StoreLoad result = unreadable.load(path);
     EXPECT_FALSE(result.error.isEmpty());
-    EXPECT_FALSE(result.reset);
+    EXPECT_EQ(result.outcome, StoreLoad::Outcome::Unreadable);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(unreadable.list(2).ListName(), "List_2");
 
     QTemporaryDir gone;
-    CmdListStore store(gone.filePath("AddCmd"));
-    store.load();
+    const QString gonePath = gone.filePath("AddCmd");
+    CmdListStore store;
+    store.load(gonePath);
     const QByteArray image = store.CmdListImage().bytes();
     ASSERT_TRUE(gone.remove());
     store.list(1).setListName("Modem");
     store.setStoreChanged();
-    const CmdListSaveResult saved = store.SaveCfg({});
+    const StoreSave saved = saveAs(store, gonePath, {});
     EXPECT_FALSE(saved.written);
     EXPECT_FALSE(saved.error.isEmpty());
     EXPECT_EQ(store.list(1).ListName(), "Modem");

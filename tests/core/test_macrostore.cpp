@@ -47,8 +47,8 @@ struct StoreFile : ::testing::Test {
 } // namespace
 
 TEST_F(StoreFile, FirstStartWritesTheDefaultFile) {
-    const CmdConfigLoad r = LoadCmdConfig(store, path);
-    EXPECT_EQ(r.outcome, CmdConfigLoad::Outcome::Reset);
+    const StoreLoad r = store.load(path);
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Reset);
     EXPECT_TRUE(r.error.isEmpty());
 
     const QByteArray image = readAll(path);
@@ -83,7 +83,7 @@ TEST_F(StoreFile, DamagedFileResetsEveryListAndIsRewritten) {
             FixedRecord::writeInt32(image, (c.badMarker - 1) * kRec + 102500, 12344);
         writeAll(path, image);
 
-        EXPECT_EQ(LoadCmdConfig(store, path).outcome, CmdConfigLoad::Outcome::Reset);
+        EXPECT_EQ(store.load(path).outcome, StoreLoad::Outcome::Reset);
         const QByteArray written = readAll(path);
         ASSERT_EQ(written.size(), MacroStore::kFileSize);
         for (int n : {1, 36, 37, 38, 100}) {
@@ -103,9 +103,9 @@ TEST_F(StoreFile, DamagedFileResetsEveryListAndIsRewritten) {
 TEST_F(StoreFile, RecordsPastTheHundredthAreDroppedAtTheNextSave) {
     const QByteArray image = userImage();
     writeAll(path, image + record(image, 1));
-    EXPECT_EQ(LoadCmdConfig(store, path).outcome, CmdConfigLoad::Outcome::Loaded);
+    EXPECT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
     EXPECT_EQ(store.list(100).ListName(), "Mine 100");
-    EXPECT_EQ(SaveCmdConfig(store, path), QString());
+    EXPECT_EQ(store.save(path).error, QString());
     EXPECT_EQ(readAll(path), image);
 }
 
@@ -113,11 +113,11 @@ TEST_F(StoreFile, EmptyTailReadsAsCrAndIsWrittenAtTheNextSave) {
     QByteArray image = userImage();
     image[4 * kRec + 102296] = 0; // list 5
     writeAll(path, image);
-    EXPECT_EQ(LoadCmdConfig(store, path).outcome, CmdConfigLoad::Outcome::Loaded);
+    EXPECT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
     EXPECT_EQ(store.list(5).Tail(), "$0D");
     EXPECT_EQ(readAll(path), image);
 
-    ASSERT_EQ(SaveCmdConfig(store, path), QString());
+    ASSERT_EQ(store.save(path).error, QString());
     EXPECT_EQ(readAll(path).mid(4 * kRec + 102296, 4), QByteArray("\x03$0D", 4));
 }
 
@@ -126,9 +126,9 @@ TEST_F(StoreFile, UninterpretedBytesSurviveALoadAndASave) {
     // Bytes after a text's length are not part of the text, but they are kept.
     image.replace(20 * kRec + 12248 + 52 * 7 + 1, 4, "junk");
     writeAll(path, image);
-    ASSERT_EQ(LoadCmdConfig(store, path).outcome, CmdConfigLoad::Outcome::Loaded);
+    ASSERT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
     store.SetCmdName(21, 9, "AB");
-    ASSERT_EQ(SaveCmdConfig(store, path), QString());
+    ASSERT_EQ(store.save(path).error, QString());
 
     image.replace(20 * kRec + 12248 + 52 * 8, 3,
                   "\x02"
@@ -141,20 +141,20 @@ TEST_F(StoreFile, CyrillicTextKeepsItsCodePageBytes) {
     QByteArray image = userImage();
     image.replace(0, cp1251.size() + 1, char(cp1251.size()) + cp1251);
     writeAll(path, image);
-    ASSERT_EQ(LoadCmdConfig(store, path).outcome, CmdConfigLoad::Outcome::Loaded);
+    ASSERT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
     EXPECT_EQ(store.list(1).ListName(), QString::fromUtf8("Список 1"));
 
     store.list(1).setListName(QString::fromUtf8("Список 1"));
-    ASSERT_EQ(SaveCmdConfig(store, path), QString());
+    ASSERT_EQ(store.save(path).error, QString());
     EXPECT_EQ(readAll(path), image);
 }
 
 TEST_F(StoreFile, UnreadableFileIsReportedAndLeftAlone) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(kCmdConfigFileName));
-    const CmdConfigLoad r = LoadCmdConfig(store, path);
-    EXPECT_EQ(r.outcome, CmdConfigLoad::Outcome::ReadFailed);
+    const StoreLoad r = store.load(path);
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Unreadable);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(store.list(2).ListName(), "List 2");
-    EXPECT_FALSE(SaveCmdConfig(store, dir.filePath("no/such/dir/CmdConfig")).isEmpty());
+    EXPECT_FALSE(store.save(dir.filePath("no/such/dir/CmdConfig")).error.isEmpty());
 }

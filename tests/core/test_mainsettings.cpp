@@ -45,7 +45,7 @@ TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
     const QByteArray original(MainSettings::kSize, char(0xAA));
     writeAll(path, original);
     MainSettings s;
-    ASSERT_EQ(ReadMainSettings(s, path).outcome, MainSettingsRead::Outcome::Loaded);
+    ASSERT_EQ(s.load(path).outcome, StoreLoad::Outcome::Read);
 
     using namespace FontStyle;
     s.setFontSize(11);
@@ -77,7 +77,7 @@ TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
     s.setLogDir(QString::fromUtf8("/home/u/Логи/"));
     s.setCmdDir("/cmd/");
     s.setDataDir("/data/");
-    ASSERT_EQ(WriteMainSettings(s, path), QString());
+    ASSERT_EQ(s.save(path).error, QString());
 
     const std::pair<qsizetype, QByteArray> fields[] = {
         {0, le32(11)},
@@ -112,7 +112,7 @@ TEST_F(SettingsFile, EveryFieldRoundTripsAtItsOffsetAndOtherBytesSurvive) {
     EXPECT_EQ(readAll(path), expected);
 
     MainSettings r;
-    ASSERT_EQ(ReadMainSettings(r, path).outcome, MainSettingsRead::Outcome::Loaded);
+    ASSERT_EQ(r.load(path).outcome, StoreLoad::Outcome::Read);
     EXPECT_EQ(r.fontSize(), 11);
     EXPECT_EQ(r.fontColor(), 0xFF000005u);
     EXPECT_TRUE(has(r.fontStyle(), Underline));
@@ -172,28 +172,28 @@ TEST(MainSettings, OutOfRangeNumbersReadInRange) {
 TEST_F(SettingsFile, MissingFileIsCreatedEmptyAndThenReportedShort) {
     MainSettings s;
     s.setCurrentList(5);
-    MainSettingsRead r = ReadMainSettings(s, path);
-    EXPECT_EQ(r.outcome, MainSettingsRead::Outcome::Created);
+    StoreLoad r = s.load(path);
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Created);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(s.raw(), QByteArray(MainSettings::kSize, '\0'));
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
-    r = ReadMainSettings(s, path);
-    EXPECT_EQ(r.outcome, MainSettingsRead::Outcome::Failed);
-    EXPECT_EQ(r.error, "CfgVexa: unexpected end of file (0 of 5172 bytes)");
+    r = s.load(path);
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Reset);
+    EXPECT_EQ(r.messages(), QStringList{"CfgVexa: unexpected end of file (0 of 5172 bytes)"});
 
     writeAll(path, QByteArray(MainSettings::kSize - 1, '\x01'));
-    r = ReadMainSettings(s, path);
-    EXPECT_EQ(r.outcome, MainSettingsRead::Outcome::Failed);
+    r = s.load(path);
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Reset);
     EXPECT_EQ(s.raw(), QByteArray(MainSettings::kSize, '\0')); // no half record applied
 }
 
 TEST_F(SettingsFile, UnreadableOrUnwritableFileReportsTheSystemText) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(kCfgVexaFileName));
     MainSettings s;
-    const MainSettingsRead r = ReadMainSettings(s, path);
-    EXPECT_EQ(r.outcome, MainSettingsRead::Outcome::Failed);
+    const StoreLoad r = s.load(path);
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Unreadable);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_FALSE(WriteMainSettings(s, dir.filePath("no/such/dir/CfgVexa")).isEmpty());
+    EXPECT_FALSE(s.save(dir.filePath("no/such/dir/CfgVexa")).error.isEmpty());
 }

@@ -28,6 +28,8 @@ struct RunningApp {
         auto host = std::make_unique<ScriptedModalHost>();
         modal = host.get();
         windows = std::make_unique<AppWindows>(dir.path(), std::move(host));
+        // The program shows them with its main window, which tests build but do not show.
+        windows->showStartupMessages();
     }
     TForm1& form() { return *windows->form1(); }
     template <class W> W* find(const char* name) {

@@ -25,6 +25,6 @@ inline QList<QByteArray> collectCommands(PtyDevice& dev, int count, int timeoutM
 // The macro file as the program left it, read back through the store's own loader.
 inline MacroStore storedMacros(RunningApp& app) {
     MacroStore store;
-    LoadCmdConfig(store, app.dir.filePath(QString::fromLatin1(kCmdConfigFileName)));
+    store.load(app.dir.filePath(QString::fromLatin1(kCmdConfigFileName)));
     return store;
 }

@@ -10,4 +10,5 @@ inline void restart(RunningApp& app) {
     auto host = std::make_unique<ScriptedModalHost>();
     app.modal = host.get();
     app.windows = std::make_unique<AppWindows>(app.dir.path(), std::move(host));
+    app.windows->showStartupMessages();
 }

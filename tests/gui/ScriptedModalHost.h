@@ -22,7 +22,14 @@ public:
     // Acts inside the modal run of one of the program's windows (for example, press its button).
     std::function<int(QDialog*)> onDialog;
 
-    void showMessage(const QString& text) override { messages << text; }
+    // Acts while a message is open (for example, a quit signal comes).
+    std::function<void(const QString&)> onMessage;
+
+    void showMessage(const QString& text) override {
+        messages << text;
+        if (onMessage)
+            onMessage(text);
+    }
     int runDialog(QDialog* dialog) override {
         dialogsRun << dialog->objectName();
         return onDialog ? onDialog(dialog) : int(QDialog::Rejected);

@@ -49,6 +49,7 @@ class TestConnection : public QObject {
     Q_OBJECT
 private slots:
     void firstStartInEmptyDirectory();
+    void quitDuringStartUpMessagesDropsTheRestAndSaves();
     void connectAndDisconnect();
     void oneAndAHalfStopBitsAreNamedForWhatTheLineSends_data();
     void oneAndAHalfStopBitsAreNamedForWhatTheLineSends();
@@ -90,6 +91,22 @@ void TestConnection::firstStartInEmptyDirectory() {
     }
     QCOMPARE(order, (QStringList{"TFormEditHelpCmd", "TInfo", "TOpenPortError", "TForm7", "TForm8",
                                  "TDataSendLog", "TSettings", "TFormLogName", "TOpenLogFile"}));
+}
+
+void TestConnection::quitDuringStartUpMessagesDropsTheRestAndSaves() {
+    QTemporaryDir dir;
+    auto host = std::make_unique<ScriptedModalHost>();
+    ScriptedModalHost* modal = host.get();
+    AppWindows windows(dir.path(), std::move(host));
+    // Building the windows shows nothing; both stores' messages wait for the main window.
+    QVERIFY(modal->messages.isEmpty());
+    modal->onMessage = [&](const QString&) { windows.quit(); };
+    windows.showStartupMessages();
+    QCOMPARE(modal->messages,
+             QStringList{QStringLiteral(
+                 "The problem is with the configuration file, it will be overwritten")});
+    // The shutdown ran: the settings file, created empty at start-up, holds its record.
+    QCOMPARE(QFileInfo(dir.filePath("CfgVexa")).size(), 5172);
 }
 
 void TestConnection::connectAndDisconnect() {

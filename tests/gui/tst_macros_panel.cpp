@@ -248,7 +248,7 @@ private slots:
             MacroStore store;
             store.resetToDefaults();
             store.list(1).setBytes(TMacroList::ListNameField(), name);
-            SaveCmdConfig(store, dir + QStringLiteral("/CmdConfig"));
+            store.save(dir + QStringLiteral("/CmdConfig"));
         });
         QVERIFY(!app.modal->messages.contains(QString::fromLatin1(kCmdConfigResetMessage)));
         QCOMPARE(app.find<QComboBox>("CBLists")->currentText(), QStringLiteral("Список"));
