@@ -2,7 +2,7 @@
 
 #include "core/PacketAssembler.h"
 #include "core/RxStatistics.h"
-#include "receive/PreciseDeadline.h"
+#include "session/PreciseDeadline.h"
 
 #include <QElapsedTimer>
 #include <QObject>
