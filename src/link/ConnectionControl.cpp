@@ -4,7 +4,7 @@
 #include "core/TerminalState.h"
 #include "serial/LineSettings.h"
 #include "serial/PortList.h"
-#include "serial/SerialLink.h"
+#include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
 
@@ -15,15 +15,15 @@
 #include <QPushButton>
 #include <QToolTip>
 
-ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& state, SerialLink& link,
+ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& state, Session& session,
                                      IModalHost& modal, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_link(link), m_modal(modal) {
+    : QObject(parent), ui(controls), m_state(state), m_session(session), m_modal(modal) {
     m_checkConnect.setInterval(1000);
     m_settling.setSingleShot(true);
     m_settling.setInterval(kSettleMs);
     connect(&m_checkConnect, &QTimer::timeout, this, &ConnectionControl::CheckConnectTimer);
     connect(&m_settling, &QTimer::timeout, this, &ConnectionControl::onReconnectSettled);
-    connect(&m_link, &SerialLink::lost, this, &ConnectionControl::portClosed);
+    connect(&m_session, &Session::linkLost, this, &ConnectionControl::portClosed);
 
     connect(ui.BTConnect, &QPushButton::clicked, this, &ConnectionControl::BTConnectClick);
     connect(ui.BTRescan, &QPushButton::clicked, this, &ConnectionControl::BTRescanClick);
@@ -71,7 +71,7 @@ bool ConnectionControl::OpenComPort() {
         m_modal.showMessage(lineProblemText(check.problem));
         return false;
     }
-    if (!m_link.open(check.settings))
+    if (!m_session.open(check.settings))
         return false;
     showStopBitsNote(stopBitsNote(check.settings));
     emit portOpened();
@@ -89,10 +89,10 @@ void ConnectionControl::showStopBitsNote(const QString& note) {
 }
 
 void ConnectionControl::CloseComPort() {
-    if (!m_link.isOpen())
+    if (!m_session.isOpen())
         return;
     showStopBitsNote(QString());
-    m_link.close();
+    m_session.close();
     emit portClosed();
 }
 
@@ -135,7 +135,7 @@ void ConnectionControl::CheckConnectTimer() {
     // No link check while a reconnection settles.
     if (m_settling.isActive())
         return;
-    const bool good = m_link.probe();
+    const bool good = m_session.probe();
     if (!good)
         CloseComPort();
     if (m_state.Connected == 1 && !good) {
@@ -152,7 +152,7 @@ void ConnectionControl::CheckConnectTimer() {
 }
 
 void ConnectionControl::onReconnectSettled() {
-    if (m_state.Connected == 1 && m_link.isOpen())
+    if (m_state.Connected == 1 && m_session.isOpen())
         emit connectionMade();
 }
 
