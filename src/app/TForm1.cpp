@@ -96,7 +96,7 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
 
     m_logFiles = std::make_unique<LogFileControl>(ui, state, *m_session, mainSettings, m_modal,
                                                   m_workDir + QLatin1Char('/'));
-    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, link(),
+    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_session,
                                                    *m_transmitter, TimerSendFile);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
             &FileSendControl::portClosed);

@@ -69,6 +69,8 @@ public:
     // False once the device behind the open port is gone.
     bool probe() { return m_link.probe(); }
     bool isOpen() const { return m_link.isOpen(); }
+    // Bytes written but not yet on the line.
+    qint64 bytesToWrite() const { return m_link.bytesToWrite(); }
     SerialLink& link() { return m_link; }
 
     // Checksum templates in a tail are taken over this text, read in its own data
