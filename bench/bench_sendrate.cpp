@@ -4,6 +4,7 @@
 // timer that paces each path.
 #include "../tests/gui/CmdListKit.h"
 #include "PtyDevice.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,9 +40,9 @@ double periodicRate(PtyDevice& dev) {
     ui.PeriodTX->setText(QStringLiteral("0"));
     ui.RBPeriod->click();
     runFor(dev, 300);
-    const int before = app.form().state.TxPackets;
+    const int before = app.form().session().txPackets();
     runFor(dev, kSeconds * 1000);
-    const int sent = app.form().state.TxPackets - before;
+    const int sent = app.form().session().txPackets() - before;
     ui.RBManual->click();
     return double(sent) / kSeconds;
 }
@@ -60,10 +61,10 @@ double cmdListRate(PtyDevice& dev) {
         CmdListWindow::enter(w.cmd(row), QStringLiteral("READ%1").arg(row));
     }
     w.box(QStringLiteral("isRound"))->click(); // cyclic, so the run goes on
-    const int before = app.form().state.TxPackets;
+    const int before = app.form().session().txPackets();
     w.press();
     runFor(dev, kSeconds * 1000);
-    const int sent = app.form().state.TxPackets - before;
+    const int sent = app.form().session().txPackets() - before;
     w.press();
     return double(sent) / kSeconds;
 }

@@ -15,6 +15,7 @@
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "serial/SerialLink.h"
+#include "session/Session.h"
 #include "transmit/CommandFileList.h"
 #include "transmit/ConsoleLine.h"
 #include "transmit/FileSendControl.h"
@@ -70,11 +71,11 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     CaptionFit::fit(ui.EditAllCmd, {QStringLiteral("Editor"), QStringLiteral("Exit editor")});
     CaptionFit::fit(ui.ButtonReadFile, {QStringLiteral("Command file"), QStringLiteral("Macros")});
 
-    m_link = std::make_unique<SerialLink>();
-    m_connection = std::make_unique<ConnectionControl>(ui, state, *m_link, m_modal);
-    m_views = std::make_unique<LogViews>(ui, state);
-    m_receiver = std::make_unique<Receiver>(ui, state, *m_link, *m_views);
-    m_transmitter = std::make_unique<Transmitter>(ui, state, *m_link, history, *m_views);
+    m_session = std::make_unique<Session>(history);
+    m_connection = std::make_unique<ConnectionControl>(ui, state, *m_session, m_modal);
+    m_views = std::make_unique<LogViews>(ui, state, *m_session);
+    m_receiver = std::make_unique<Receiver>(ui, state, *m_session);
+    m_transmitter = std::make_unique<Transmitter>(ui, state, *m_session, *m_views);
     m_console = std::make_unique<ConsoleLine>(ui, state, *m_transmitter);
     m_transmitter->showOpenPortError = [this] { showOpenPortError(); };
     m_appearance = std::make_unique<Appearance>(ui, state, mainSettings, m_modal);
@@ -101,10 +102,9 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
             &SendModes::portStateChanged);
 
-    m_logFiles = std::make_unique<LogFileControl>(ui, state, mainSettings, m_modal,
+    m_logFiles = std::make_unique<LogFileControl>(ui, state, *m_session, mainSettings, m_modal,
                                                   m_workDir + QLatin1Char('/'));
-    m_views->writeToLogFile = [this](const QByteArray& line) { m_logFiles->writeLine(line); };
-    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_link,
+    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_session,
                                                    *m_transmitter, TimerSendFile);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
             &FileSendControl::portClosed);
@@ -118,8 +118,6 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
         if (ui.SendAsReconn->isChecked())
             CheckSendDataAftConnect();
     });
-    connect(m_connection.get(), &ConnectionControl::portOpened, m_receiver.get(),
-            &Receiver::portOpened);
     connect(ui.BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(ui.BTResetCnt, &QPushButton::clicked, this, &TForm1::BTResetCntClick);
     // The desktop's usual quit key; through close() so the stores are saved as on any
@@ -136,7 +134,7 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_clockTimer.setSingleShot(true);
     m_clockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_clockTimer, &QTimer::timeout, this, &TForm1::showClock);
-    m_receiver->countersChanged = [this] { scheduleHousekeeping(); };
+    connect(m_session.get(), &Session::countersChanged, this, &TForm1::scheduleHousekeeping);
     TimerSendFile.setInterval(1);
 }
 
@@ -146,8 +144,12 @@ QString TForm1::workFile(const char* name) const {
     return QDir(m_workDir).filePath(QString::fromLatin1(name));
 }
 
+SerialLink& TForm1::link() {
+    return m_session->link();
+}
+
 bool TForm1::GetPortIsOpen() const {
-    return m_link->isOpen();
+    return m_session->isOpen();
 }
 
 void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
@@ -210,8 +212,7 @@ void TForm1::FormCreate() {
     state.CmdListOpen = false;
     m_receiver->BTClrStatClick();
     ui.Str2->setText(QStringLiteral("↓"));
-    state.RxBytes = 0;
-    state.TxBytes = 0;
+    m_session->resetByteCounters();
     state.LogFontSize = ui.MainWindow->font().pointSize();
     for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->clear();
@@ -223,8 +224,6 @@ void TForm1::FormCreate() {
     ui.BTConnect->setFocus();
     state.HistoryRefresh = false;
     state.CmdFileMode = false;
-    state.LogFileOpen = false;
-    state.LogToFile = false;
     m_receiver->setTimeRx(0);
 
     loadMacroStore();
@@ -286,7 +285,7 @@ void TForm1::CustomFunctionsTimer() {
     }
     // The link check follows AutoConn, the history list follows the console line's
     // width and periodic sending follows "cyclic" by their own signals.
-    ui.StaticText3->setText(state.byteCounters());
+    ui.StaticText3->setText(m_session->byteCounters());
 }
 
 void TForm1::scheduleHousekeeping() {
@@ -327,9 +326,8 @@ void TForm1::BtInfoClick() {
 }
 
 void TForm1::BTResetCntClick() {
-    state.TxBytes = 0;
-    state.RxBytes = 0;
-    ui.StaticText3->setText(state.byteCounters());
+    m_session->resetByteCounters();
+    ui.StaticText3->setText(m_session->byteCounters());
 }
 
 bool TForm1::FormClose() {

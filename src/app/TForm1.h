@@ -32,6 +32,7 @@ class TailLine;
 class Receiver;
 class SentLogControl;
 class SerialLink;
+class Session;
 class TForm7;
 class TDataSendLog;
 class TFormLogName;
@@ -88,7 +89,8 @@ public:
     QTimer TimerPeriod;
     QTimer TimerSendFile;
 
-    SerialLink& link() { return *m_link; }
+    Session& session() { return *m_session; }
+    SerialLink& link();
     ConnectionControl& connection() { return *m_connection; }
     LogViews& logViews() { return *m_views; }
     Receiver& receiver() { return *m_receiver; }
@@ -115,7 +117,7 @@ private:
 
     QString m_workDir;
     IModalHost& m_modal;
-    std::unique_ptr<SerialLink> m_link;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<ConnectionControl> m_connection;
     std::unique_ptr<LogViews> m_views;
     std::unique_ptr<Receiver> m_receiver;

@@ -9,8 +9,8 @@
 
 // The shared state of the terminal under its own names, with the values it has
 // before any stored file is read. A value owned by one unit lives only there: the
-// port itself (open or not) in SerialLink, the packet statistics (RxPackets, MinGap,
-// MaxGap) in the receiver's RxStatistics, the command file's place (CmdIndex,
+// port (open or not), the byte and packet counters, the packet statistics and the
+// log file (open or not) in the Session, the command file's place (CmdIndex,
 // AllSentPending) in CommandFileSequence and PeriodLastSend in PeriodicSchedule.
 struct TerminalState {
     bool ScanQuiet = false;
@@ -21,9 +21,6 @@ struct TerminalState {
     bool HistoryRefresh = false;
     bool SendBusy = false;
     bool FileSending = false;
-    std::int64_t TxBytes = 0;
-    std::int64_t RxBytes = 0;
-    std::int32_t TxPackets = 0;
     std::int32_t TimeRx = 0;
     std::int64_t RxChars = 0;
     int LogPaused = 0;
@@ -32,8 +29,6 @@ struct TerminalState {
     bool StatsShown = false;
     std::int32_t LogFontSize = 9;
     int LogFileActive = 0;
-    bool LogFileOpen = false;
-    bool LogToFile = false;
     QString LogFileName;
     QString LogNamePrefix;
     bool SentLogOpen = false;
@@ -45,8 +40,4 @@ struct TerminalState {
     bool ModeWhenChoosing() const { return Mode == SendMode::WhenChoosing; }
     bool ModeAfterAnswer() const { return Mode == SendMode::AfterAnswer; }
     bool ModePeriodic() const { return Mode == SendMode::Periodic; }
-    // The caption of StaticText3.
-    QString byteCounters() const {
-        return QStringLiteral("TX: %1 RX: %2").arg(TxBytes).arg(RxBytes);
-    }
 };

@@ -4,7 +4,7 @@
 #include "core/TerminalState.h"
 #include "serial/LineSettings.h"
 #include "serial/PortList.h"
-#include "serial/SerialLink.h"
+#include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
 
@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QToolTip>
 
-ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& state, SerialLink& link,
+ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& state, Session& session,
                                      IModalHost& modal, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_link(link), m_modal(modal) {
+    : QObject(parent), ui(controls), m_state(state), m_session(session), m_modal(modal) {
     m_checkConnect.setInterval(1000);
     m_settling.setSingleShot(true);
     m_settling.setInterval(kSettleMs);
@@ -25,7 +25,7 @@ ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& stat
     connect(&m_settling, &QTimer::timeout, this, &ConnectionControl::onReconnectSettled);
     // A vanished device is shown at once, with or without the link check: a green box over
     // a closed port would say all is well.
-    connect(&m_link, &SerialLink::lost, this, [this] {
+    connect(&m_session, &Session::linkLost, this, [this] {
         if (m_state.Connected == 1)
             Colours::setInputBackground(ui.ComPort, Colours::kYellow);
         emit portClosed();
@@ -77,7 +77,7 @@ bool ConnectionControl::OpenComPort() {
         m_modal.showMessage(lineProblemText(check.problem));
         return false;
     }
-    if (!m_link.open(check.settings))
+    if (!m_session.open(check.settings))
         return false;
     showStopBitsNote(stopBitsNote(check.settings));
     emit portOpened();
@@ -95,10 +95,10 @@ void ConnectionControl::showStopBitsNote(const QString& note) {
 }
 
 void ConnectionControl::CloseComPort() {
-    if (!m_link.isOpen())
+    if (!m_session.isOpen())
         return;
     showStopBitsNote(QString());
-    m_link.close();
+    m_session.close();
     emit portClosed();
 }
 
@@ -131,7 +131,7 @@ void ConnectionControl::BTConnectClick() {
             emit connectionMade();
         } else if (!m_lineProblemShown) {
             // A bad port name or line setting has been reported by the open already.
-            m_modal.showMessage(QStringLiteral("Port open error\n") + m_link.errorText());
+            m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.errorText());
         }
     }
     ui.BTConnect->setEnabled(true);
@@ -141,7 +141,7 @@ void ConnectionControl::CheckConnectTimer() {
     // No link check while a reconnection settles.
     if (m_settling.isActive())
         return;
-    const bool good = m_link.probe();
+    const bool good = m_session.probe();
     if (!good)
         CloseComPort();
     if (m_state.Connected == 1 && !good) {
@@ -158,7 +158,7 @@ void ConnectionControl::CheckConnectTimer() {
 }
 
 void ConnectionControl::onReconnectSettled() {
-    if (m_state.Connected == 1 && m_link.isOpen())
+    if (m_state.Connected == 1 && m_session.isOpen())
         emit connectionMade();
 }
 

@@ -7,7 +7,7 @@
 struct MainControls;
 struct TerminalState;
 class IModalHost;
-class SerialLink;
+class Session;
 
 // The port bar's side of the serial link: the port list, connect and disconnect
 // with the locked line controls and the colours of the port box, and the link
@@ -15,7 +15,7 @@ class SerialLink;
 class ConnectionControl : public QObject {
     Q_OBJECT
 public:
-    ConnectionControl(MainControls& ui, TerminalState& state, SerialLink& link, IModalHost& modal,
+    ConnectionControl(MainControls& ui, TerminalState& state, Session& session, IModalHost& modal,
                       QObject* parent = nullptr);
 
     void ScanComPorts();
@@ -50,7 +50,7 @@ private:
 
     MainControls& ui;
     TerminalState& m_state;
-    SerialLink& m_link;
+    Session& m_session;
     IModalHost& m_modal;
     QTimer m_checkConnect;
     QTimer m_settling;

@@ -6,6 +6,7 @@
 #include "core/TerminalState.h"
 #include "receive/TFormLogName.h"
 #include "receive/TOpenLogFile.h"
+#include "session/Session.h"
 #include "ui/MainControls.h"
 
 #include <QDesktopServices>
@@ -24,13 +25,12 @@ void openWithDesktop(const QString& path) {
 }
 } // namespace
 
-LogFileControl::LogFileControl(MainControls& controls, TerminalState& state, MainSettings& settings,
-                               IModalHost& modal, const QString& fallbackDir, QObject* parent)
+LogFileControl::LogFileControl(MainControls& controls, TerminalState& state, Session& session,
+                               MainSettings& settings, IModalHost& modal,
+                               const QString& fallbackDir, QObject* parent)
     : QObject(parent), openInEditor(openWithDesktop), ui(controls), m_state(state),
-      m_settings(settings), m_modal(modal), m_fallbackDir(fallbackDir) {
-    m_flush.setSingleShot(true);
-    m_flush.setInterval(kFlushMs);
-    connect(&m_flush, &QTimer::timeout, this, &LogFileControl::flushNow);
+      m_session(session), m_settings(settings), m_modal(modal), m_fallbackDir(fallbackDir) {
+    connect(&m_session, &Session::logFileFailed, this, &LogFileControl::writeFailed);
     connect(ui.StartLog, &QPushButton::clicked, this, &LogFileControl::StartLogClick);
     connect(ui.OpenLogBT, &QPushButton::clicked, this, &LogFileControl::OpenLogBTClick);
 }
@@ -71,7 +71,7 @@ bool LogFileControl::startWithPrefix(const QString& prefix) {
 bool LogFileControl::beginLogging() {
     m_state.LogFileActive = 1;
     ui.StartLog->setText(QStringLiteral("Stop"));
-    if (!m_state.LogFileOpen && !createFile()) {
+    if (!m_session.logFileOpen() && !createFile()) {
         // Nothing is being written, so the button must not offer "Stop".
         m_state.LogFileActive = 0;
         ui.StartLog->setText(QStringLiteral("Start"));
@@ -106,13 +106,11 @@ bool LogFileControl::createFile() {
         m_settings.setLogDir(target.logDir);
     }
     m_state.LogFileName = target.path;
-    const QString error = m_writer.open(target.path);
+    const QString error = m_session.startLogFile(target.path);
     if (!error.isEmpty()) {
         m_modal.showMessage(error);
         return false;
     }
-    m_state.LogFileOpen = true;
-    m_state.LogToFile = true;
     return true;
 }
 
@@ -124,40 +122,21 @@ void LogFileControl::stopLogging() {
 }
 
 void LogFileControl::closeFile() {
-    m_state.LogToFile = false;
-    m_state.LogFileOpen = false;
-    m_flush.stop();
-    const QString error = m_writer.close();
+    const QString error = m_session.stopLogFile();
     if (!error.isEmpty())
         m_modal.showMessage(error);
 }
 
-void LogFileControl::writeLine(const QByteArray& line) {
-    if (!m_state.LogToFile)
-        return;
-    if (m_writer.append(line) && !m_flush.isActive())
-        m_flush.start();
-    if (m_writer.failed())
-        flushNow();
-}
-
-void LogFileControl::flushNow() {
-    m_flush.stop();
-    const QString error = m_writer.flush();
-    if (!error.isEmpty())
-        writeFailed(error);
-}
-
-// A full disk would fail every later line too; one report and a clean stop
-// leave the user a file that holds everything up to the failure.
+// The session has closed the file with everything up to the failure; one report and
+// the button back to "Start".
 void LogFileControl::writeFailed(const QString& error) {
-    if (m_state.LogFileOpen)
+    if (m_state.LogFileActive == 1)
         stopLogging();
     m_modal.showMessage(error);
 }
 
 void LogFileControl::closeAtShutdown() {
-    if (m_state.LogFileOpen)
+    if (m_session.logFileOpen())
         closeFile();
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/LogFileWriter.h"
-
 #include <QDateTime>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -13,23 +10,22 @@ struct MainControls;
 struct TerminalState;
 class IModalHost;
 class MainSettings;
+class Session;
 class TFormLogName;
 class TOpenLogFile;
 
 // Writing the log to text files: "Start"/"Stop" with the prefix question, the
 // status line, the question whether to open the finished file, and "OpenLog".
 //
-// Lines are written as the log views show them, 8-bit as they came, each ending
-// in CR LF. They reach the disk in batches: everything logged in one pass of the
-// event loop is written together right after it, so `tail -f` follows at once and a
-// fast stream still costs one write per batch; a failed write is reported once and
+// The session writes the file (every shown line, 8-bit as it came, each ending in
+// CR LF); this names it, starts and stops it, and reports a failed write, which
 // ends the logging.
 class LogFileControl : public QObject {
     Q_OBJECT
 public:
     // fallbackDir: where the file goes when the log directory is empty or missing;
     // ends with "/".
-    LogFileControl(MainControls& ui, TerminalState& state, MainSettings& settings,
+    LogFileControl(MainControls& ui, TerminalState& state, Session& session, MainSettings& settings,
                    IModalHost& modal, const QString& fallbackDir, QObject* parent = nullptr);
 
     // The two question windows are created after the main window.
@@ -40,8 +36,6 @@ public:
     // (the command line's --log). False, with the reason shown, when it cannot.
     bool startWithPrefix(const QString& prefix);
     void OpenLogBTClick();
-    // One shown log line, while LogToFile is set.
-    void writeLine(const QByteArray& line);
     // Shutdown: an open file is closed; the status line stays as it is.
     void closeAtShutdown();
 
@@ -49,8 +43,6 @@ public:
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     // Shows a file in the desktop's text editor.
     std::function<void(const QString& path)> openInEditor;
-
-    static constexpr int kFlushMs = 0;
 
     // Where log files are written: the stored log directory, or the fallback when empty.
     QString logDirectory() const;
@@ -62,16 +54,14 @@ private:
     bool beginLogging();
     bool createFile();
     void stopLogging();
-    void flushNow();
     void writeFailed(const QString& error);
 
     MainControls& ui;
     TerminalState& m_state;
+    Session& m_session;
     MainSettings& m_settings;
     IModalHost& m_modal;
     QString m_fallbackDir;
     TFormLogName* m_logName = nullptr;
     TOpenLogFile* m_openLogFile = nullptr;
-    LogFileWriter m_writer;
-    QTimer m_flush;
 };

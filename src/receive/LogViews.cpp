@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/TerminalState.h"
+#include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
 
@@ -29,7 +30,7 @@ void appendBatch(LogView* view, QString& pending) {
 }
 } // namespace
 
-LogViews::LogViews(MainControls& controls, TerminalState& state, QObject* parent)
+LogViews::LogViews(MainControls& controls, TerminalState& state, Session& session, QObject* parent)
     : QObject(parent), ui(controls), m_state(state) {
     m_flush.setSingleShot(true);
     m_flush.setInterval(kFrameMs);
@@ -45,9 +46,18 @@ LogViews::LogViews(MainControls& controls, TerminalState& state, QObject* parent
     for (LogView* w : {ui.MainWindow, ui.SecondWindow})
         w->viewport()->installEventFilter(this);
     ui.FiltrLog->installEventFilter(this);
+    connect(&session, &Session::lineLogged, this, &LogViews::MemoUpd);
+    connect(&session, &Session::filterMatched, this, &LogViews::PauseLog);
     // The filter is matched against the 8-bit log line; encode it once per edit, not per line.
-    connect(ui.FiltrLog, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_filter = CodePage::encode(text); });
+    session.setFilter(CodePage::encode(ui.FiltrLog->text()));
+    connect(ui.FiltrLog, &QLineEdit::textChanged, &session,
+            [&session](const QString& text) { session.setFilter(CodePage::encode(text)); });
+    const auto filterMode = [](bool capt) {
+        return capt ? FilterMode::StopOnMatch : FilterMode::OnlyMatching;
+    };
+    session.setFilterMode(filterMode(ui.RBCapt->isChecked()));
+    connect(ui.RBCapt, &QRadioButton::toggled, &session,
+            [&session, filterMode](bool capt) { session.setFilterMode(filterMode(capt)); });
 }
 
 QString LogViews::displayText(const QByteArray& line) {
@@ -59,24 +69,14 @@ QString LogViews::displayText(const QByteArray& line) {
 }
 
 void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
-    const QByteArray& filter = m_filter;
-    const bool match = !filter.isEmpty() && logLine.contains(filter);
-    const bool capt = ui.RBCapt->isChecked();
-    const bool shown = capt || filter.isEmpty() || match;
-    if (shown) {
-        if (!m_pendingMain.isEmpty())
-            m_pendingMain += QLatin1Char('\n');
-        m_pendingMain += displayText(logLine);
-        if (!m_pendingAdd.isEmpty())
-            m_pendingAdd += QLatin1Char('\n');
-        m_pendingAdd += displayText(otherLine);
-        if (!m_flush.isActive())
-            m_flush.start();
-        if (m_state.LogToFile && writeToLogFile)
-            writeToLogFile(logLine);
-    }
-    if (capt && match)
-        PauseLog();
+    if (!m_pendingMain.isEmpty())
+        m_pendingMain += QLatin1Char('\n');
+    m_pendingMain += displayText(logLine);
+    if (!m_pendingAdd.isEmpty())
+        m_pendingAdd += QLatin1Char('\n');
+    m_pendingAdd += displayText(otherLine);
+    if (!m_flush.isActive())
+        m_flush.start();
 }
 
 void LogViews::flushPending() {

@@ -9,9 +9,11 @@
 
 struct MainControls;
 struct TerminalState;
+class Session;
 
-// The one log output: the filter, the live windows and their companions, the
-// paused copy, the additional windows and the Monitor-Dialog mode.
+// The one log output: the live windows and their companions, the paused copy, the
+// additional windows and the Monitor-Dialog mode. The session decides which lines
+// are shown; this passes it the filter line and mode as they are edited.
 //
 // Lines reach the windows in batches, once per display frame, so a fast stream
 // does not lay out the document once per line; order is kept and nothing is
@@ -19,9 +21,9 @@ struct TerminalState;
 class LogViews : public QObject {
     Q_OBJECT
 public:
-    LogViews(MainControls& ui, TerminalState& state, QObject* parent = nullptr);
+    LogViews(MainControls& ui, TerminalState& state, Session& session, QObject* parent = nullptr);
 
-    // logLine goes to the main window (and the log file), otherLine to its companion.
+    // logLine goes to the main window, otherLine to its companion.
     void MemoUpd(const QByteArray& logLine, const QByteArray& otherLine);
     void PauseLog();
 
@@ -43,8 +45,6 @@ public:
     // Appends what is waiting for the next frame now.
     void flushPending();
 
-    // Called for every shown log line while a log file is written.
-    std::function<void(const QByteArray&)> writeToLogFile;
     // Gives the log windows their geometry after the additional windows or the
     // Monitor-Dialog mode were switched; the window's layout owns the sizes.
     std::function<void()> layoutLogWindows;
@@ -62,6 +62,5 @@ private:
     TerminalState& m_state;
     QString m_pendingMain;
     QString m_pendingAdd;
-    QByteArray m_filter; // the filter line in the 8-bit code page
     QTimer m_flush;
 };

@@ -3,7 +3,7 @@
 #include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
-#include "serial/SerialLink.h"
+#include "session/Session.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
 
@@ -15,10 +15,10 @@
 #include <QTimer>
 
 FileSendControl::FileSendControl(MainControls& controls, TerminalState& state,
-                                 MainSettings& settings, IModalHost& modal, SerialLink& link,
+                                 MainSettings& settings, IModalHost& modal, Session& session,
                                  Transmitter& transmitter, QTimer& timerSendFile, QObject* parent)
     : QObject(parent), ui(controls), m_state(state), m_settings(settings), m_modal(modal),
-      m_link(link), m_transmitter(transmitter), m_timer(timerSendFile) {
+      m_session(session), m_transmitter(transmitter), m_timer(timerSendFile) {
     m_timer.stop();
     connect(&m_timer, &QTimer::timeout, this, &FileSendControl::TimerSendFileTimer);
     connect(ui.Button49, &QPushButton::clicked, this, &FileSendControl::Button49Click);
@@ -46,7 +46,7 @@ void FileSendControl::startSending(const QString& path) {
     ui.FileNameMemo->clear();
     ui.FileNameMemo->appendPlainText(path);
 
-    const FileSender::StartResult result = m_sender.start(path, m_link.isOpen());
+    const FileSender::StartResult result = m_sender.start(path, m_session.isOpen());
     switch (result.status) {
     case FileSender::Start::Started:
         ui.Button49->setText(m_sender.buttonCaption());
@@ -70,8 +70,8 @@ void FileSendControl::TimerSendFileTimer() {
     // The port writes in the background; the next chunk waits until the line has
     // taken the last one, so the queue stays one chunk long and the progress shows
     // what the device really has.
-    const bool busy = m_state.SendBusy || m_link.bytesToWrite() > 0;
-    const FileSender::TickResult tick = m_sender.tick(m_link.isOpen(), busy);
+    const bool busy = m_state.SendBusy || m_session.bytesToWrite() > 0;
+    const FileSender::TickResult tick = m_sender.tick(m_session.isOpen(), busy);
     switch (tick.step) {
     case FileSender::Step::Finished:
         backToIdle();
@@ -92,9 +92,9 @@ void FileSendControl::portClosed() {
     if (!m_sender.isSending())
         return;
     // The label keeps how far the file got; it also says that it ends there, and why.
-    const QString why = m_link.errorText().isEmpty()
+    const QString why = m_session.errorText().isEmpty()
                             ? QStringLiteral("the port was closed")
-                            : QStringLiteral("the device is gone (%1)").arg(m_link.errorText());
+                            : QStringLiteral("the device is gone (%1)").arg(m_session.errorText());
     ui.SendFileLavel->setText(ui.SendFileLavel->text() + QStringLiteral(" - stopped: ") + why);
     m_sender.stop();
     backToIdle();

@@ -10,7 +10,7 @@ struct TerminalState;
 class IModalHost;
 class MainSettings;
 class QTimer;
-class SerialLink;
+class Session;
 class Transmitter;
 
 // "Send File...": the bytes of a file go out in HEX chunks, one per timer tick,
@@ -20,7 +20,7 @@ class FileSendControl : public QObject {
     Q_OBJECT
 public:
     FileSendControl(MainControls& ui, TerminalState& state, MainSettings& settings,
-                    IModalHost& modal, SerialLink& link, Transmitter& transmitter,
+                    IModalHost& modal, Session& session, Transmitter& transmitter,
                     QTimer& timerSendFile, QObject* parent = nullptr);
 
     void Button49Click();
@@ -38,7 +38,7 @@ private:
     TerminalState& m_state;
     MainSettings& m_settings;
     IModalHost& m_modal;
-    SerialLink& m_link;
+    Session& m_session;
     Transmitter& m_transmitter;
     QTimer& m_timer;
     FileSender m_sender;

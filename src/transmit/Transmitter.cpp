@@ -1,27 +1,27 @@
 #include "transmit/Transmitter.h"
 
-#include "core/CmdHistory.h"
 #include "core/CodePage.h"
-#include "core/LogLine.h"
-#include "core/SendEncoding.h"
 #include "core/TerminalState.h"
 #include "receive/LogViews.h"
-#include "serial/SerialLink.h"
+#include "session/Session.h"
 #include "ui/MainControls.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QTime>
 
-Transmitter::Transmitter(MainControls& controls, TerminalState& state, SerialLink& link,
-                         CmdHistory& history, LogViews& views, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_link(link), m_history(history),
-      m_views(views) {}
+Transmitter::Transmitter(MainControls& controls, TerminalState& state, Session& session,
+                         LogViews& views, QObject* parent)
+    : QObject(parent), ui(controls), m_state(state), m_session(session), m_views(views) {
+    connect(&m_session, &Session::sent, this, &Transmitter::onSent);
+    connect(&m_session, &Session::historyChanged, this, [this] {
+        if (m_state.HistoryRefresh && ReadOldCmd)
+            ReadOldCmd();
+    });
+}
 
 bool Transmitter::portIsOpen() const {
-    return m_link.isOpen();
+    return m_session.isOpen();
 }
 
 void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
@@ -37,37 +37,20 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
     m_state.SendBusy = true;
     const auto clearBusy = qScopeGuard([this] { m_state.SendBusy = false; });
 
-    if (!m_link.isOpen()) {
-        if (showOpenPortError)
-            showOpenPortError();
-        return;
-    }
-    if (command.isEmpty())
-        return;
-
-    if (!m_state.CmdListOpen && !m_state.FileSending && m_history.record(command) &&
-        m_state.HistoryRefresh && ReadOldCmd)
-        ReadOldCmd();
-
     // Checksums in the tail are always those of the console line in the window's data
     // mode, whichever command goes out (a macro, a file line, a command list row).
-    const QByteArray converted =
-        SendEncoding::ConvAddStr(tail, CodePage::encode(ui.MainStrCmd->text()), m_state.HexMode);
-    const SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
+    const Session::ChecksumSource checksum{CodePage::encode(ui.MainStrCmd->text()),
+                                           m_state.HexMode};
+    const bool recordHistory = !m_state.CmdListOpen && !m_state.FileSending;
+    if (m_session.send(command, tail, hexMode, checksum, recordHistory) ==
+            Session::SendResult::NotOpen &&
+        showOpenPortError)
+        showOpenPortError();
+}
 
-    m_link.purge();
-    m_link.write(data.bytes);
-
-    ++m_state.TxPackets;
-    ui.LSend->setText(QStringLiteral("Send: %1").arg(m_state.TxPackets));
-    m_state.TxBytes += data.bytes.size();
-    ui.StaticText3->setText(m_state.byteCounters());
-
-    const QByteArray prefix =
-        LogLine::prefix(LogLine::Direction::Sent, ui.VisTime->isChecked(), QTime::currentTime(),
-                        ui.CntBytesBox->isChecked(), data.bytes.size());
-    const QByteArray logLine = prefix + data.primaryText;
-    m_views.MemoUpd(logLine, prefix + data.otherText);
+void Transmitter::onSent(const QByteArray& logLine, bool hexMode) {
+    ui.LSend->setText(QStringLiteral("Send: %1").arg(m_session.txPackets()));
+    ui.StaticText3->setText(m_session.byteCounters());
     if (m_state.SentLogOpen && WriteLogSendData)
         WriteLogSendData(logLine, hexMode);
 }

@@ -7,16 +7,17 @@
 
 struct MainControls;
 struct TerminalState;
-class CmdHistory;
 class LogViews;
-class SerialLink;
+class Session;
 
-// The one transmit operation every send goes through.
+// The one transmit operation every send goes through: the window's side of the
+// session's send road (the busy guard, the room in the log, the open-port question
+// and the labels of what went out).
 class Transmitter : public QObject {
     Q_OBJECT
 public:
-    Transmitter(MainControls& ui, TerminalState& state, SerialLink& link, CmdHistory& history,
-                LogViews& views, QObject* parent = nullptr);
+    Transmitter(MainControls& ui, TerminalState& state, Session& session, LogViews& views,
+                QObject* parent = nullptr);
 
     // command and tail are 8-bit text; hexMode is the data mode of this send.
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
@@ -33,9 +34,10 @@ public:
     static constexpr qint64 kMaxRxCharsBeforeSend = 1000000;
 
 private:
+    void onSent(const QByteArray& logLine, bool hexMode);
+
     MainControls& ui;
     TerminalState& m_state;
-    SerialLink& m_link;
-    CmdHistory& m_history;
+    Session& m_session;
     LogViews& m_views;
 };

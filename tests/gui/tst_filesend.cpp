@@ -1,6 +1,7 @@
 #include "core/FileSender.h"
 #include "OpenPortKit.h"
 #include "serial/SerialLink.h"
+#include "session/Session.h"
 #include "transmit/FileSendControl.h"
 #include "transmit/SentLogControl.h"
 #include "transmit/TDataSendLog.h"
@@ -119,7 +120,7 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     }
     form.fileSend().TimerSendFileTimer();
     QVERIFY(t.idle());
-    QCOMPARE(form.state.TxPackets, 3);
+    QCOMPARE(form.session().txPackets(), 3);
     QVERIFY(form.history.entries().isEmpty());
     QVERIFY(!form.state.FileSending);
 
@@ -156,7 +157,7 @@ void TestFileSend::emptyFileEndsAtTheNextTick() {
     t.choose(writeFile(t.app, "empty.bin", {}));
     QCOMPARE(t.button->text(), QStringLiteral("Stop send file"));
     QVERIFY(waitUntil([&] { return t.idle(); }));
-    QCOMPARE(t.app.form().state.TxPackets, 0);
+    QCOMPARE(t.app.form().session().txPackets(), 0);
     QVERIFY(t.dev.read(1, 50).isEmpty());
     QCOMPARE(t.progress->text(), QStringLiteral("SendFile 0 0 "));
 }
@@ -177,13 +178,13 @@ void TestFileSend::stopByTheButtonOrByClosingThePort() {
             t.app.find<QPushButton>("BTConnect")->click(); // "Disconnect"
         QVERIFY(t.idle());
         QCOMPARE(t.button->property("tag").toInt(), 0);
-        const int packets = t.app.form().state.TxPackets;
+        const int packets = t.app.form().session().txPackets();
         QTest::qWait(50);
-        QCOMPARE(t.app.form().state.TxPackets, packets);
+        QCOMPARE(t.app.form().session().txPackets(), packets);
         t.dev.drain();
     }
     QVERIFY(!t.app.form().GetPortIsOpen());
-    QVERIFY(t.app.form().state.TxPackets < file.size() / FileSender::ChunkSize);
+    QVERIFY(t.app.form().session().txPackets() < file.size() / FileSender::ChunkSize);
 }
 
 void TestFileSend::aVanishedDeviceEndsTheSendWithAWord() {
@@ -218,7 +219,7 @@ void TestFileSend::problemsAtTheStart() {
     t.button->click();
     QVERIFY(t.idle());
     QCOMPARE(t.app.modal->messages.size(), 1);
-    QCOMPARE(t.app.form().state.TxPackets, 0);
+    QCOMPARE(t.app.form().session().txPackets(), 0);
 }
 
 // The next chunk is not queued before the device has taken the last one.

@@ -5,6 +5,7 @@
 #include "receive/Receiver.h"
 #include "receive/TFormLogName.h"
 #include "receive/TOpenLogFile.h"
+#include "session/Session.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ struct LogApp {
     QString expectedPath(const QString& dir, const QString& prefix = QStringLiteral("LOG")) const {
         return QDir(dir).filePath(prefix + QStringLiteral("_2026 12 14 8 5 3.txt"));
     }
-    void show(const QByteArray& line) { app.form().logViews().MemoUpd(line, "other " + line); }
+    void show(const QByteArray& line) { app.form().session().logLine(line, "other " + line); }
 };
 
 } // namespace
@@ -132,7 +133,7 @@ void TestLogFiles::cancelOrBadPrefixCreatesNothing() {
     t.startLog->click();
     QCOMPARE(t.startLog->text(), QStringLiteral("Start"));
     QCOMPARE(t.app.form().state.LogFileActive, 0);
-    QVERIFY(!t.app.form().state.LogToFile);
+    QVERIFY(!t.app.form().session().logFileOpen());
 
     t.user.cancelPrefix = false;
     for (const QString& prefix :
@@ -219,7 +220,7 @@ void TestLogFiles::linesReachTheDiskWhileLoggingAndAtShutdown() {
     t.app.form().FormClose();
     QCOMPARE(readFile(path), QByteArray("soon on disk\r\nwritten by the shutdown\r\n"));
     QCOMPARE(t.stLog->text(), status);
-    QVERIFY(!t.app.form().state.LogFileOpen);
+    QVERIFY(!t.app.form().session().logFileOpen());
 }
 
 void TestLogFiles::failedWriteIsReportedOnceAndLoggingStops() {
@@ -238,7 +239,7 @@ void TestLogFiles::failedWriteIsReportedOnceAndLoggingStops() {
     QVERIFY(!t.app.modal->messages.first().isEmpty());
     QCOMPARE(t.startLog->text(), QStringLiteral("Start"));
     QCOMPARE(t.stLog->text(), QStringLiteral("Logging stop (") + path + ")");
-    QVERIFY(!t.app.form().state.LogToFile && !t.app.form().state.LogFileOpen);
+    QVERIFY(!t.app.form().session().logFileOpen());
 
     // A file that cannot be created is reported and leaves the button at "Start".
     QVERIFY(QFile::remove(path));

@@ -6,6 +6,7 @@
 
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,7 +235,7 @@ void TestTraffic::everyByteValueIsShown() {
     c.dev.write(QByteArray("\n\n\n"));
     QTest::qWait(200);
     QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
-    QCOMPARE(c.app.form().state.RxBytes, 8);
+    QCOMPARE(c.app.form().session().rxBytes(), 8);
 
     // The upper half arrives as the code page's letters.
     c.ui().CntBytesBox->setChecked(false);

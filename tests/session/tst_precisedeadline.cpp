@@ -1,6 +1,6 @@
 // The packet-close timer: fires once, never before its deadline, and a deadline
 // that was replaced or stopped must not fire late from a stale expiry.
-#include "receive/PreciseDeadline.h"
+#include "session/PreciseDeadline.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "receive/PreciseDeadline.h"
+#include "session/PreciseDeadline.h"
 
 #include <QSocketNotifier>
 

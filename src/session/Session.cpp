@@ -1,0 +1,215 @@
+#include "session/Session.h"
+
+#include "core/CmdHistory.h"
+#include "core/LogLine.h"
+#include "core/RxLogFormat.h"
+#include "core/SendEncoding.h"
+#include "serial/LineSettings.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include <memory>
+
+SessionClock SessionClock::system() {
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    return {[started] { return started->nsecsElapsed(); }, [] { return QTime::currentTime(); }};
+}
+
+Session::Session(CmdHistory& history, QObject* parent)
+    : QObject(parent), m_history(history), m_clock(SessionClock::system()) {
+    // Everything logged in one pass of the event loop reaches the file right after
+    // it: `tail -f` follows at once and a fast stream costs one write per batch.
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(0);
+    connect(&m_flush, &QTimer::timeout, this, &Session::flushLogFile);
+    connect(&m_quiet, &PreciseDeadline::timeout, this, &Session::onQuiet);
+    connect(&m_link, &SerialLink::readyRead, this, &Session::onReadyRead);
+    connect(&m_link, &SerialLink::lost, this, &Session::linkLost);
+}
+
+Session::~Session() = default;
+
+void Session::setClock(SessionClock clock) {
+    m_clock = std::move(clock);
+}
+
+void Session::setTimeRx(qint32 ms) {
+    m_options.timeRx = ms;
+    m_assembler.setTimeRx(ms);
+    arm();
+}
+
+bool Session::open(const LineSettings& settings) {
+    if (!m_link.open(settings))
+        return false;
+    arm();
+    emit linkOpened();
+    return true;
+}
+
+void Session::close() {
+    m_link.close();
+}
+
+// Reads what fits the packet buffer, packet by packet; the rest waits in the port's
+// buffer and the driver, and readyRead comes again for it.
+void Session::readWaiting(qint64 now) {
+    for (;;) {
+        const qint64 room = PacketAssembler::BufferSize - m_assembler.rxLen();
+        const QByteArray data = m_link.read(room > 0 ? room : PacketAssembler::BufferSize);
+        if (data.isEmpty())
+            break;
+        m_rxBytes += data.size();
+        const auto packets = m_assembler.onBytes(data, now);
+        for (const auto& packet : packets)
+            logPacket(packet);
+        if (!m_link.isOpen())
+            break;
+    }
+}
+
+void Session::onReadyRead() {
+    if (m_busy)
+        return; // picked up by the pass that is running
+    m_busy = true;
+    const auto done = qScopeGuard([this] { m_busy = false; });
+    readWaiting(nowMs());
+    arm();
+    afterBatch();
+}
+
+void Session::onQuiet() {
+    if (m_busy) {
+        m_quiet.start(std::chrono::milliseconds(1));
+        return;
+    }
+    // Nothing is gathered or logged while the port is closed: a packet left open by a
+    // close is logged after the next open, which arms the timer again.
+    if (!m_link.isOpen())
+        return;
+    m_busy = true;
+    const auto done = qScopeGuard([this] { m_busy = false; });
+    const qint64 now = nowMs();
+    readWaiting(now);
+    if (auto packet = m_assembler.onTimeout(now))
+        logPacket(*packet);
+    arm();
+    afterBatch();
+}
+
+void Session::arm() {
+    const auto due = m_assembler.deadline();
+    if (!due || !m_link.isOpen()) {
+        m_quiet.stop();
+        return;
+    }
+    // Measured on the nanosecond clock, so the timer fires as the deadline passes and
+    // not up to a millisecond after it.
+    m_quiet.start(std::chrono::nanoseconds(*due * 1000000 - m_clock.monotonicNs()));
+}
+
+void Session::logPacket(const PacketAssembler::Packet& packet) {
+    const RxLogFormat::Lines lines =
+        RxLogFormat::format(packet.bytes, m_options.hexMode, m_options.timeStamps,
+                            m_clock.timeOfDay(), m_options.byteCounts);
+    if (lines.isEmpty())
+        return;
+    m_stats.packetLogged(nowMs());
+    m_statsChanged = true;
+    logLine(lines.logLine, lines.otherLine);
+    emit packetLogged(lines.logLine.size(), !packet.dataFollows && m_link.bytesAvailable() == 0);
+}
+
+// The statistics are reported once per batch of reads, not once per packet: a fast
+// stream closes many packets in one pass and only the last values are ever seen.
+void Session::afterBatch() {
+    if (m_statsChanged) {
+        m_statsChanged = false;
+        emit statisticsChanged();
+    }
+    emit countersChanged();
+}
+
+void Session::logLine(const QByteArray& logLine, const QByteArray& otherLine) {
+    const bool match = !m_options.filter.isEmpty() && logLine.contains(m_options.filter);
+    const bool stopOnMatch = m_options.filterMode == FilterMode::StopOnMatch;
+    if (stopOnMatch || m_options.filter.isEmpty() || match) {
+        emit lineLogged(logLine, otherLine);
+        if (m_logToFile)
+            writeLogLine(logLine);
+    }
+    if (stopOnMatch && match)
+        emit filterMatched();
+}
+
+Session::SendResult Session::send(const QByteArray& command, const QByteArray& tail, bool hexMode,
+                                  const ChecksumSource& checksum, bool recordHistory) {
+    if (!m_link.isOpen())
+        return SendResult::NotOpen;
+    if (command.isEmpty())
+        return SendResult::NothingToSend;
+    if (recordHistory && m_history.record(command))
+        emit historyChanged();
+
+    const QByteArray converted = SendEncoding::ConvAddStr(tail, checksum.text, checksum.hexMode);
+    const SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
+    m_link.purge();
+    m_link.write(data.bytes);
+    ++m_txPackets;
+    m_txBytes += data.bytes.size();
+    emit countersChanged();
+
+    const QByteArray prefix =
+        LogLine::prefix(LogLine::Direction::Sent, m_options.timeStamps, m_clock.timeOfDay(),
+                        m_options.byteCounts, data.bytes.size());
+    const QByteArray line = prefix + data.primaryText;
+    logLine(line, prefix + data.otherText);
+    emit sent(line, hexMode);
+    return SendResult::Sent;
+}
+
+QString Session::startLogFile(const QString& path) {
+    const QString error = m_writer.open(path);
+    m_logToFile = error.isEmpty();
+    return error;
+}
+
+QString Session::stopLogFile() {
+    m_logToFile = false;
+    m_flush.stop();
+    return m_writer.close();
+}
+
+void Session::writeLogLine(const QByteArray& line) {
+    if (m_writer.append(line) && !m_flush.isActive())
+        m_flush.start();
+    if (m_writer.failed())
+        flushLogFile();
+}
+
+// A full disk would fail every later line too; one report and a clean stop leave the
+// user a file that holds everything up to the failure.
+void Session::flushLogFile() {
+    m_flush.stop();
+    const QString error = m_writer.flush();
+    if (error.isEmpty())
+        return;
+    stopLogFile();
+    emit logFileFailed(error);
+}
+
+void Session::resetStatistics() {
+    m_stats.reset();
+    m_txPackets = 0;
+}
+
+void Session::resetByteCounters() {
+    m_txBytes = 0;
+    m_rxBytes = 0;
+}
+
+QString Session::byteCounters() const {
+    return QStringLiteral("TX: %1 RX: %2").arg(m_txBytes).arg(m_rxBytes);
+}

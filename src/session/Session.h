@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/LogFileWriter.h"
+#include "core/PacketAssembler.h"
+#include "core/RxStatistics.h"
+#include "serial/SerialLink.h"
+#include "session/PreciseDeadline.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTime>
+#include <QTimer>
+
+#include <functional>
+
+class CmdHistory;
+struct LineSettings;
+
+// How a filter line acts on the log.
+enum class FilterMode {
+    StopOnMatch,  // every line is shown; a matching one pauses the log
+    OnlyMatching, // only matching lines are shown (and written to the log file)
+};
+
+// What the user chose for the log, taken in as values when a control changes and
+// never read back from a window.
+struct SessionOptions {
+    bool timeStamps = false;
+    bool byteCounts = false;
+    bool hexMode = false; // the data mode received packets are shown in
+    QByteArray filter;    // in the 8-bit code page; empty shows every line
+    FilterMode filterMode = FilterMode::StopOnMatch;
+    qint32 timeRx = 0; // ms of silence that close a packet
+};
+
+// The one source of time of a session, so that tests can hold it still.
+struct SessionClock {
+    std::function<qint64()> monotonicNs; // a steady clock in nanoseconds
+    std::function<QTime()> timeOfDay;    // the time stamps of logged lines
+    static SessionClock system();
+};
+
+// One open conversation with a device, without a window: the link, packets gathered
+// from it and their deadline, the statistics and byte counters, the send road (history,
+// encoding, purge, write), the logged line pairs with the filter's decision, and the
+// log file. Windows set its options and show what its signals report.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    // The history must outlive the session; sends are recorded in it.
+    explicit Session(CmdHistory& history, QObject* parent = nullptr);
+    ~Session() override;
+
+    void setClock(SessionClock clock);
+
+    const SessionOptions& options() const { return m_options; }
+    void setTimeStamps(bool on) { m_options.timeStamps = on; }
+    void setByteCounts(bool on) { m_options.byteCounts = on; }
+    void setHexMode(bool on) { m_options.hexMode = on; }
+    void setFilter(const QByteArray& filter) { m_options.filter = filter; }
+    void setFilterMode(FilterMode mode) { m_options.filterMode = mode; }
+    // The deadline of the packet being gathered moves with it.
+    void setTimeRx(qint32 ms);
+
+    // Opens the port; a packet left open by the last close is closed once its quiet
+    // time has passed.
+    bool open(const LineSettings& settings);
+    void close();
+    // False once the device behind the open port is gone.
+    bool probe() { return m_link.probe(); }
+    bool isOpen() const { return m_link.isOpen(); }
+    // Why the last open failed, or why the link was lost, in words for the user.
+    QString errorText() const { return m_link.errorText(); }
+    // Bytes written but not yet on the line.
+    qint64 bytesToWrite() const { return m_link.bytesToWrite(); }
+    SerialLink& link() { return m_link; }
+
+    // Checksum templates in a tail are taken over this text, read in its own data
+    // mode, whatever command goes out.
+    struct ChecksumSource {
+        QByteArray text;
+        bool hexMode = false;
+    };
+    enum class SendResult { NotOpen, NothingToSend, Sent };
+    // Encodes the command and its tail, purges and writes, counts and logs the sent
+    // line pair. recordHistory: the command goes into the history.
+    SendResult send(const QByteArray& command, const QByteArray& tail, bool hexMode,
+                    const ChecksumSource& checksum, bool recordHistory);
+
+    // A line pair for the log: the filter decides whether it is shown and written to
+    // the log file, and whether it pauses the log.
+    void logLine(const QByteArray& logLine, const QByteArray& otherLine);
+
+    // The log file: every shown log line, 8-bit as it came, from start to stop.
+    // Both return the system's error text, or an empty string.
+    QString startLogFile(const QString& path);
+    QString stopLogFile();
+    bool logFileOpen() const { return m_logToFile; }
+
+    qint64 txBytes() const { return m_txBytes; }
+    qint64 rxBytes() const { return m_rxBytes; }
+    qint32 txPackets() const { return m_txPackets; }
+    const RxStatistics& statistics() const { return m_stats; }
+    // Received packets, their gaps and the sent-packet count start again.
+    void resetStatistics();
+    void resetByteCounters();
+    // "TX: n RX: n"
+    QString byteCounters() const;
+
+signals:
+    // A shown line pair: logLine for the main log, otherLine for its companion.
+    void lineLogged(const QByteArray& logLine, const QByteArray& otherLine);
+    // In StopOnMatch mode a line matched the filter: the log pauses after it.
+    void filterMatched();
+    // A received packet was logged (shown or filtered out); lineQuiet: nothing more
+    // has arrived since, so an answer-driven send may follow.
+    void packetLogged(qsizetype logChars, bool lineQuiet);
+    // A send went out; logLine is its line in the log.
+    void sent(const QByteArray& logLine, bool hexMode);
+    // A send changed the history.
+    void historyChanged();
+    // Once per batch of reads in which packets were logged.
+    void statisticsChanged();
+    // Bytes went out or were read (once per batch of reads).
+    void countersChanged();
+    // The device went away; the port has been closed.
+    void linkLost();
+    // The port was opened (first time or again after a loss).
+    void linkOpened();
+    // Writing the log file failed; the file has been closed with what it held.
+    void logFileFailed(const QString& error);
+
+private:
+    void onReadyRead();
+    void onQuiet();
+    void readWaiting(qint64 nowMs);
+    void logPacket(const PacketAssembler::Packet& packet);
+    void arm();
+    void afterBatch();
+    void writeLogLine(const QByteArray& line);
+    void flushLogFile();
+    qint64 nowMs() const { return m_clock.monotonicNs() / 1000000; }
+
+    CmdHistory& m_history;
+    SessionOptions m_options;
+    SessionClock m_clock;
+    SerialLink m_link;
+    PacketAssembler m_assembler;
+    RxStatistics m_stats;
+    PreciseDeadline m_quiet;
+    LogFileWriter m_writer;
+    QTimer m_flush;
+    qint64 m_txBytes = 0;
+    qint64 m_rxBytes = 0;
+    qint32 m_txPackets = 0;
+    bool m_logToFile = false;
+    bool m_statsChanged = false;
+    bool m_busy = false; // a modal opened from inside the log output must not re-enter
+};

@@ -1,0 +1,231 @@
+// A session over a pseudo-terminal, without a window: what goes out, what comes back,
+// how packets close, what the filter lets through and what the log file holds.
+#include "core/CmdHistory.h"
+#include "PtyDevice.h"
+#include "serial/LineSettings.h"
+#include "session/Session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+LineSettings settingsFor(const PtyDevice& dev) {
+    LineSettings s;
+    s.devicePath = dev.portPath();
+    s.baudRate = 115200;
+    s.dataBits = 8;
+    return s;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A session whose time stamps read a fixed time of day; packet deadlines run on the
+// real steady clock, as the timer that closes them does.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_steady.start();
+        session.setClock(
+            {[this] { return m_steady.nsecsElapsed(); }, [] { return QTime(12, 34, 56, 789); }});
+        QObject::connect(&session, &Session::lineLogged,
+                         [this](const QByteArray& line, const QByteArray&) { shown.append(line); });
+        QObject::connect(&session, &Session::packetLogged,
+                         [this](qsizetype, bool lineQuiet) { quiet.append(lineQuiet); });
+    }
+    void openOn(const PtyDevice& dev) {
+        ASSERT_TRUE(dev.isValid());
+        ASSERT_TRUE(session.open(settingsFor(dev))) << session.link().errorText().toStdString();
+    }
+    QString logPath() const { return dir.filePath(QStringLiteral("log.txt")); }
+
+    QTemporaryDir dir;
+    CmdHistory history;
+    Session session{history};
+    QList<QByteArray> shown;
+    QList<bool> quiet; // one per logged received packet
+    QElapsedTimer m_steady;
+};
+
+} // namespace
+
+TEST_F(SessionTest, SendsReceivesCountsAndWritesTheLogFile) {
+    PtyDevice dev;
+    openOn(dev);
+    session.setTimeStamps(true);
+    session.setByteCounts(true);
+    session.setTimeRx(20);
+    ASSERT_EQ(session.startLogFile(logPath()), QString());
+    QSignalSpy sent(&session, &Session::sent);
+    QSignalSpy historyChanged(&session, &Session::historyChanged);
+
+    // The checksum is that of the source handed in, not of the command sent.
+    EXPECT_EQ(session.send("AT", "[XOR_8 (0..n)]$0D", false, {"\x01\x02", false}, true),
+              Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(5), QByteArray("AT03\r"));
+    dev.write("OK\r\n");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
+
+    const QByteArray sentLine = " [ 12:34:56:789 > ]  [ 5 ] AT03\r";
+    const QByteArray receivedLine = " [ 12:34:56:789 < ]  [ 4 ] OK\r\n";
+    EXPECT_EQ(shown, (QList<QByteArray>{sentLine, receivedLine}));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.at(0).at(0).toByteArray(), sentLine);
+    EXPECT_TRUE(quiet.at(0));
+    EXPECT_EQ(historyChanged.size(), 1);
+    EXPECT_EQ(history.slot(1), QByteArray("AT"));
+
+    EXPECT_EQ(session.txPackets(), 1);
+    EXPECT_EQ(session.statistics().rxPackets(), 1);
+    EXPECT_EQ(session.byteCounters(), QStringLiteral("TX: 5 RX: 4"));
+
+    ASSERT_EQ(session.stopLogFile(), QString());
+    EXPECT_FALSE(session.logFileOpen());
+    EXPECT_EQ(fileBytes(logPath()), sentLine + "\r\n" + receivedLine + "\r\n");
+
+    session.resetStatistics();
+    EXPECT_EQ(session.txPackets(), 0);
+    EXPECT_EQ(session.statistics().rxPackets(), 0);
+    EXPECT_EQ(session.byteCounters(), QStringLiteral("TX: 5 RX: 4"));
+    session.resetByteCounters();
+    EXPECT_EQ(session.byteCounters(), QStringLiteral("TX: 0 RX: 0"));
+}
+
+TEST_F(SessionTest, SendsNothingWithoutAPortOrACommand) {
+    EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::NotOpen);
+    PtyDevice dev;
+    openOn(dev);
+    EXPECT_EQ(session.send({}, "$0D", false, {}, true), Session::SendResult::NothingToSend);
+    // A command list or a file being sent does not fill the history.
+    EXPECT_EQ(session.send("ATZ", {}, false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(3), QByteArray("ATZ"));
+    EXPECT_TRUE(history.slot(1).isEmpty());
+    EXPECT_EQ(session.txPackets(), 1);
+    EXPECT_EQ(shown, QList<QByteArray>{"ATZ"});
+}
+
+TEST_F(SessionTest, PacketsCloseOnSilenceInTheChosenDataMode) {
+    PtyDevice dev;
+    openOn(dev);
+    QSignalSpy statistics(&session, &Session::statisticsChanged);
+    session.setTimeRx(30);
+    dev.write("ab");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
+    session.setHexMode(true);
+    dev.write("cd\n");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 2; }));
+    EXPECT_EQ(shown, (QList<QByteArray>{"ab", "63 64 0A "}));
+    EXPECT_EQ(session.statistics().rxPackets(), 2);
+    EXPECT_GE(statistics.size(), 2);
+
+    // Line feeds alone show nothing in ASCII mode and make no packet of their own.
+    session.setHexMode(false);
+    dev.write("\n");
+    ASSERT_TRUE(waitFor([&] { return session.rxBytes() == 6; }));
+    dev.write("ef");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 3; }));
+    EXPECT_EQ(shown.last(), QByteArray("ef"));
+    EXPECT_EQ(session.statistics().rxPackets(), 3);
+}
+
+TEST_F(SessionTest, APacketLeftByACloseIsLoggedAfterTheNextOpen) {
+    PtyDevice dev;
+    openOn(dev);
+    session.setTimeRx(300);
+    dev.write("xy");
+    ASSERT_TRUE(waitFor([&] { return session.rxBytes() == 2; }));
+    session.close();
+    QSignalSpy opened(&session, &Session::linkOpened);
+    openOn(dev);
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
+    EXPECT_EQ(shown, QList<QByteArray>{"xy"});
+}
+
+TEST_F(SessionTest, UnpluggingIsReportedAndReplugOpensAgain) {
+    PtyDevice dev(QStringLiteral("/tmp/ttPvSe%1").arg(QCoreApplication::applicationPid() % 10000));
+    openOn(dev);
+    QSignalSpy lost(&session, &Session::linkLost);
+    dev.unplug();
+    // A quiet line notices nothing until the link is checked or used.
+    ASSERT_TRUE(waitFor([&] { return !session.probe(); }));
+    session.send("AT", {}, false, {}, true);
+    ASSERT_TRUE(waitFor([&] { return !lost.isEmpty(); }));
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::NotOpen);
+    EXPECT_FALSE(session.open(settingsFor(dev)));
+    ASSERT_TRUE(dev.replug());
+    openOn(dev);
+    EXPECT_TRUE(session.probe());
+    EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(2), QByteArray("AT"));
+}
+
+TEST_F(SessionTest, TheFilterDecidesWhatIsShownWrittenAndWhatPauses) {
+    struct Case {
+        QByteArray filter;
+        FilterMode mode;
+        bool shown;
+        bool pauses;
+    } cases[] = {
+        {"", FilterMode::StopOnMatch, true, false},   {"b", FilterMode::StopOnMatch, true, true},
+        {"x", FilterMode::StopOnMatch, true, false},  {"", FilterMode::OnlyMatching, true, false},
+        {"b", FilterMode::OnlyMatching, true, false}, {"x", FilterMode::OnlyMatching, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString() +
+                     (c.mode == FilterMode::StopOnMatch ? " stop" : " only"));
+        CmdHistory h;
+        Session s(h);
+        s.setFilter(c.filter);
+        s.setFilterMode(c.mode);
+        QSignalSpy logged(&s, &Session::lineLogged);
+        QSignalSpy paused(&s, &Session::filterMatched);
+        ASSERT_EQ(s.startLogFile(logPath()), QString());
+        s.logLine("abc", "61 62 63 ");
+        ASSERT_EQ(s.stopLogFile(), QString());
+        EXPECT_EQ(logged.size(), c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(logged.at(0).at(1).toByteArray(), QByteArray("61 62 63 "));
+        }
+        EXPECT_EQ(paused.size(), c.pauses ? 1 : 0);
+        EXPECT_EQ(fileBytes(logPath()), c.shown ? QByteArray("abc\r\n") : QByteArray());
+    }
+}
+
+TEST_F(SessionTest, AFailedLogFileIsReportedOnceAndClosed) {
+    EXPECT_FALSE(
+        session.startLogFile(dir.filePath(QStringLiteral("no/such/dir/log.txt"))).isEmpty());
+    EXPECT_FALSE(session.logFileOpen());
+
+    // /dev/full takes the open and refuses every write.
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    QSignalSpy failed(&session, &Session::logFileFailed);
+    ASSERT_EQ(session.startLogFile(QStringLiteral("/dev/full")), QString());
+    session.logLine("one", {});
+    session.logLine("two", {});
+    ASSERT_TRUE(waitFor([&] { return !failed.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_FALSE(session.logFileOpen());
+    EXPECT_EQ(shown, (QList<QByteArray>{"one", "two"}));
+}
