@@ -66,8 +66,8 @@ StoreLoad MainSettings::load(const QString& path) {
     *this = MainSettings();
     const ReadResult file = readFile(path, kSize);
     if (!file.exists) {
-        // The empty file stands for "settings not yet written"; the next start after a run
-        // that never reached shutdown reports it as short.
+        // The empty file stands for "settings not yet written"; a start that finds it so
+        // (the run before never reached shutdown) takes the defaults without a word.
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return {StoreLoad::Outcome::Created, {}, created.errorString()};
@@ -75,6 +75,10 @@ StoreLoad MainSettings::load(const QString& path) {
     }
     if (!file.error.isEmpty())
         return {StoreLoad::Outcome::Unreadable, {}, file.error};
+    // Empty is the state the first start leaves until the first clean close: the settings
+    // are not yet written, which is no damage to report.
+    if (file.data.isEmpty())
+        return {StoreLoad::Outcome::Read, {}, {}};
     if (file.data.size() < kSize) {
         // The file is left as it is: shutdown writes the whole record anyway.
         return {StoreLoad::Outcome::Reset,

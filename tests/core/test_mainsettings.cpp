@@ -169,7 +169,7 @@ TEST(MainSettings, OutOfRangeNumbersReadInRange) {
     }
 }
 
-TEST_F(SettingsFile, MissingFileIsCreatedEmptyAndThenReportedShort) {
+TEST_F(SettingsFile, MissingFileIsCreatedEmptyAndThenReadAsTheDefaults) {
     MainSettings s;
     s.setCurrentList(5);
     StoreLoad r = s.load(path);
@@ -179,9 +179,12 @@ TEST_F(SettingsFile, MissingFileIsCreatedEmptyAndThenReportedShort) {
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
+    // The next start of a first run that never closed cleanly: no message.
+    s.setCurrentList(5);
     r = s.load(path);
-    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Reset);
-    EXPECT_EQ(r.messages(), QStringList{"CfgVexa: unexpected end of file (0 of 5172 bytes)"});
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Read);
+    EXPECT_TRUE(r.messages().isEmpty());
+    EXPECT_EQ(s.raw(), QByteArray(MainSettings::kSize, '\0'));
 
     writeAll(path, QByteArray(MainSettings::kSize - 1, '\x01'));
     r = s.load(path);

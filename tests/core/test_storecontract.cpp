@@ -91,7 +91,10 @@ struct SettingsFile {
     static QString resetMessage(qsizetype bytes) {
         return QString("CfgVexa: unexpected end of file (%1 of 5172 bytes)").arg(bytes);
     }
-    static std::optional<QByteArray> partLoaded(const QByteArray&) { return std::nullopt; }
+    // An empty file is the first run's "not yet written": the defaults, without a word.
+    static std::optional<QByteArray> partLoaded(const QByteArray& file) {
+        return file.isEmpty() ? std::optional(MainSettings().raw()) : std::nullopt;
+    }
     static void change(Store& s) { s.setPortName("ttyACM1"); }
 };
 

@@ -181,7 +181,8 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp_data() {
     setBytes(outOfRange, 298, QByteArray(1, char(9)));
     setBytes(outOfRange, 808, QByteArray::fromHex("F4010000")); // list 500
 
-    QTest::newRow("empty, left by a run that never shut down") << QByteArray() << true;
+    // Empty is "not yet written" (a first run that never shut down): no message.
+    QTest::newRow("empty, left by a run that never shut down") << QByteArray() << false;
     QTest::newRow("short") << QByteArray(100, 'A') << true;
     QTest::newRow("whole record, values out of range") << outOfRange << false;
     QTest::newRow("longer, every byte 0xFF") << QByteArray(6000, char(0xFF)) << false;
