@@ -1,6 +1,5 @@
 #include "cmdlist/CmdListNavigator.h"
 
-#include "app/ModalHost.h"
 #include "cmdlist/CmdListControls.h"
 #include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListSender.h"
@@ -10,6 +9,7 @@
 #include "core/CmdListInput.h"
 #include "core/CmdListStore.h"
 #include "ui/Colours.h"
+#include "ui/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

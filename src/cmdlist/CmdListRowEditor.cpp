@@ -1,6 +1,5 @@
 #include "cmdlist/CmdListRowEditor.h"
 
-#include "app/ModalHost.h"
 #include "cmdlist/CmdListControls.h"
 #include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListView.h"
@@ -8,6 +7,7 @@
 #include "core/CmdListInput.h"
 #include "core/CmdListStore.h"
 #include "ui/Colours.h"
+#include "ui/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,6 +1,5 @@
 #include "cmdlist/CmdListSender.h"
 
-#include "app/ModalHost.h"
 #include "cmdlist/CmdListControls.h"
 #include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListView.h"
@@ -8,6 +7,7 @@
 #include "core/CmdListEngine.h"
 #include "core/CodePage.h"
 #include "ui/Colours.h"
+#include "ui/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QLabel>

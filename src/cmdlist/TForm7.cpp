@@ -1,6 +1,5 @@
 #include "cmdlist/TForm7.h"
 
-#include "app/ModalHost.h"
 #include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListNavigator.h"
 #include "cmdlist/CmdListRowEditor.h"
@@ -9,6 +8,7 @@
 #include "cmdlist/TForm8.h"
 #include "core/CmdListEngine.h"
 #include "ui/Colours.h"
+#include "ui/ModalSeam.h"
 #include "ui/WidgetFactory.h"
 
 #include <QCheckBox>

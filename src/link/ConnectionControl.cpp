@@ -1,12 +1,12 @@
 #include "link/ConnectionControl.h"
 
-#include "app/ModalHost.h"
 #include "core/TerminalState.h"
 #include "serial/LineSettings.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "macros/MacroEditorMode.h"
 
-#include "app/ModalHost.h"
 #include "core/TerminalState.h"
 #include "macros/MacroPanel.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "macros/MacroPanel.h"
 
-#include "app/ModalHost.h"
 #include "core/CodePage.h"
 #include "core/TerminalState.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

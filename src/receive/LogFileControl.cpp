@@ -1,6 +1,5 @@
 #include "receive/LogFileControl.h"
 
-#include "app/ModalHost.h"
 #include "core/LogFileName.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
@@ -8,6 +7,7 @@
 #include "receive/TOpenLogFile.h"
 #include "session/Session.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 #include "transmit/CommandFileList.h"
 
-#include "app/ModalHost.h"
 #include "core/CodePage.h"
 #include "core/CommandFile.h"
 #include "core/MacroStore.h"
@@ -8,6 +7,7 @@
 #include "core/TerminalState.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "transmit/FileSendControl.h"
 
-#include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
 #include "session/Session.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "transmit/SendModes.h"
 
-#include "app/ModalHost.h"
 #include "core/TerminalState.h"
 #include "transmit/CommandFileList.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

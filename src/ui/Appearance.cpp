@@ -1,12 +1,12 @@
 #include "ui/Appearance.h"
 
-#include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
 #include "ui/Colours.h"
 #include "ui/ColourValue.h"
 #include "ui/LogView.h"
 #include "ui/MainControls.h"
+#include "ui/ModalSeam.h"
 #include "ui/OpenMark.h"
 
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "ui/TSettings.h"
 
-#include "app/ModalHost.h"
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
+#include "ui/ModalSeam.h"
 #include "ui/OpenMark.h"
 #include "ui/WidgetFactory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModalHost.h"
+#include "ui/ModalSeam.h"
 
 #include <QDialog>
 #include <QStringList>
