@@ -28,7 +28,7 @@ IModalHost& CmdListHostAdapter::modal() {
 }
 
 void CmdListHostAdapter::cmdListClosed() {
-    m_main.state.CmdListOpen = false;
+    m_main.setCmdListOpen(false);
     setOpenMark(m_main.ui.BtListCmd, false);
 }
 

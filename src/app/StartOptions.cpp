@@ -1,8 +1,9 @@
 #include "app/StartOptions.h"
 
+#include "core/PacketAssembler.h"
+
 namespace {
 
-constexpr int kMaxTimeRxMs = 100000;
 // The baud box turns a text of eight characters or more into 1200 baud; an option that
 // asked for such a rate would not get it.
 constexpr int kMaxBaudDigits = 7;
@@ -106,10 +107,10 @@ StartOptionsParse StartOptionParser::parse(const QStringList& arguments) {
     if (m_parser.isSet(m_timerx)) {
         bool ok = false;
         const int ms = m_parser.value(m_timerx).toInt(&ok);
-        if (!ok || ms < 0 || ms > kMaxTimeRxMs) {
+        if (!ok || ms < 0 || ms > TimeRxArrows::kMaxMs) {
             result.error = QStringLiteral("--timerx takes a whole number of milliseconds from 0 "
                                           "to %1, not '%2'")
-                               .arg(kMaxTimeRxMs)
+                               .arg(TimeRxArrows::kMaxMs)
                                .arg(m_parser.value(m_timerx));
             return result;
         }

@@ -1,11 +1,13 @@
 #include "app/TForm1.h"
 
 #include "app/ModalHost.h"
+#include "app/SettingsBinding.h"
 #include "app/StartOptions.h"
 #include "app/StartOverrides.h"
 #include "cmdlist/TForm7.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
+#include "core/Pace.h"
 #include "link/ConnectionControl.h"
 #include "link/TOpenPortError.h"
 #include "macros/MacroEditorMode.h"
@@ -29,7 +31,7 @@
 #include "ui/HelpPanel.h"
 #include "ui/MainLayout.h"
 #include "ui/OpenMark.h"
-#include "ui/SettingsBinding.h"
+#include "ui/StatsPanel.h"
 #include "ui/TInfo.h"
 
 #include <QCheckBox>
@@ -50,7 +52,6 @@
 #include <QTime>
 
 namespace {
-constexpr qint64 kMaxRxCharsShown = 1500000;
 constexpr int kDesignClientWidth = 946;
 constexpr int kDesignClientHeight = 731;
 } // namespace
@@ -72,46 +73,59 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     CaptionFit::fit(ui.ButtonReadFile, {QStringLiteral("Command file"), QStringLiteral("Macros")});
 
     m_session = std::make_unique<Session>(history);
-    m_connection = std::make_unique<ConnectionControl>(ui, state, *m_session, m_modal);
-    m_views = std::make_unique<LogViews>(ui, state, *m_session);
-    m_receiver = std::make_unique<Receiver>(ui, state, *m_session);
-    m_transmitter = std::make_unique<Transmitter>(ui, state, *m_session, *m_views);
-    m_console = std::make_unique<ConsoleLine>(ui, state, *m_transmitter);
-    m_transmitter->showOpenPortError = [this] { showOpenPortError(); };
-    m_appearance = std::make_unique<Appearance>(ui, state, mainSettings, m_modal);
-    m_layout = std::make_unique<MainLayout>(this, ui, state);
-    m_views->layoutLogWindows = [this] { m_layout->layoutLogWindows(); };
+    m_connection = std::make_unique<ConnectionControl>(ui, *m_session, m_modal);
+    m_views = std::make_unique<LogViews>(ui, *m_session);
+    m_receiver = std::make_unique<Receiver>(ui, *m_session);
+    m_transmitter = std::make_unique<Transmitter>(ui, *m_session, *m_views);
+    m_console = std::make_unique<ConsoleLine>(ui, *m_transmitter);
+    connect(m_transmitter.get(), &Transmitter::openPortRequired, this, &TForm1::showOpenPortError);
+    m_appearance = std::make_unique<Appearance>(ui, mainSettings, m_modal);
+    m_layout = std::make_unique<MainLayout>(this, ui);
+    connect(m_views.get(), &LogViews::arrangementChanged, m_layout.get(),
+            &MainLayout::setLogArrangement);
 
-    m_macroPanel = std::make_unique<MacroPanel>(ui, state, macroStore, *m_transmitter, m_modal,
-                                                workFile(kCmdConfigFileName));
-    m_macroEditorMode = std::make_unique<MacroEditorMode>(ui, state, *m_macroPanel);
-    m_tailLine = std::make_unique<TailLine>(ui, state, *m_macroPanel);
+    m_macroPanel =
+        std::make_unique<MacroPanel>(ui, macroStore, m_modal, workFile(kCmdConfigFileName));
+    connect(m_macroPanel.get(), &MacroPanel::sendRequested, m_transmitter.get(),
+            &Transmitter::SendPortData);
+    m_stats = std::make_unique<StatsPanel>(ui);
+    m_macroEditorMode = std::make_unique<MacroEditorMode>(ui, *m_macroPanel, *m_stats);
+    m_tailLine = std::make_unique<TailLine>(ui, *m_macroPanel, *m_stats);
     m_historyPopup = std::make_unique<HistoryPopup>(ui, history);
-    m_commandFile = std::make_unique<CommandFileList>(ui, state, *m_transmitter, m_modal,
-                                                      macroStore, mainSettings, this);
-    m_sendModes = std::make_unique<SendModes>(ui, state, *m_commandFile, m_modal, TimerPeriod);
+    m_commandFile =
+        std::make_unique<CommandFileList>(ui, *m_transmitter, m_modal, mainSettings, this);
+    m_sendModes = std::make_unique<SendModes>(ui, *m_commandFile, m_modal, TimerPeriod);
     // A hidden popup is filled when it opens; rebuilding it for every send would put
     // up to 500 items on the send path for nothing.
-    m_transmitter->ReadOldCmd = [this] {
-        if (ui.FastOldCmd->isVisible())
+    connect(m_transmitter.get(), &Transmitter::historyChanged, this, [this] {
+        if (m_commandFile->refreshesHistory() && ui.FastOldCmd->isVisible())
             m_historyPopup->ReadOldCmd();
-    };
-    m_receiver->SendAfterAnswer = [this] { m_sendModes->SendAfterAnswer(); };
+    });
+    connect(m_sendModes.get(), &SendModes::modeChanged, m_macroPanel.get(),
+            &MacroPanel::followSendMode);
+    connect(m_sendModes.get(), &SendModes::modeChanged, m_commandFile.get(),
+            &CommandFileList::followSendMode);
+    connect(m_commandFile.get(), &CommandFileList::loadedChanged, m_macroPanel.get(),
+            &MacroPanel::followCommandFile);
+    connect(m_commandFile.get(), &CommandFileList::loadedChanged, m_layout.get(),
+            &MainLayout::setCommandFileShown);
+    connect(m_receiver.get(), &Receiver::answerReceived, m_sendModes.get(),
+            &SendModes::SendAfterAnswer);
     connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(),
             &SendModes::portStateChanged);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
             &SendModes::portStateChanged);
 
-    m_logFiles = std::make_unique<LogFileControl>(ui, state, *m_session, mainSettings, m_modal,
+    m_logFiles = std::make_unique<LogFileControl>(ui, *m_session, mainSettings, m_modal,
                                                   m_workDir + QLatin1Char('/'));
-    m_fileSend = std::make_unique<FileSendControl>(ui, state, mainSettings, m_modal, *m_session,
+    m_fileSend = std::make_unique<FileSendControl>(ui, mainSettings, m_modal, *m_session,
                                                    *m_transmitter, TimerSendFile);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
             &FileSendControl::portClosed);
-    m_sentLog = std::make_unique<SentLogControl>(ui, state, mainSettings);
-    m_transmitter->WriteLogSendData = [this](const QByteArray& line, bool hex) {
-        m_sentLog->WriteLogSendData(line, hex);
-    };
+    connect(m_fileSend.get(), &FileSendControl::openPortRequired, this, &TForm1::showOpenPortError);
+    m_sentLog = std::make_unique<SentLogControl>(ui, mainSettings);
+    connect(m_transmitter.get(), &Transmitter::lineSent, m_sentLog.get(),
+            &SentLogControl::WriteLogSendData);
     m_helpPanel = std::make_unique<HelpPanel>(ui);
 
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
@@ -128,14 +142,14 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
 
     // Housekeeping runs 10 ms after something changed rather than every 10 ms, so an
     // idle terminal does not wake up; the clock ticks on its own once a second.
-    CustomFunctions.setInterval(10);
+    CustomFunctions.setInterval(Pace::kHousekeepingDelayMs);
     CustomFunctions.setSingleShot(true);
     connect(&CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
     m_clockTimer.setSingleShot(true);
     m_clockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_clockTimer, &QTimer::timeout, this, &TForm1::showClock);
     connect(m_session.get(), &Session::countersChanged, this, &TForm1::scheduleHousekeeping);
-    TimerSendFile.setInterval(1);
+    TimerSendFile.setInterval(Pace::kFileSendTickMs);
 }
 
 TForm1::~TForm1() = default;
@@ -155,11 +169,12 @@ bool TForm1::GetPortIsOpen() const {
 void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
-    connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+    connect(m_openPortError, &TOpenPortError::openPortRequested, m_connection.get(),
+            &ConnectionControl::BTConnectClick);
 }
 
 void TForm1::applyStartOptions(const StartOptions& options) {
-    m_startOverrides.remember(options, mainSettings, state.CurrentList,
+    m_startOverrides.remember(options, mainSettings, m_macroPanel->GetCurrentList(),
                               m_macroPanel->currentList().isHex());
     // Only a user's click makes the data mode his own; the option's switch is not one.
     connect(ui.RBASCII, &QRadioButton::clicked, this,
@@ -174,7 +189,7 @@ void TForm1::applyStartOptions(const StartOptions& options) {
         m_receiver->setTimeRx(*options.timeRx);
     if (options.hex && !ui.RBHEX->isChecked())
         m_macroPanel->HexSelect();
-    if (options.connect && state.Connected == 0)
+    if (options.connect && !m_connection->isConnected())
         m_connection->BTConnectClick();
     if (options.logPrefix)
         m_logFiles->startWithPrefix(*options.logPrefix);
@@ -192,7 +207,7 @@ void TForm1::attachCmdList(TForm7* cmdList) {
 }
 
 void TForm1::BtListCmdClick() {
-    state.CmdListOpen = true;
+    setCmdListOpen(true);
     setOpenMark(ui.BtListCmd, true);
     if (m_cmdList)
         m_cmdList->showWindow();
@@ -206,42 +221,31 @@ void TForm1::attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName,
 
 void TForm1::FormCreate() {
     setWindowTitle(AppInfo::windowTitle());
-    state.StartupDone = false;
+    m_startupDone = false;
     ui.FileNameMemo->clear();
-    state.SentLogOpen = false;
-    state.CmdListOpen = false;
     m_receiver->BTClrStatClick();
     ui.Str2->setText(QStringLiteral("↓"));
     m_session->resetByteCounters();
-    state.LogFontSize = ui.MainWindow->font().pointSize();
     for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->clear();
-    state.FileSending = false;
     m_appearance->applyStartColours();
     m_layout->recordDesign();
-    state.SendBusy = false;
-    state.AddWindows = false;
     ui.BTConnect->setFocus();
-    state.HistoryRefresh = false;
-    state.CmdFileMode = false;
     m_receiver->setTimeRx(0);
 
     loadMacroStore();
     loadHistory();
 
-    state.ScanQuiet = true;
-    m_connection->ScanComPorts();
-    state.ScanQuiet = false;
+    m_connection->ScanComPorts(ConnectionControl::EmptyList::Quiet);
     m_helpPanel->OutHelpHelp();
 
-    state.CurrentList = 1;
     readMainSettings();
 
     m_macroPanel->FormCreateShowList();
     fitToScreen();
     scheduleHousekeeping();
     showClock();
-    state.StartupDone = true;
+    m_startupDone = true;
 }
 
 void TForm1::loadMacroStore() {
@@ -264,7 +268,16 @@ void TForm1::readMainSettings() {
     for (const QString& text : result.messages())
         m_modal.showMessage(text);
     if (result.outcome == StoreLoad::Outcome::Read)
-        applySettings(mainSettings, {ui, state, *m_receiver, *m_views, *m_appearance});
+        applySettings(mainSettings, settingsTargets());
+}
+
+SettingsTargets TForm1::settingsTargets() {
+    return {ui, *m_receiver, *m_views, *m_appearance, *m_connection, *m_macroPanel, *m_stats};
+}
+
+void TForm1::setCmdListOpen(bool open) {
+    m_cmdListOpen = open;
+    m_transmitter->setCmdListOpen(open);
 }
 
 void TForm1::fitToScreen() {
@@ -279,10 +292,7 @@ void TForm1::fitToScreen() {
 }
 
 void TForm1::CustomFunctionsTimer() {
-    if (state.RxChars > kMaxRxCharsShown) {
-        m_views->clearLiveWindows();
-        state.RxChars = 0;
-    }
+    m_views->keepWithinBounds();
     // The link check follows AutoConn, the history list follows the console line's
     // width and periodic sending follows "cyclic" by their own signals.
     ui.StaticText3->setText(m_session->byteCounters());
@@ -325,6 +335,10 @@ void TForm1::BtInfoClick() {
     setOpenMark(ui.BtInfo, false);
 }
 
+bool TForm1::GetSendBusy() const {
+    return m_transmitter->isBusy();
+}
+
 void TForm1::BTResetCntClick() {
     m_session->resetByteCounters();
     ui.StaticText3->setText(m_session->byteCounters());
@@ -336,15 +350,15 @@ bool TForm1::FormClose() {
     m_closed = true;
     CustomFunctions.stop();
     m_clockTimer.stop();
-    if (state.CmdListOpen && m_cmdList)
+    if (m_cmdListOpen && m_cmdList)
         m_cmdList->SaveCfg();
     const QString historyError = history.save(workFile("OldCmdList")).error;
     if (!historyError.isEmpty())
         m_modal.showMessage(historyError);
     m_logFiles->closeAtShutdown();
-    gatherSettings(mainSettings, ui, state, *m_appearance);
+    gatherSettings(mainSettings, settingsTargets());
     m_startOverrides.restoreUnchanged(
-        {ui.ComPort->currentText(), ui.BaudRate->currentText(), state.TimeRx}, mainSettings,
+        {ui.ComPort->currentText(), ui.BaudRate->currentText(), m_receiver->timeRx()}, mainSettings,
         macroStore);
     const QString settingsError = mainSettings.save(workFile(kCfgVexaFileName)).error;
     if (!settingsError.isEmpty()) {

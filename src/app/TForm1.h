@@ -4,7 +4,6 @@
 #include "core/CmdHistory.h"
 #include "core/MacroStore.h"
 #include "core/MainSettings.h"
-#include "core/TerminalState.h"
 #include "ui/MainControls.h"
 
 #include <QTimer>
@@ -32,6 +31,8 @@ class TailLine;
 class Receiver;
 class SentLogControl;
 class SerialLink;
+class StatsPanel;
+struct SettingsTargets;
 class Session;
 class TForm7;
 class TDataSendLog;
@@ -41,10 +42,9 @@ class TOpenLogFile;
 class TOpenPortError;
 class Transmitter;
 
-// The main window and the owner of the run: it holds the shared state and the
-// stores, wires the subsystems together and runs start-up and shutdown in their
-// order. The work itself lives in the subsystems; this class does not format,
-// parse or talk to the port.
+// The main window and the owner of the run: it holds the stores, wires the subsystems together and
+// runs start-up and shutdown in their order. The work itself lives in the subsystems; this class
+// does not format, parse or talk to the port.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -78,10 +78,15 @@ public:
     void BTResetCntClick();
 
     bool GetPortIsOpen() const;
-    bool GetSendBusy() const { return state.SendBusy; }
+    bool GetSendBusy() const;
+    // Start-up has run to its end.
+    bool startupDone() const { return m_startupDone; }
+    // The command list window was opened or closed (its store is saved at shutdown while
+    // it is open, and its sends stay out of the history).
+    void setCmdListOpen(bool open);
+    bool cmdListOpen() const { return m_cmdListOpen; }
 
     MainControls ui;
-    TerminalState state;
     CmdHistory history;
     MacroStore macroStore;
     MainSettings mainSettings;
@@ -103,6 +108,9 @@ public:
     FileSendControl& fileSend() { return *m_fileSend; }
     SentLogControl& sentLog() { return *m_sentLog; }
     HelpPanel& helpPanel() { return *m_helpPanel; }
+    Transmitter& transmitter() { return *m_transmitter; }
+    StatsPanel& statsPanel() { return *m_stats; }
+    Appearance& appearance() { return *m_appearance; }
     QString workFile(const char* name) const;
 
 protected:
@@ -113,6 +121,7 @@ private:
     void loadHistory();
     void readMainSettings();
     void fitToScreen();
+    SettingsTargets settingsTargets();
     void showClock();
 
     QString m_workDir;
@@ -135,10 +144,13 @@ private:
     std::unique_ptr<FileSendControl> m_fileSend;
     std::unique_ptr<SentLogControl> m_sentLog;
     std::unique_ptr<HelpPanel> m_helpPanel;
+    std::unique_ptr<StatsPanel> m_stats;
     TInfo* m_info = nullptr;
     TOpenPortError* m_openPortError = nullptr;
     TForm7* m_cmdList = nullptr;
     bool m_closed = false;
+    bool m_startupDone = false;
+    bool m_cmdListOpen = false;
     QTimer m_clockTimer;
     StartOverrides m_startOverrides;
 };

@@ -4,6 +4,7 @@
 #include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListView.h"
 #include "cmdlist/LineEvents.h"
+#include "cmdlist/TForm8.h"
 #include "core/CmdListInput.h"
 #include "core/CmdListStore.h"
 #include "ui/Colours.h"
@@ -20,10 +21,8 @@ constexpr int kTailForAllBelow = 50;
 } // namespace
 
 CmdListRowEditor::CmdListRowEditor(CmdListControls& controls, CmdListView& view,
-                                   CmdListStore& store, CmdEditBuffers& buffers, ICmdListHost& host,
-                                   QObject* parent)
-    : QObject(parent), ui(controls), m_view(view), m_store(store), m_buffers(buffers),
-      m_host(host) {
+                                   CmdListStore& store, ICmdListHost& host, QObject* parent)
+    : QObject(parent), ui(controls), m_view(view), m_store(store), m_host(host) {
     for (int r = 1; r <= CmdListControls::Rows; ++r)
         attachRow(r);
     connect(ui.CheckBox33, &QCheckBox::clicked, this, &CmdListRowEditor::CheckBox33Click);
@@ -170,21 +169,20 @@ void CmdListRowEditor::EditCmdDblClick(int row) {
     if (!ui.CmdEdit(row)->isEnabled() || !editWindow)
         return;
     m_view.hideGroup();
-    if (pauseRun)
-        pauseRun();
+    emit editStarting();
     Colours::setInputBackground(ui.CmdEdit(row), Colours::kYellow);
-    m_buffers.SetEditCmd(ui.CmdEdit(row)->text());
-    m_buffers.SetEditHelp(ui.CmdEdit(row)->toolTip());
+    editWindow->setTexts(ui.CmdEdit(row)->text(), ui.CmdEdit(row)->toolTip());
     Colours::setInputBackground(ui.TailEdit(row), CmdListView::windowColour());
 
     m_host.modal().runDialog(editWindow);
+    const CmdEditBuffers edited = editWindow->texts();
 
-    ui.CmdEdit(row)->setText(m_buffers.GetEditCmd());
-    ui.CmdEdit(row)->setToolTip(m_buffers.GetEditHelp());
+    ui.CmdEdit(row)->setText(edited.GetEditCmd());
+    ui.CmdEdit(row)->setToolTip(edited.GetEditHelp());
     CmdListView::setBold(ui.CmdEdit(row), false);
     TCmdEntry& entry = m_store.shown().entry(row);
-    entry.setCmdText(m_buffers.GetEditCmd());
-    entry.setHelp(m_buffers.GetEditHelp());
+    entry.setCmdText(edited.GetEditCmd());
+    entry.setHelp(edited.GetEditHelp());
     Colours::setInputBackground(ui.CmdEdit(row), CmdListView::windowColour());
     Colours::setInputBackground(ui.TailEdit(row), CmdListView::windowColour());
     m_store.setStoreChanged();

@@ -2,13 +2,10 @@
 
 #include <QObject>
 
-#include <functional>
-
-class CmdEditBuffers;
 class CmdListStore;
 class CmdListView;
 class ICmdListHost;
-class QDialog;
+class TForm8;
 class QLineEdit;
 struct CmdListControls;
 
@@ -19,7 +16,7 @@ class CmdListRowEditor : public QObject {
     Q_OBJECT
 public:
     CmdListRowEditor(CmdListControls& ui, CmdListView& view, CmdListStore& store,
-                     CmdEditBuffers& buffers, ICmdListHost& host, QObject* parent = nullptr);
+                     ICmdListHost& host, QObject* parent = nullptr);
 
     void CmdMainExit(int row);
     void CmdAddExit(int row);
@@ -31,9 +28,10 @@ public:
     void EditCmdDblClick(int row);
 
     // The command edit window, created after this one.
-    QDialog* editWindow = nullptr;
-    // Pauses a running automatic send while a command is edited.
-    std::function<void()> pauseRun;
+    TForm8* editWindow = nullptr;
+signals:
+    // A command is about to be edited: a running automatic send pauses.
+    void editStarting();
 
 private:
     void attachRow(int row);
@@ -43,6 +41,5 @@ private:
     CmdListControls& ui;
     CmdListView& m_view;
     CmdListStore& m_store;
-    CmdEditBuffers& m_buffers;
     ICmdListHost& m_host;
 };

@@ -6,6 +6,7 @@
 #include "cmdlist/LineEvents.h"
 #include "core/CmdListEngine.h"
 #include "core/CodePage.h"
+#include "core/Pace.h"
 #include "ui/Colours.h"
 #include "ui/ModalSeam.h"
 
@@ -30,7 +31,7 @@ CmdListSender::CmdListSender(CmdListControls& controls, CmdListView& view, CmdLi
     TimerSend.setSingleShot(true);
     TimerSend.setTimerType(Qt::PreciseTimer);
     TimerCnt.setObjectName(QStringLiteral("TimerCnt"));
-    TimerCnt.setInterval(1000);
+    TimerCnt.setInterval(Pace::kCountdownTickMs);
     connect(&TimerSend, &QTimer::timeout, this, &CmdListSender::TimerSendTimer);
     connect(&TimerCnt, &QTimer::timeout, this, &CmdListSender::TimerCntTimer);
 

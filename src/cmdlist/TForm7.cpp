@@ -48,8 +48,9 @@ TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
     m_engine = std::make_unique<CmdListEngine>(m_store, *m_lines);
     m_view = std::make_unique<CmdListView>(ui, m_store);
     m_sender = std::make_unique<CmdListSender>(ui, *m_view, *m_engine, m_host, this);
-    m_rows = std::make_unique<CmdListRowEditor>(ui, *m_view, m_store, m_buffers, m_host, this);
-    m_rows->pauseRun = [this] { m_sender->pauseRun(true); };
+    m_rows = std::make_unique<CmdListRowEditor>(ui, *m_view, m_store, m_host, this);
+    connect(m_rows.get(), &CmdListRowEditor::editStarting, m_sender.get(),
+            [this] { m_sender->pauseRun(true); });
     m_navigator = std::make_unique<CmdListNavigator>(ui, *m_view, m_store, *m_engine, *m_sender,
                                                      m_host, this);
 
@@ -85,7 +86,6 @@ void TForm7::load() {
 
 void TForm7::attachEditWindow(TForm8* editWindow) {
     m_rows->editWindow = editWindow;
-    editWindow->attachBuffers(&m_buffers);
 }
 
 void TForm7::showWindow() {

@@ -59,7 +59,6 @@ private:
     ICmdListHost& m_host;
     QString m_storePath;
     CmdListStore m_store;
-    CmdEditBuffers m_buffers;
     std::unique_ptr<RowLines> m_lines;
     std::unique_ptr<CmdListEngine> m_engine;
     std::unique_ptr<CmdListView> m_view;

@@ -58,22 +58,23 @@ void TForm8::markLength(QLineEdit* line) {
                                           : Colours::kRed);
 }
 
+void TForm8::setTexts(const QString& command, const QString& help) {
+    m_texts.SetEditCmd(command);
+    m_texts.SetEditHelp(help);
+}
+
 void TForm8::FormActivate() {
-    if (!m_buffers)
-        return;
-    Cmd->setText(m_buffers->GetEditCmd());
-    Help->setText(m_buffers->GetEditHelp());
+    Cmd->setText(m_texts.GetEditCmd());
+    Help->setText(m_texts.GetEditHelp());
     Cmd->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm8::btn1Click() {
-    if (m_buffers) {
-        // A line too long for the list stays out; its buffer keeps what it had.
-        if (CmdListInput::editLineFits(Cmd->text()))
-            m_buffers->SetEditCmd(Cmd->text());
-        if (CmdListInput::editLineFits(Help->text()))
-            m_buffers->SetEditHelp(Help->text());
-    }
+    // A line too long for the list stays out; the text keeps what it had.
+    if (CmdListInput::editLineFits(Cmd->text()))
+        m_texts.SetEditCmd(Cmd->text());
+    if (CmdListInput::editLineFits(Help->text()))
+        m_texts.SetEditHelp(Help->text());
     accept();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/CmdListInput.h"
+
 #include <QDialog>
 #include <QSize>
 
-class CmdEditBuffers;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,8 +15,10 @@ class TForm8 : public QDialog {
 public:
     explicit TForm8(QWidget* parent = nullptr);
 
-    // The texts it edits, kept by the command list window.
-    void attachBuffers(CmdEditBuffers* buffers) { m_buffers = buffers; }
+    // The command and help a run starts with; texts() gives them back after the run,
+    // changed where OK took a line that fits.
+    void setTexts(const QString& command, const QString& help);
+    const CmdEditBuffers& texts() const { return m_texts; }
 
     void FormActivate();
     // Takes over each line that is short enough, then closes.
@@ -34,7 +37,7 @@ protected:
 private:
     void markLength(QLineEdit* line);
 
-    CmdEditBuffers* m_buffers = nullptr;
+    CmdEditBuffers m_texts;
     QSize m_createdSize;
     int m_createdLineWidth = 0;
     QSize m_createdButtonSize;

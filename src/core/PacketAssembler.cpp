@@ -67,9 +67,9 @@ qint32 up(qint32 t) {
         t += 50;
     else if (t < 10000)
         t += 500;
-    else if (t < 100000)
+    else if (t < kMaxMs)
         t += 5000;
-    return std::min(t, qint32(100000));
+    return std::min(t, kMaxMs);
 }
 
 qint32 down(qint32 t) {

@@ -56,8 +56,10 @@ private:
     qint32 m_timeRx = 0;
 };
 
-// The receive time-out arrows: coarser steps for larger values, capped at 100000.
+// The receive time-out arrows: coarser steps for larger values, up to the cap.
 namespace TimeRxArrows {
+// The longest receive time-out, in milliseconds, whichever way it is set.
+inline constexpr qint32 kMaxMs = 100000;
 qint32 up(qint32 timeRx);
 qint32 down(qint32 timeRx);
 // The caption of TimeOutAns.

@@ -1,6 +1,6 @@
 #include "link/ConnectionControl.h"
 
-#include "core/TerminalState.h"
+#include "core/Pace.h"
 #include "serial/LineSettings.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
@@ -15,10 +15,10 @@
 #include <QPushButton>
 #include <QToolTip>
 
-ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& state, Session& session,
-                                     IModalHost& modal, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_session(session), m_modal(modal) {
-    m_checkConnect.setInterval(1000);
+ConnectionControl::ConnectionControl(MainControls& controls, Session& session, IModalHost& modal,
+                                     QObject* parent)
+    : QObject(parent), ui(controls), m_session(session), m_modal(modal) {
+    m_checkConnect.setInterval(Pace::kLinkCheckMs);
     m_settling.setSingleShot(true);
     m_settling.setInterval(kSettleMs);
     connect(&m_checkConnect, &QTimer::timeout, this, &ConnectionControl::CheckConnectTimer);
@@ -26,7 +26,7 @@ ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& stat
     // A vanished device is shown at once, with or without the link check: a green box over
     // a closed port would say all is well.
     connect(&m_session, &Session::linkLost, this, [this] {
-        if (m_state.Connected == 1)
+        if (m_connected)
             Colours::setInputBackground(ui.ComPort, Colours::kYellow);
         emit portClosed();
     });
@@ -44,11 +44,11 @@ ConnectionControl::ConnectionControl(MainControls& controls, TerminalState& stat
     m_stopBitsHint = ui.ComStopBits->toolTip();
 }
 
-void ConnectionControl::ScanComPorts() {
+void ConnectionControl::ScanComPorts(EmptyList empty) {
     ui.ComPort->clear();
     ui.ComPort->setEditText(QString());
     const QStringList ports = PortList::systemPorts();
-    if (ports.isEmpty() && !m_state.ScanQuiet) {
+    if (ports.isEmpty() && empty == EmptyList::Report) {
         m_modal.showMessage(QStringLiteral(":-("));
         m_modal.showMessage(QStringLiteral(
             "Run the program from the name of the administrator, or select the port manually"));
@@ -115,18 +115,18 @@ void ConnectionControl::lockLineControls(bool locked) {
 
 void ConnectionControl::BTConnectClick() {
     ui.BTConnect->setEnabled(false);
-    if (m_state.Connected == 1) {
+    if (m_connected) {
         m_settling.stop();
         CloseComPort();
         lockLineControls(false);
         ui.BTConnect->setText(QStringLiteral("Connect"));
-        m_state.Connected = 0;
+        m_connected = false;
         Colours::resetInputBackground(ui.ComPort);
     } else {
         if (OpenComPort()) {
             lockLineControls(true);
             ui.BTConnect->setText(QStringLiteral("Disconnect"));
-            m_state.Connected = 1;
+            m_connected = true;
             Colours::setInputBackground(ui.ComPort, Colours::kGreen);
             emit connectionMade();
         } else if (!m_lineProblemShown) {
@@ -144,7 +144,7 @@ void ConnectionControl::CheckConnectTimer() {
     const bool good = m_session.probe();
     if (!good)
         CloseComPort();
-    if (m_state.Connected == 1 && !good) {
+    if (m_connected && !good) {
         if (OpenComPort()) {
             Colours::setInputBackground(ui.ComPort, Colours::kGreen);
             // Devices need a moment after coming back; the window keeps working meanwhile.
@@ -153,12 +153,12 @@ void ConnectionControl::CheckConnectTimer() {
             Colours::setInputBackground(ui.ComPort, Colours::kYellow);
         }
     }
-    if (m_state.Connected == 0)
+    if (!m_connected)
         Colours::resetInputBackground(ui.ComPort);
 }
 
 void ConnectionControl::onReconnectSettled() {
-    if (m_state.Connected == 1 && m_session.isOpen())
+    if (m_connected && m_session.isOpen())
         emit connectionMade();
 }
 

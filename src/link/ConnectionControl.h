@@ -5,7 +5,6 @@
 #include <QTimer>
 
 struct MainControls;
-struct TerminalState;
 class IModalHost;
 class Session;
 
@@ -15,10 +14,12 @@ class Session;
 class ConnectionControl : public QObject {
     Q_OBJECT
 public:
-    ConnectionControl(MainControls& ui, TerminalState& state, Session& session, IModalHost& modal,
+    ConnectionControl(MainControls& ui, Session& session, IModalHost& modal,
                       QObject* parent = nullptr);
 
-    void ScanComPorts();
+    // Fills the port list; an empty list is reported unless the scan is quiet (start-up).
+    enum class EmptyList { Report, Quiet };
+    void ScanComPorts(EmptyList empty = EmptyList::Report);
     bool OpenComPort();
     void CloseComPort();
     void BTRescanClick();
@@ -27,6 +28,8 @@ public:
     void AutoConnectClick();
 
     QTimer& CheckConnect() { return m_checkConnect; }
+    // The user connected and "Disconnect" is shown (the link itself may be lost).
+    bool isConnected() const { return m_connected; }
     // True during the quiet time after a reconnection.
 
     static constexpr int kSettleMs = 2000;
@@ -49,11 +52,11 @@ private:
     void onReconnectSettled();
 
     MainControls& ui;
-    TerminalState& m_state;
     Session& m_session;
     IModalHost& m_modal;
     QTimer m_checkConnect;
     QTimer m_settling;
-    QString m_stopBitsHint;          // the box's own hint, which a note on the stop bits extends
+    QString m_stopBitsHint; // the box's own hint, which a note on the stop bits extends
+    bool m_connected = false;
     bool m_lineProblemShown = false; // the last open failed on a reported line setting
 };

@@ -1,10 +1,10 @@
 #include "macros/MacroEditorMode.h"
 
-#include "core/TerminalState.h"
 #include "macros/MacroPanel.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
+#include "ui/StatsPanel.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-MacroEditorMode::MacroEditorMode(MainControls& controls, TerminalState& state, MacroPanel& panel,
+MacroEditorMode::MacroEditorMode(MainControls& controls, MacroPanel& panel, StatsPanel& stats,
                                  QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_panel(panel) {
+    : QObject(parent), ui(controls), m_panel(panel), m_stats(stats) {
     ui.EditAllCmd->setProperty("tag", 0);
     connect(ui.EditAllCmd, &QPushButton::clicked, this, &MacroEditorMode::EditAllCmdClick);
     connect(ui.DelList, &QPushButton::clicked, this, &MacroEditorMode::DelListClick);
@@ -44,7 +44,7 @@ void MacroEditorMode::switchOn() {
     ui.ButtonReadFile->hide();
     // The edit lines take the limit of the view they show, however that view was chosen.
     m_panel.applyViewLimit();
-    m_panel.ReadListCmd(m_state.CurrentList);
+    m_panel.ReadListCmd(m_panel.GetCurrentList());
     for (QPushButton* b : ui.CmdButtons)
         b->hide();
     for (QLineEdit* e : ui.CmdEdits)
@@ -60,8 +60,8 @@ void MacroEditorMode::switchOff() {
                                                   ui.ListNameEDT->maxLength()));
     ui.ListNameEDT->hide();
     ui.STListName->setText(list.ListName());
-    m_panel.WriteListCmd(m_state.CurrentList);
-    m_panel.ReadListCmd(m_state.CurrentList);
+    m_panel.WriteListCmd(m_panel.GetCurrentList());
+    m_panel.ReadListCmd(m_panel.GetCurrentList());
     for (QPushButton* b : ui.CmdButtons)
         b->show();
     for (QLineEdit* e : ui.CmdEdits)
@@ -86,8 +86,8 @@ void MacroEditorMode::ListNameEDTChange(const QString& text) {
 }
 
 void MacroEditorMode::DelListClick() {
-    m_panel.store().ClrListCmd(m_state.CurrentList);
-    m_panel.ReadListCmd(m_state.CurrentList);
+    m_panel.store().ClrListCmd(m_panel.GetCurrentList());
+    m_panel.ReadListCmd(m_panel.GetCurrentList());
 }
 
 void MacroEditorMode::SaveFClick() {
@@ -104,11 +104,11 @@ void MacroEditorMode::ShowWindowEdtHelp(int k) {
     m_panel.ShowMacroHelp(k);
     Colours::setInputBackground(edit, Colours::kGreen);
     ui.PStats->hide();
-    m_panel.WriteListCmd(m_state.CurrentList);
+    m_panel.WriteListCmd(m_panel.GetCurrentList());
     if (m_editor)
         m_panel.modal().runDialog(m_editor);
-    m_panel.ReadListCmd(m_state.CurrentList);
-    if (m_state.StatsShown)
+    m_panel.ReadListCmd(m_panel.GetCurrentList());
+    if (m_stats.isChosen())
         ui.PStats->show();
     TMacroList& list = m_panel.currentList();
     for (int j = 1; j <= TMacroList::kHelpLines; ++j)

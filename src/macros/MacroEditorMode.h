@@ -3,7 +3,7 @@
 #include <QObject>
 
 struct MainControls;
-struct TerminalState;
+class StatsPanel;
 class MacroPanel;
 class QDialog;
 
@@ -12,7 +12,7 @@ class QDialog;
 class MacroEditorMode : public QObject {
     Q_OBJECT
 public:
-    MacroEditorMode(MainControls& ui, TerminalState& state, MacroPanel& panel,
+    MacroEditorMode(MainControls& ui, MacroPanel& panel, StatsPanel& stats,
                     QObject* parent = nullptr);
 
     // The macro editor window, created after the main window.
@@ -34,7 +34,7 @@ private:
     void switchOff();
 
     MainControls& ui;
-    TerminalState& m_state;
     MacroPanel& m_panel;
+    StatsPanel& m_stats;
     QDialog* m_editor = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "macros/MacroPanel.h"
 
 #include "core/CodePage.h"
-#include "core/TerminalState.h"
-#include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
 
@@ -31,11 +29,10 @@ QString caption(const QString& text) {
 }
 } // namespace
 
-MacroPanel::MacroPanel(MainControls& controls, TerminalState& state, MacroStore& store,
-                       Transmitter& transmitter, IModalHost& modal, const QString& cmdConfigPath,
-                       QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_store(store), m_transmitter(transmitter),
-      m_modal(modal), m_cmdConfigPath(cmdConfigPath) {
+MacroPanel::MacroPanel(MainControls& controls, MacroStore& store, IModalHost& modal,
+                       const QString& cmdConfigPath, QObject* parent)
+    : QObject(parent), ui(controls), m_store(store), m_modal(modal),
+      m_cmdConfigPath(cmdConfigPath) {
     connect(ui.ListInc, &QPushButton::clicked, this, &MacroPanel::ListIncClick);
     connect(ui.ListDec, &QPushButton::clicked, this, &MacroPanel::ListDecClick);
     connect(ui.CBLists, &QComboBox::activated, this, &MacroPanel::CBListsChange);
@@ -58,9 +55,9 @@ MacroPanel::MacroPanel(MainControls& controls, TerminalState& state, MacroStore&
 }
 
 void MacroPanel::FormCreateShowList() {
-    if (m_state.CurrentList < 1 || m_state.CurrentList > MacroStore::kLists)
-        m_state.CurrentList = 1;
-    ReadListCmd(m_state.CurrentList);
+    if (m_currentList < 1 || m_currentList > MacroStore::kLists)
+        m_currentList = 1;
+    ReadListCmd(m_currentList);
     for (QPushButton* b : ui.CmdButtons) {
         connect(b, &QPushButton::clicked, this, [this, b] { ButtonCmdClick(tagOf(b)); });
         b->setMouseTracking(true);
@@ -76,11 +73,11 @@ void MacroPanel::FormCreateShowList() {
 }
 
 TMacroList& MacroPanel::currentList() {
-    return m_store.list(m_state.CurrentList);
+    return m_store.list(m_currentList);
 }
 
 int MacroPanel::GetCurrentList() const {
-    return m_state.CurrentList;
+    return m_currentList;
 }
 
 MacroView MacroPanel::view() const {
@@ -102,7 +99,6 @@ QString MacroPanel::keepUnlessEdited(const QString& lineText, const QString& sto
 
 void MacroPanel::ReadListCmd(int n) {
     const MacroListTexts texts = m_store.ReadListCmd(n);
-    m_state.HexMode = texts.hex;
     (texts.hex ? ui.RBHEX : ui.RBASCII)->setChecked(true);
 
     const bool names = view() == MacroView::Names;
@@ -146,7 +142,7 @@ void MacroPanel::WriteListCmd(int n) {
 }
 
 bool MacroPanel::SaveCmdConfig() {
-    WriteListCmd(m_state.CurrentList);
+    WriteListCmd(m_currentList);
     const QString error = m_store.save(m_cmdConfigPath).error;
     if (error.isEmpty())
         return true;
@@ -156,9 +152,9 @@ bool MacroPanel::SaveCmdConfig() {
 
 void MacroPanel::ButtonCmdClick(int k) {
     const TMacroList& list = currentList();
-    if (m_state.ModeWhenChoosing()) {
-        m_transmitter.SendPortData(list.bytes(TMacroList::CmdDataField(k)),
-                                   CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
+    if (m_sendMode == SendMode::WhenChoosing) {
+        emit sendRequested(list.bytes(TMacroList::CmdDataField(k)),
+                           CodePage::encode(ui.AddStrCmd->text()), ui.RBHEX->isChecked());
         ui.ButtonSend->setFocus();
         return;
     }
@@ -175,9 +171,9 @@ void MacroPanel::ShowMacroHelp(int k) {
 void MacroPanel::SaveEditTextCmd(int k, const QString& text) {
     m_editCmdIndex = k;
     if (view() == MacroView::Names)
-        m_store.SetCmdName(m_state.CurrentList, k, text);
+        m_store.SetCmdName(m_currentList, k, text);
     else
-        m_store.SetCmdData(m_state.CurrentList, k, text);
+        m_store.SetCmdData(m_currentList, k, text);
 }
 
 void MacroPanel::SetCmdName(int list, int k, const QString& text) {
@@ -188,38 +184,44 @@ void MacroPanel::SetCmdData(int list, int k, const QString& text) {
     m_store.SetCmdData(list, k, text);
 }
 
+void MacroPanel::followCommandFile(bool shown) {
+    m_commandFileShown = shown;
+    if (!shown)
+        ui.STListName->setText(currentList().ListName());
+}
+
 void MacroPanel::enableListButtons() {
-    ui.ListDec->setEnabled(m_state.CurrentList > 1);
-    ui.ListInc->setEnabled(m_state.CurrentList < MacroStore::kLists);
+    ui.ListDec->setEnabled(m_currentList > 1);
+    ui.ListInc->setEnabled(m_currentList < MacroStore::kLists);
 }
 
 void MacroPanel::ListIncClick() {
     ui.ListDec->setEnabled(true);
     if (editorMode())
-        WriteListCmd(m_state.CurrentList);
-    if (m_state.CurrentList >= MacroStore::kLists)
+        WriteListCmd(m_currentList);
+    if (m_currentList >= MacroStore::kLists)
         return;
-    ReadListCmd(++m_state.CurrentList);
-    if (m_state.CurrentList == MacroStore::kLists)
+    ReadListCmd(++m_currentList);
+    if (m_currentList == MacroStore::kLists)
         ui.ListInc->setEnabled(false);
 }
 
 void MacroPanel::ListDecClick() {
     ui.ListInc->setEnabled(true);
     if (editorMode())
-        WriteListCmd(m_state.CurrentList);
-    if (m_state.CurrentList <= 1)
+        WriteListCmd(m_currentList);
+    if (m_currentList <= 1)
         return;
-    ReadListCmd(--m_state.CurrentList);
-    if (m_state.CurrentList == 1)
+    ReadListCmd(--m_currentList);
+    if (m_currentList == 1)
         ui.ListDec->setEnabled(false);
 }
 
 void MacroPanel::CBListsChange(int index) {
     if (index < 0)
         return;
-    m_state.CurrentList = index + 1;
-    ReadListCmd(m_state.CurrentList);
+    m_currentList = index + 1;
+    ReadListCmd(m_currentList);
     enableListButtons();
 }
 
@@ -230,7 +232,7 @@ void MacroPanel::CBListsDblClick() {
 }
 
 void MacroPanel::STListNameDblClick() {
-    if (m_state.CmdFileMode)
+    if (m_commandFileShown)
         return;
     ui.CBLists->show();
     ui.STListName->hide();
@@ -247,23 +249,21 @@ void MacroPanel::applyViewLimit() {
 
 void MacroPanel::RBNameClick() {
     setViewLimit(kNameEditLimit);
-    ReadListCmd(m_state.CurrentList);
+    ReadListCmd(m_currentList);
 }
 
 void MacroPanel::RbDataClick() {
     setViewLimit(kCommandEditLimit);
-    ReadListCmd(m_state.CurrentList);
+    ReadListCmd(m_currentList);
 }
 
 void MacroPanel::AsciiSelect() {
     currentList().setHex(false);
-    m_state.HexMode = false;
     ui.RBASCII->setChecked(true);
 }
 
 void MacroPanel::HexSelect() {
     currentList().setHex(true);
-    m_state.HexMode = true;
     ui.RBHEX->setChecked(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MacroStore.h"
+#include "core/SendMode.h"
 #include "macros/MacroEditorHost.h"
 
 #include <QElapsedTimer>
@@ -9,9 +10,7 @@
 #include <QString>
 
 struct MainControls;
-struct TerminalState;
 class IModalHost;
-class Transmitter;
 
 // The macro panel in its normal mode: the 48 buttons showing the current list, the
 // help lines they show, the list selector and list buttons, the names/commands view and
@@ -20,8 +19,8 @@ class Transmitter;
 class MacroPanel : public QObject, public MacroEditorHost {
     Q_OBJECT
 public:
-    MacroPanel(MainControls& ui, TerminalState& state, MacroStore& store, Transmitter& transmitter,
-               IModalHost& modal, const QString& cmdConfigPath, QObject* parent = nullptr);
+    MacroPanel(MainControls& ui, MacroStore& store, IModalHost& modal, const QString& cmdConfigPath,
+               QObject* parent = nullptr);
 
     // Start-up: shows list CurrentList, hands the buttons and edit lines their handlers
     // and enables the list buttons by the list number.
@@ -59,6 +58,13 @@ public:
 
     // MacroEditorHost
     int GetCurrentList() const override;
+    // The list shown from the start (the stored one); a number out of range shows list 1.
+    void setCurrentList(int list) { m_currentList = list; }
+    // A macro button sends at once in the when-choosing mode, else fills the console line.
+    void followSendMode(SendMode mode) { m_sendMode = mode; }
+    // A command file shown over the panel: the list name does not open the list selector,
+    // and when the file goes, the list's name comes back.
+    void followCommandFile(bool shown);
     int EditCmdIndex() const override { return m_editCmdIndex; }
     QString GetCmdName(int list, int k) const override { return m_store.GetCmdName(list, k); }
     QString GetCmdData(int list, int k) const override { return m_store.GetCmdData(list, k); }
@@ -69,6 +75,11 @@ public:
     // An edit line cannot hold as much as the store keeps; an untouched line must not
     // cut the stored text when it is written back.
     static QString keepUnlessEdited(const QString& lineText, const QString& stored, int maxLength);
+
+signals:
+    // A macro button in the when-choosing mode: its command goes out with the tail line.
+    // command and tail are 8-bit text; hexMode is the data mode of this send.
+    void sendRequested(const QByteArray& command, const QByteArray& tail, bool hexMode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,9 +92,10 @@ private:
     void enableListButtons();
 
     MainControls& ui;
-    TerminalState& m_state;
+    int m_currentList = 1;
+    SendMode m_sendMode = SendMode::Manual;
+    bool m_commandFileShown = false;
     MacroStore& m_store;
-    Transmitter& m_transmitter;
     IModalHost& m_modal;
     QString m_cmdConfigPath;
     int m_editCmdIndex = 1;

@@ -2,7 +2,6 @@
 
 #include "core/LogFileName.h"
 #include "core/MainSettings.h"
-#include "core/TerminalState.h"
 #include "receive/TFormLogName.h"
 #include "receive/TOpenLogFile.h"
 #include "session/Session.h"
@@ -25,11 +24,10 @@ void openWithDesktop(const QString& path) {
 }
 } // namespace
 
-LogFileControl::LogFileControl(MainControls& controls, TerminalState& state, Session& session,
-                               MainSettings& settings, IModalHost& modal,
-                               const QString& fallbackDir, QObject* parent)
-    : QObject(parent), openInEditor(openWithDesktop), ui(controls), m_state(state),
-      m_session(session), m_settings(settings), m_modal(modal), m_fallbackDir(fallbackDir) {
+LogFileControl::LogFileControl(MainControls& controls, Session& session, MainSettings& settings,
+                               IModalHost& modal, const QString& fallbackDir, QObject* parent)
+    : QObject(parent), openInEditor(openWithDesktop), ui(controls), m_session(session),
+      m_settings(settings), m_modal(modal), m_fallbackDir(fallbackDir) {
     connect(&m_session, &Session::logFileFailed, this, &LogFileControl::writeFailed);
     connect(ui.StartLog, &QPushButton::clicked, this, &LogFileControl::StartLogClick);
     connect(ui.OpenLogBT, &QPushButton::clicked, this, &LogFileControl::OpenLogBTClick);
@@ -44,40 +42,40 @@ void LogFileControl::StartLogClick() {
     ui.StartLog->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { ui.StartLog->setEnabled(true); });
 
-    if (m_state.LogFileActive == 1) {
+    if (m_file.writing) {
         stopLogging();
         if (m_openLogFile && m_modal.runDialog(m_openLogFile) == QDialog::Accepted && openInEditor)
-            openInEditor(m_state.LogFileName);
+            openInEditor(m_file.path);
         return;
     }
 
-    m_state.LogNamePrefix.clear();
+    m_file.prefix.clear();
     if (const auto prefix = askPrefix())
         startWithPrefix(*prefix);
 }
 
 bool LogFileControl::startWithPrefix(const QString& prefix) {
-    if (m_state.LogFileActive == 1)
+    if (m_file.writing)
         return true;
     const QString problem = LogFileNaming::checkPrefix(prefix);
     if (!problem.isEmpty()) {
         m_modal.showMessage(problem);
         return false;
     }
-    m_state.LogNamePrefix = prefix;
+    m_file.prefix = prefix;
     return beginLogging();
 }
 
 bool LogFileControl::beginLogging() {
-    m_state.LogFileActive = 1;
+    m_file.writing = true;
     ui.StartLog->setText(QStringLiteral("Stop"));
     if (!m_session.logFileOpen() && !createFile()) {
         // Nothing is being written, so the button must not offer "Stop".
-        m_state.LogFileActive = 0;
+        m_file.writing = false;
         ui.StartLog->setText(QStringLiteral("Start"));
         return false;
     }
-    ui.STLog->setText(QStringLiteral("Log is written to file ") + m_state.LogFileName);
+    ui.STLog->setText(QStringLiteral("Log is written to file ") + m_file.path);
     return true;
 }
 
@@ -85,9 +83,9 @@ std::optional<QString> LogFileControl::askPrefix() {
     if (!m_logName)
         return std::nullopt;
     const int result = m_modal.runDialog(m_logName);
-    if (result != QDialog::Accepted || m_logName->Cancelled)
+    if (result != QDialog::Accepted)
         return std::nullopt;
-    return m_logName->Prefix;
+    return m_logName->chosenPrefix();
 }
 
 QString LogFileControl::logDirectory() const {
@@ -100,12 +98,12 @@ QString LogFileControl::logDirectory() const {
 bool LogFileControl::createFile() {
     const QDateTime now = clock();
     const LogFileNaming::Target target =
-        LogFileNaming::resolve(logDirectory(), m_fallbackDir, m_state.LogNamePrefix, now);
+        LogFileNaming::resolve(logDirectory(), m_fallbackDir, m_file.prefix, now);
     if (target.wrongDirectory) {
         m_modal.showMessage(QString::fromLatin1(LogFileNaming::WrongDirectoryMessage));
         m_settings.setLogDir(target.logDir);
     }
-    m_state.LogFileName = target.path;
+    m_file.path = target.path;
     const QString error = m_session.startLogFile(target.path);
     if (!error.isEmpty()) {
         m_modal.showMessage(error);
@@ -115,9 +113,9 @@ bool LogFileControl::createFile() {
 }
 
 void LogFileControl::stopLogging() {
-    m_state.LogFileActive = 0;
+    m_file.writing = false;
     ui.StartLog->setText(QStringLiteral("Start"));
-    ui.STLog->setText(QStringLiteral("Logging stop (") + m_state.LogFileName + QLatin1Char(')'));
+    ui.STLog->setText(QStringLiteral("Logging stop (") + m_file.path + QLatin1Char(')'));
     closeFile();
 }
 
@@ -130,7 +128,7 @@ void LogFileControl::closeFile() {
 // The session has closed the file with everything up to the failure; one report and
 // the button back to "Start".
 void LogFileControl::writeFailed(const QString& error) {
-    if (m_state.LogFileActive == 1)
+    if (m_file.writing)
         stopLogging();
     m_modal.showMessage(error);
 }
@@ -142,7 +140,7 @@ void LogFileControl::closeAtShutdown() {
 
 void LogFileControl::OpenLogBTClick() {
     // Starting at the last file selects it; otherwise the dialog opens in the log directory.
-    const QString start = m_state.LogFileName.isEmpty() ? logDirectory() : m_state.LogFileName;
+    const QString start = m_file.path.isEmpty() ? logDirectory() : m_file.path;
     const QString chosen = m_modal.chooseOpenFile(ui.OpenLogBT->window(), start, kLogFilter);
     if (!chosen.isEmpty() && openInEditor)
         openInEditor(chosen);

@@ -7,7 +7,6 @@
 #include <optional>
 
 struct MainControls;
-struct TerminalState;
 class IModalHost;
 class MainSettings;
 class Session;
@@ -20,13 +19,21 @@ class TOpenLogFile;
 // The session writes the file (every shown line, 8-bit as it came, each ending in
 // CR LF); this names it, starts and stops it, and reports a failed write, which
 // ends the logging.
+// The log file as the user sees it: being written or not, the file last named (kept after
+// a stop for "open it?" and the file dialog), and the prefix it was named with.
+struct LogFileState {
+    bool writing = false;
+    QString path;
+    QString prefix;
+};
+
 class LogFileControl : public QObject {
     Q_OBJECT
 public:
     // fallbackDir: where the file goes when the log directory is empty or missing;
     // ends with "/".
-    LogFileControl(MainControls& ui, TerminalState& state, Session& session, MainSettings& settings,
-                   IModalHost& modal, const QString& fallbackDir, QObject* parent = nullptr);
+    LogFileControl(MainControls& ui, Session& session, MainSettings& settings, IModalHost& modal,
+                   const QString& fallbackDir, QObject* parent = nullptr);
 
     // The two question windows are created after the main window.
     void attachWindows(TFormLogName* logName, TOpenLogFile* openLogFile);
@@ -46,6 +53,7 @@ public:
 
     // Where log files are written: the stored log directory, or the fallback when empty.
     QString logDirectory() const;
+    const LogFileState& state() const { return m_file; }
 
 private:
     // The prefix the user gave in the log-name window; none when cancelled.
@@ -57,7 +65,7 @@ private:
     void writeFailed(const QString& error);
 
     MainControls& ui;
-    TerminalState& m_state;
+    LogFileState m_file;
     Session& m_session;
     MainSettings& m_settings;
     IModalHost& m_modal;

@@ -1,7 +1,7 @@
 #include "receive/LogViews.h"
 
 #include "core/CodePage.h"
-#include "core/TerminalState.h"
+#include "core/Pace.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
@@ -30,8 +30,8 @@ void appendBatch(LogView* view, QString& pending) {
 }
 } // namespace
 
-LogViews::LogViews(MainControls& controls, TerminalState& state, Session& session, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state) {
+LogViews::LogViews(MainControls& controls, Session& session, QObject* parent)
+    : QObject(parent), ui(controls) {
     m_flush.setSingleShot(true);
     m_flush.setInterval(kFrameMs);
     connect(&m_flush, &QTimer::timeout, this, &LogViews::flushPending);
@@ -42,12 +42,13 @@ LogViews::LogViews(MainControls& controls, TerminalState& state, Session& sessio
     connect(ui.MonDialog, &QPushButton::clicked, this, &LogViews::MonDialogClick);
     connect(ui.RBCapt, &QRadioButton::clicked, this, &LogViews::RBCaptClick);
     connect(ui.RBOut, &QRadioButton::clicked, this, &LogViews::RBOutClick);
-    connect(ui.HSBt, &QPushButton::clicked, this, &LogViews::HSBtClick);
     for (LogView* w : {ui.MainWindow, ui.SecondWindow})
         w->viewport()->installEventFilter(this);
     ui.FiltrLog->installEventFilter(this);
     connect(&session, &Session::lineLogged, this, &LogViews::MemoUpd);
     connect(&session, &Session::filterMatched, this, &LogViews::PauseLog);
+    connect(&session, &Session::packetLogged, this,
+            [this](qsizetype logChars) { countReceived(logChars); });
     // The filter is matched against the 8-bit log line; encode it once per edit, not per line.
     session.setFilter(CodePage::encode(ui.FiltrLog->text()));
     connect(ui.FiltrLog, &QLineEdit::textChanged, &session,
@@ -86,10 +87,22 @@ void LogViews::flushPending() {
 }
 
 void LogViews::clearLiveWindows() {
+    m_rxChars = 0;
     m_pendingMain.clear();
     m_pendingAdd.clear();
     ui.MainWindow->clear();
     ui.MainWindowAdd->clear();
+}
+
+void LogViews::keepWithinBounds() {
+    if (m_rxChars > LiveLogBounds::kMaxRxCharsShown)
+        clearLiveWindows();
+}
+
+void LogViews::makeRoomForSend() {
+    if (mainWindowLines() > LiveLogBounds::kMaxLinesBeforeSend ||
+        m_rxChars > LiveLogBounds::kMaxRxCharsBeforeSend)
+        clearLiveWindows();
 }
 
 int LogViews::mainWindowLines() const {
@@ -100,21 +113,21 @@ int LogViews::mainWindowLines() const {
 }
 
 void LogViews::PauseLog() {
-    if (m_state.LogPaused == 0)
-        ui.StartStop->click();
+    if (!m_paused)
+        StartStopClick();
 }
 
 void LogViews::StartStopClick() {
     ui.StartStop->setEnabled(false);
-    if (m_state.LogPaused == 0) {
+    if (!m_paused) {
         flushPending();
-        m_state.LogPaused = 1;
+        m_paused = true;
         ui.StartStop->setText(QStringLiteral(">"));
         ui.AddWindow->setEnabled(false);
         ui.MainWindow->hide();
         ui.MainWindowAdd->hide();
         ui.SecondWindow->show();
-        ui.SecondWindowAdd->setVisible(m_state.AddWindows);
+        ui.SecondWindowAdd->setVisible(m_arrangement.addWindows);
         ui.SecondWindow->copyLinesFrom(*ui.MainWindow);
         ui.SecondWindowAdd->copyLinesFrom(*ui.MainWindowAdd);
         for (LogView* w : {ui.SecondWindow, ui.SecondWindowAdd}) {
@@ -122,13 +135,13 @@ void LogViews::StartStopClick() {
             w->appendPlainText(kStopLine);
         }
     } else {
-        m_state.LogPaused = 0;
+        m_paused = false;
         ui.StartStop->setText(QStringLiteral("||"));
         ui.AddWindow->setEnabled(true);
         ui.SecondWindow->hide();
         ui.SecondWindowAdd->hide();
         ui.MainWindow->show();
-        ui.MainWindowAdd->setVisible(m_state.AddWindows);
+        ui.MainWindowAdd->setVisible(m_arrangement.addWindows);
     }
     ui.StartStop->setEnabled(true);
 }
@@ -137,25 +150,23 @@ void LogViews::BTLogClick() {
     clearLiveWindows();
     ui.SecondWindow->clear();
     ui.SecondWindowAdd->clear();
-    m_state.RxChars = 0;
 }
 
 void LogViews::relayout() {
-    if (layoutLogWindows)
-        layoutLogWindows();
+    emit arrangementChanged(m_arrangement);
 }
 
 void LogViews::AddWindowClick() {
     for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
         w->hide();
-    if (m_state.AddWindows) {
+    if (m_arrangement.addWindows) {
         setOpenMark(ui.AddWindow, false);
-        m_state.AddWindows = false;
+        m_arrangement.addWindows = false;
         relayout();
         ui.MainWindow->show();
     } else {
         setOpenMark(ui.AddWindow, true);
-        m_state.AddWindows = true;
+        m_arrangement.addWindows = true;
         relayout();
         ui.MainWindow->show();
         ui.MainWindowAdd->show();
@@ -163,22 +174,22 @@ void LogViews::AddWindowClick() {
 }
 
 void LogViews::MonDialogClick() {
-    const bool entering = m_state.MonitorDialog == 0;
+    const bool entering = !m_arrangement.monitorDialog;
     ui.LogPanel->setVisible(!entering);
     ui.MainPanel->setVisible(!entering);
     ui.MonDialog->setText(entering ? QStringLiteral("D") : QStringLiteral("M"));
-    m_state.MonitorDialog = entering ? 1 : 0;
+    m_arrangement.monitorDialog = entering;
     relayout();
 }
 
 void LogViews::MainWindowDblClick() {
     ui.MainWindow->setToolTip(QString());
-    ui.MonDialog->click();
+    MonDialogClick();
 }
 
 void LogViews::SecondWindowDblClick() {
     ui.SecondWindow->setToolTip(QString());
-    ui.MonDialog->click();
+    MonDialogClick();
 }
 
 void LogViews::setFilterHints() {
@@ -201,26 +212,12 @@ void LogViews::FiltrLogExit() {
 }
 
 void LogViews::RBCaptClick() {
-    if (!m_state.StartupDone)
-        return;
     ui.FiltrLog->setFocus();
     Colours::setInputBackground(ui.FiltrLog, Colours::kYellow);
 }
 
 void LogViews::RBOutClick() {
     RBCaptClick();
-}
-
-void LogViews::HSBtClick() {
-    if (m_state.StatsShown) {
-        ui.HSBt->setText(QStringLiteral("Show stat"));
-        m_state.StatsShown = false;
-        ui.PStats->hide();
-    } else {
-        ui.HSBt->setText(QStringLiteral("Show help"));
-        m_state.StatsShown = true;
-        ui.PStats->show();
-    }
 }
 
 bool LogViews::eventFilter(QObject* watched, QEvent* event) {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ui/MainLayout.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <functional>
-
 struct MainControls;
-struct TerminalState;
 class Session;
 
 // The one log output: the live windows and their companions, the paused copy, the
@@ -21,7 +20,7 @@ class Session;
 class LogViews : public QObject {
     Q_OBJECT
 public:
-    LogViews(MainControls& ui, TerminalState& state, Session& session, QObject* parent = nullptr);
+    LogViews(MainControls& ui, Session& session, QObject* parent = nullptr);
 
     // logLine goes to the main window, otherLine to its companion.
     void MemoUpd(const QByteArray& logLine, const QByteArray& otherLine);
@@ -37,19 +36,29 @@ public:
     void FiltrLogExit();
     void RBCaptClick();
     void RBOutClick();
-    void HSBtClick();
 
     // Clears the two live windows (the bounds of the log).
     void clearLiveWindows();
+    // Housekeeping: past its bound of received characters the live log starts afresh.
+    void keepWithinBounds();
+    // Before a send: a live log past its bounds of lines or characters starts afresh.
+    void makeRoomForSend();
+    // Received characters shown since the live windows were last cleared.
+    void countReceived(qsizetype chars) { m_rxChars += chars; }
+    qint64 receivedChars() const { return m_rxChars; }
+
+    bool isPaused() const { return m_paused; }
+    const LogArrangement& arrangement() const { return m_arrangement; }
     int mainWindowLines() const;
     // Appends what is waiting for the next frame now.
     void flushPending();
 
-    // Gives the log windows their geometry after the additional windows or the
-    // Monitor-Dialog mode were switched; the window's layout owns the sizes.
-    std::function<void()> layoutLogWindows;
-
     static QString displayText(const QByteArray& line);
+
+signals:
+    // The additional windows or the Monitor-Dialog mode were switched: the log windows
+    // need their geometry again, which the window's layout owns.
+    void arrangementChanged(const LogArrangement& arrangement);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,7 +68,9 @@ private:
     void relayout();
 
     MainControls& ui;
-    TerminalState& m_state;
+    bool m_paused = false;
+    LogArrangement m_arrangement;
+    qint64 m_rxChars = 0;
     QString m_pendingMain;
     QString m_pendingAdd;
     QTimer m_flush;

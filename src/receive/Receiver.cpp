@@ -1,7 +1,6 @@
 #include "receive/Receiver.h"
 
 #include "core/PacketAssembler.h"
-#include "core/TerminalState.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
@@ -12,8 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-Receiver::Receiver(MainControls& controls, TerminalState& state, Session& session, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_session(session) {
+Receiver::Receiver(MainControls& controls, Session& session, QObject* parent)
+    : QObject(parent), ui(controls), m_session(session) {
     connect(ui.TimeOutRx, &UpDownArrows::clicked, this, &Receiver::TimeOutRxClick);
     connect(ui.BTClrStat, &QPushButton::clicked, this, &Receiver::BTClrStatClick);
     connect(&m_session, &Session::statisticsChanged, this, &Receiver::showStatistics);
@@ -32,10 +31,9 @@ const RxStatistics& Receiver::statistics() const {
     return m_session.statistics();
 }
 
-void Receiver::onPacketLogged(qsizetype logChars, bool lineQuiet) {
-    m_state.RxChars += logChars;
-    if (m_state.ModeAfterAnswer() && lineQuiet && SendAfterAnswer)
-        SendAfterAnswer();
+void Receiver::onPacketLogged(qsizetype, bool lineQuiet) {
+    if (lineQuiet)
+        emit answerReceived();
 }
 
 void Receiver::showStatistics() {
@@ -45,22 +43,25 @@ void Receiver::showStatistics() {
     ui.MaxTimeWait->setText(stats.maxGapLabel());
 }
 
+qint32 Receiver::timeRx() const {
+    return m_session.options().timeRx;
+}
+
 void Receiver::setTimeRx(qint32 ms) {
-    m_state.TimeRx = ms;
     m_session.setTimeRx(ms);
     showTimeRx();
 }
 
 void Receiver::showTimeRx() {
-    ui.TimeOutAns->setText(TimeRxArrows::caption(m_state.TimeRx));
-    if (m_state.TimeRx != 0)
+    ui.TimeOutAns->setText(TimeRxArrows::caption(timeRx()));
+    if (timeRx() != 0)
         Colours::setLabelBackground(ui.TimeOutAns, Colours::kYellow);
     else
         Colours::resetLabelBackground(ui.TimeOutAns);
 }
 
 void Receiver::TimeOutRxClick(bool up) {
-    setTimeRx(up ? TimeRxArrows::up(m_state.TimeRx) : TimeRxArrows::down(m_state.TimeRx));
+    setTimeRx(up ? TimeRxArrows::up(timeRx()) : TimeRxArrows::down(timeRx()));
 }
 
 void Receiver::BTClrStatClick() {

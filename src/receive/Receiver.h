@@ -2,10 +2,7 @@
 
 #include <QObject>
 
-#include <functional>
-
 struct MainControls;
-struct TerminalState;
 class RxStatistics;
 class Session;
 
@@ -15,17 +12,19 @@ class Session;
 class Receiver : public QObject {
     Q_OBJECT
 public:
-    Receiver(MainControls& ui, TerminalState& state, Session& session, QObject* parent = nullptr);
+    Receiver(MainControls& ui, Session& session, QObject* parent = nullptr);
 
     void setTimeRx(qint32 ms);
+    qint32 timeRx() const;
     void TimeOutRxClick(bool up);
     void BTClrStatClick();
 
     const RxStatistics& statistics() const;
 
-    // The after-answer step of the send modes; run when a packet was logged and
-    // nothing more is waiting.
-    std::function<void()> SendAfterAnswer;
+signals:
+    // A packet was logged and nothing more is waiting: in the after-answer mode the send
+    // modes take their next step.
+    void answerReceived();
 
 private:
     void onPacketLogged(qsizetype logChars, bool lineQuiet);
@@ -33,6 +32,5 @@ private:
     void showStatistics();
 
     MainControls& ui;
-    TerminalState& m_state;
     Session& m_session;
 };

@@ -31,18 +31,17 @@ void TFormLogName::showEvent(QShowEvent* event) {
 }
 
 void TFormLogName::FormActivate() {
-    Cancelled = true;
+    m_chosen.reset();
     sendAnsBT1->setDefault(true);
     sendAnsBT1->setFocus();
 }
 
 void TFormLogName::sendAnsBT1Click() {
-    Prefix = LogFileName->text();
-    Cancelled = false;
+    m_chosen = LogFileName->text();
     accept();
 }
 
 void TFormLogName::Button1Click() {
-    Cancelled = true;
+    m_chosen.reset();
     reject();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -16,10 +19,8 @@ public:
     void sendAnsBT1Click(); // OK
     void Button1Click();    // Cancel
 
-    // True unless the window was left with OK.
-    bool Cancelled = true;
-    // The edit line's text at OK.
-    QString Prefix;
+    // The edit line's text at OK in the last run; none after Cancel or a close.
+    std::optional<QString> chosenPrefix() const { return m_chosen; }
 
     QLineEdit* LogFileName = nullptr;
     QPushButton* sendAnsBT1 = nullptr;
@@ -27,4 +28,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::optional<QString> m_chosen;
 };

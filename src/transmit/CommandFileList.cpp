@@ -2,9 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/CommandFile.h"
-#include "core/MacroStore.h"
 #include "core/MainSettings.h"
-#include "core/TerminalState.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
@@ -18,12 +16,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-CommandFileList::CommandFileList(MainControls& controls, TerminalState& state,
-                                 Transmitter& transmitter, IModalHost& modal,
-                                 const MacroStore& macros, const MainSettings& settings,
+CommandFileList::CommandFileList(MainControls& controls, Transmitter& transmitter,
+                                 IModalHost& modal, const MainSettings& settings,
                                  QWidget* dialogParent, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_transmitter(transmitter), m_modal(modal),
-      m_macros(macros), m_settings(settings), m_dialogParent(dialogParent) {
+    : QObject(parent), ui(controls), m_transmitter(transmitter), m_modal(modal),
+      m_settings(settings), m_dialogParent(dialogParent) {
     ui.ButtonReadFile->setProperty("tag", 0);
     connect(ui.ButtonReadFile, &QPushButton::clicked, this, &CommandFileList::ButtonReadFileClick);
     connect(ui.OldCmdList, &QListWidget::itemClicked, this, &CommandFileList::OldCmdListClick);
@@ -31,12 +28,12 @@ CommandFileList::CommandFileList(MainControls& controls, TerminalState& state,
 
 void CommandFileList::sendLine(qsizetype index) {
     m_transmitter.SendPortData(m_lines.value(index), CodePage::encode(ui.AddStrCmd->text()),
-                               m_state.HexMode);
+                               m_transmitter.hexMode());
 }
 
 void CommandFileList::sendConsoleLine() {
     m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()),
-                               CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
+                               CodePage::encode(ui.AddStrCmd->text()), m_transmitter.hexMode());
 }
 
 bool CommandFileList::portIsOpen() const {
@@ -65,8 +62,9 @@ void CommandFileList::load() {
 
     ui.ButtonReadFile->setProperty("tag", 1);
     ui.ButtonReadFile->setText(QStringLiteral("Macros"));
-    m_state.HistoryRefresh = false;
-    m_state.CmdFileMode = true;
+    m_historyRefresh = false;
+    m_loaded = true;
+    emit loadedChanged(true);
     m_lines = content.lines;
     m_sequence.load(m_lines.size());
 
@@ -78,7 +76,7 @@ void CommandFileList::load() {
     ui.STListName->resize(ui.STListName->x() + ui.ButtonReadFile->x() - 20,
                           ui.STListName->height());
 
-    ui.CiklSend->setEnabled(m_state.ModeAfterAnswer() || m_state.ModePeriodic());
+    ui.CiklSend->setEnabled(m_mode == SendMode::AfterAnswer || m_mode == SendMode::Periodic);
     ui.CiklSend->show();
     ui.STListName->setText(QDir::toNativeSeparators(path));
     ui.STListName->show();
@@ -99,9 +97,9 @@ void CommandFileList::load() {
 void CommandFileList::unload() {
     ui.ButtonReadFile->setProperty("tag", 0);
     ui.ButtonReadFile->setText(QStringLiteral("Command file"));
-    m_state.HistoryRefresh = true;
-    m_state.CmdFileMode = false;
-    ui.STListName->setText(m_macros.list(m_state.CurrentList).ListName());
+    m_historyRefresh = true;
+    m_loaded = false;
+    emit loadedChanged(false); // the macro panel shows its list's name again
     ui.OldCmdList->clear();
     m_lines.clear();
     ui.STListName->setToolTip(QStringLiteral("Список откроется по двойному клику"));
@@ -123,7 +121,7 @@ void CommandFileList::OldCmdListClick() {
     if (row < 0 || row >= m_lines.size())
         return;
     ui.OldCmdList->setEnabled(false);
-    if (m_state.ModeWhenChoosing())
+    if (m_mode == SendMode::WhenChoosing)
         sendLine(row);
     else
         ui.MainStrCmd->setText(CodePage::decode(m_lines.at(row)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SendMode.h"
+
 #include "core/CommandFileSequence.h"
 
 #include <QByteArray>
@@ -7,9 +9,7 @@
 #include <QObject>
 
 struct MainControls;
-struct TerminalState;
 class IModalHost;
-class MacroStore;
 class MainSettings;
 class QWidget;
 class Transmitter;
@@ -22,9 +22,8 @@ inline constexpr char kLargeFile[] = "Large file!";
 class CommandFileList : public QObject {
     Q_OBJECT
 public:
-    CommandFileList(MainControls& ui, TerminalState& state, Transmitter& transmitter,
-                    IModalHost& modal, const MacroStore& macros, const MainSettings& settings,
-                    QWidget* dialogParent, QObject* parent = nullptr);
+    CommandFileList(MainControls& ui, Transmitter& transmitter, IModalHost& modal,
+                    const MainSettings& settings, QWidget* dialogParent, QObject* parent = nullptr);
 
     // Loads a file (tag 0) or puts the macro panel back (tag 1).
     void ButtonReadFileClick();
@@ -34,6 +33,16 @@ public:
     void sendLine(qsizetype index);
     void sendConsoleLine();
     bool portIsOpen() const;
+    // A command file is shown in place of the macros.
+    bool isLoaded() const { return m_loaded; }
+    // The history popup follows the sends (only after a command file was put away once).
+    bool refreshesHistory() const { return m_historyRefresh; }
+    // What a click on a line does depends on the send mode.
+    void followSendMode(SendMode mode) { m_mode = mode; }
+
+signals:
+    void loadedChanged(bool loaded);
+
     // The sequence keeps the index and the pending flag; the shared state mirrors them.
 
 private:
@@ -41,10 +50,11 @@ private:
     void unload();
 
     MainControls& ui;
-    TerminalState& m_state;
+    bool m_loaded = false;
+    bool m_historyRefresh = false;
+    SendMode m_mode = SendMode::Manual;
     Transmitter& m_transmitter;
     IModalHost& m_modal;
-    const MacroStore& m_macros;
     const MainSettings& m_settings;
     QWidget* m_dialogParent;
     CommandFileSequence m_sequence;

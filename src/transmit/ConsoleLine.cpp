@@ -1,7 +1,6 @@
 #include "transmit/ConsoleLine.h"
 
 #include "core/CodePage.h"
-#include "core/TerminalState.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
 
@@ -9,16 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ConsoleLine::ConsoleLine(MainControls& controls, TerminalState& state, Transmitter& transmitter,
-                         QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_transmitter(transmitter) {
+ConsoleLine::ConsoleLine(MainControls& controls, Transmitter& transmitter, QObject* parent)
+    : QObject(parent), ui(controls), m_transmitter(transmitter) {
     connect(ui.ButtonSend, &QPushButton::clicked, this, &ConsoleLine::ButtonSendClick);
     ui.MainStrCmd->installEventFilter(this);
 }
 
 void ConsoleLine::sendConsoleLine() {
     m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()),
-                               CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
+                               CodePage::encode(ui.AddStrCmd->text()), m_transmitter.hexMode());
 }
 
 void ConsoleLine::ButtonSendClick() {

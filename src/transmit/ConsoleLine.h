@@ -3,15 +3,13 @@
 #include <QObject>
 
 struct MainControls;
-struct TerminalState;
 class Transmitter;
 
 // The console line's sending keys and the send button.
 class ConsoleLine : public QObject {
     Q_OBJECT
 public:
-    ConsoleLine(MainControls& ui, TerminalState& state, Transmitter& transmitter,
-                QObject* parent = nullptr);
+    ConsoleLine(MainControls& ui, Transmitter& transmitter, QObject* parent = nullptr);
 
     void ButtonSendClick();
     // Enter sends and clears (when the port is open), Ctrl+Enter sends and keeps,
@@ -25,6 +23,5 @@ private:
     void sendConsoleLine();
 
     MainControls& ui;
-    TerminalState& m_state;
     Transmitter& m_transmitter;
 };

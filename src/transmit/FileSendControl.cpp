@@ -1,7 +1,6 @@
 #include "transmit/FileSendControl.h"
 
 #include "core/MainSettings.h"
-#include "core/TerminalState.h"
 #include "session/Session.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
@@ -14,11 +13,11 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-FileSendControl::FileSendControl(MainControls& controls, TerminalState& state,
-                                 MainSettings& settings, IModalHost& modal, Session& session,
-                                 Transmitter& transmitter, QTimer& timerSendFile, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_settings(settings), m_modal(modal),
-      m_session(session), m_transmitter(transmitter), m_timer(timerSendFile) {
+FileSendControl::FileSendControl(MainControls& controls, MainSettings& settings, IModalHost& modal,
+                                 Session& session, Transmitter& transmitter, QTimer& timerSendFile,
+                                 QObject* parent)
+    : QObject(parent), ui(controls), m_settings(settings), m_modal(modal), m_session(session),
+      m_transmitter(transmitter), m_timer(timerSendFile) {
     m_timer.stop();
     connect(&m_timer, &QTimer::timeout, this, &FileSendControl::TimerSendFileTimer);
     connect(ui.Button49, &QPushButton::clicked, this, &FileSendControl::Button49Click);
@@ -60,8 +59,7 @@ void FileSendControl::startSending(const QString& path) {
         m_modal.showMessage(result.error);
         break;
     case FileSender::Start::PortClosed:
-        if (m_transmitter.showOpenPortError)
-            m_transmitter.showOpenPortError();
+        emit openPortRequired();
         break;
     }
 }
@@ -70,7 +68,7 @@ void FileSendControl::TimerSendFileTimer() {
     // The port writes in the background; the next chunk waits until the line has
     // taken the last one, so the queue stays one chunk long and the progress shows
     // what the device really has.
-    const bool busy = m_state.SendBusy || m_session.bytesToWrite() > 0;
+    const bool busy = m_transmitter.isBusy() || m_session.bytesToWrite() > 0;
     const FileSender::TickResult tick = m_sender.tick(m_session.isOpen(), busy);
     switch (tick.step) {
     case FileSender::Step::Finished:
@@ -80,9 +78,7 @@ void FileSendControl::TimerSendFileTimer() {
         break;
     case FileSender::Step::Send: {
         ui.SendFileLavel->setText(tick.progress);
-        m_state.FileSending = true;
-        const auto clear = qScopeGuard([this] { m_state.FileSending = false; });
-        m_transmitter.SendPortData(tick.chunkText, QByteArray(), true);
+        m_transmitter.sendFileChunk(tick.chunkText);
         break;
     }
     }

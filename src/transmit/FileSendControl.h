@@ -6,7 +6,6 @@
 #include <QString>
 
 struct MainControls;
-struct TerminalState;
 class IModalHost;
 class MainSettings;
 class QTimer;
@@ -19,9 +18,8 @@ class Transmitter;
 class FileSendControl : public QObject {
     Q_OBJECT
 public:
-    FileSendControl(MainControls& ui, TerminalState& state, MainSettings& settings,
-                    IModalHost& modal, Session& session, Transmitter& transmitter,
-                    QTimer& timerSendFile, QObject* parent = nullptr);
+    FileSendControl(MainControls& ui, MainSettings& settings, IModalHost& modal, Session& session,
+                    Transmitter& transmitter, QTimer& timerSendFile, QObject* parent = nullptr);
 
     void Button49Click();
     void TimerSendFileTimer();
@@ -30,12 +28,15 @@ public:
 
     QString SendFileName() const { return m_fileName; }
 
+signals:
+    // "Send File..." was chosen with the port closed.
+    void openPortRequired();
+
 private:
     void startSending(const QString& path);
     void backToIdle();
 
     MainControls& ui;
-    TerminalState& m_state;
     MainSettings& m_settings;
     IModalHost& m_modal;
     Session& m_session;

@@ -1,6 +1,5 @@
 #include "transmit/SendModes.h"
 
-#include "core/TerminalState.h"
 #include "transmit/CommandFileList.h"
 #include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
@@ -13,10 +12,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-SendModes::SendModes(MainControls& controls, TerminalState& state, CommandFileList& file,
-                     IModalHost& modal, QTimer& timerPeriod, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_file(file), m_modal(modal),
-      m_timer(timerPeriod) {
+SendModes::SendModes(MainControls& controls, CommandFileList& file, IModalHost& modal,
+                     QTimer& timerPeriod, QObject* parent)
+    : QObject(parent), ui(controls), m_file(file), m_modal(modal), m_timer(timerPeriod) {
     m_clock.start();
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -42,11 +40,12 @@ SendModes::SendModes(MainControls& controls, TerminalState& state, CommandFileLi
 }
 
 void SendModes::select(int mode) {
-    m_state.Mode = SendMode(mode);
+    m_mode = SendMode(mode);
     ui.OldCmdList->setEnabled(true);
-    ui.SendStart->setEnabled(m_state.Mode != SendMode::WhenChoosing);
-    ui.CiklSend->setEnabled(m_state.ModeAfterAnswer() || m_state.ModePeriodic());
+    ui.SendStart->setEnabled(m_mode != SendMode::WhenChoosing);
+    ui.CiklSend->setEnabled(m_mode == SendMode::AfterAnswer || m_mode == SendMode::Periodic);
     armTimerPeriod();
+    emit modeChanged(m_mode);
 }
 
 void SendModes::ManualSelect() {
@@ -77,19 +76,21 @@ void SendModes::allCommandsSent() {
 }
 
 void SendModes::StartSendCommands() {
-    if (m_state.ModeManual() || m_state.ModeAfterAnswer()) {
+    if (m_mode == SendMode::Manual || m_mode == SendMode::AfterAnswer) {
         const CommandFileSequence::Step step = m_file.sequence().next();
         if (step.allSent)
             allCommandsSent();
         else if (step.send)
             m_file.sendLine(*step.send);
     }
-    if (m_state.ModePeriodic())
+    if (m_mode == SendMode::Periodic)
         enableTimerPeriod();
 }
 
 void SendModes::SendAfterAnswer() {
-    if (!m_state.CmdFileMode) {
+    if (m_mode != SendMode::AfterAnswer)
+        return;
+    if (!m_file.isLoaded()) {
         m_file.sendConsoleLine();
         return;
     }
@@ -101,14 +102,14 @@ void SendModes::SendAfterAnswer() {
 }
 
 void SendModes::CheckSendDataAftConnect() {
-    if (m_state.CmdFileMode)
+    if (m_file.isLoaded())
         StartSendCommands();
     else
         m_file.sendConsoleLine();
 }
 
 void SendModes::CustomFunctionsStep() {
-    if (!m_timerEnabled && ui.CiklSend->isChecked() && m_state.ModePeriodic())
+    if (!m_timerEnabled && ui.CiklSend->isChecked() && m_mode == SendMode::Periodic)
         enableTimerPeriod();
 }
 
@@ -128,7 +129,7 @@ void SendModes::disableTimerPeriod() {
 }
 
 std::optional<qint64> SendModes::period() const {
-    if (!m_state.ModePeriodic() || !m_file.portIsOpen())
+    if (m_mode != SendMode::Periodic || !m_file.portIsOpen())
         return std::nullopt;
     return PeriodicSchedule::parsePeriod(ui.PeriodTX->text());
 }
@@ -152,7 +153,7 @@ void SendModes::TimerPeriodTimer() {
     }
     m_schedule.sent(now);
 
-    if (!m_state.CmdFileMode) {
+    if (!m_file.isLoaded()) {
         m_file.sendConsoleLine();
         armTimerPeriod();
         return;

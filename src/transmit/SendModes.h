@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SendMode.h"
+
 #include "core/PeriodicSchedule.h"
 
 #include <QElapsedTimer>
@@ -8,7 +10,6 @@
 #include <optional>
 
 struct MainControls;
-struct TerminalState;
 class CommandFileList;
 class IModalHost;
 class QTimer;
@@ -23,8 +24,8 @@ class Transmitter;
 class SendModes : public QObject {
     Q_OBJECT
 public:
-    SendModes(MainControls& ui, TerminalState& state, CommandFileList& file, IModalHost& modal,
-              QTimer& timerPeriod, QObject* parent = nullptr);
+    SendModes(MainControls& ui, CommandFileList& file, IModalHost& modal, QTimer& timerPeriod,
+              QObject* parent = nullptr);
 
     void ManualSelect();
     void WhChSelect();
@@ -42,6 +43,10 @@ public:
     void portStateChanged() { armTimerPeriod(); }
 
     bool TimerPeriodEnabled() const { return m_timerEnabled; }
+    SendMode mode() const { return m_mode; }
+
+signals:
+    void modeChanged(SendMode mode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,7 +60,7 @@ private:
     void allCommandsSent();
 
     MainControls& ui;
-    TerminalState& m_state;
+    SendMode m_mode = SendMode::Manual;
     CommandFileList& m_file;
     IModalHost& m_modal;
     QTimer& m_timer;

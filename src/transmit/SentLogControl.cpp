@@ -1,7 +1,6 @@
 #include "transmit/SentLogControl.h"
 
 #include "core/MainSettings.h"
-#include "core/TerminalState.h"
 #include "receive/LogViews.h"
 #include "transmit/TDataSendLog.h"
 #include "ui/LogView.h"
@@ -14,9 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-SentLogControl::SentLogControl(MainControls& controls, TerminalState& state, MainSettings& settings,
-                               QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_settings(settings) {
+SentLogControl::SentLogControl(MainControls& controls, MainSettings& settings, QObject* parent)
+    : QObject(parent), ui(controls), m_settings(settings) {
     connect(ui.CSLbt, &QPushButton::clicked, this, &SentLogControl::CSLbtClick);
     // The colour schemes and the font dialog change the main log window; the list
     // follows whatever is done to it.
@@ -32,7 +30,7 @@ void SentLogControl::attachWindow(TDataSendLog* window) {
 void SentLogControl::CSLbtClick() {
     if (!m_window)
         return;
-    m_state.SentLogOpen = true;
+    m_open = true;
     if (m_window->isVisible())
         m_window->raise();
     m_window->show();
@@ -43,7 +41,7 @@ void SentLogControl::CSLbtClick() {
 }
 
 void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
-    if (!m_window)
+    if (!m_window || !m_open)
         return;
     QString text = LogViews::displayText(line);
     // The command's own line end (the usual CR tail) ends this line; kept, it would add
@@ -60,7 +58,7 @@ void SentLogControl::ChModeClick() {
 }
 
 void SentLogControl::FormClose() {
-    m_state.SentLogOpen = false;
+    m_open = false;
     setOpenMark(ui.CSLbt, false);
 }
 
@@ -75,7 +73,7 @@ void SentLogControl::takeMainLogLook() {
 }
 
 bool SentLogControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.MainWindow && m_state.SentLogOpen && m_window &&
+    if (watched == ui.MainWindow && m_open && m_window &&
         (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange))
         takeMainLogLook();
     return false;

@@ -4,7 +4,6 @@
 #include <QObject>
 
 struct MainControls;
-struct TerminalState;
 class MainSettings;
 class TDataSendLog;
 
@@ -14,8 +13,7 @@ class TDataSendLog;
 class SentLogControl : public QObject {
     Q_OBJECT
 public:
-    SentLogControl(MainControls& ui, TerminalState& state, MainSettings& settings,
-                   QObject* parent = nullptr);
+    SentLogControl(MainControls& ui, MainSettings& settings, QObject* parent = nullptr);
 
     // The window is created after the main window.
     void attachWindow(TDataSendLog* window);
@@ -24,6 +22,7 @@ public:
     void WriteLogSendData(const QByteArray& line, bool hexMode);
     void ChModeClick();
     void FormClose();
+    bool isOpen() const { return m_open; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,7 +31,7 @@ private:
     void takeMainLogLook();
 
     MainControls& ui;
-    TerminalState& m_state;
     MainSettings& m_settings;
     TDataSendLog* m_window = nullptr;
+    bool m_open = false;
 };

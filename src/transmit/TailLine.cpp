@@ -1,10 +1,10 @@
 #include "transmit/TailLine.h"
 
 #include "core/SendEncoding.h"
-#include "core/TerminalState.h"
 #include "macros/MacroPanel.h"
 #include "ui/ControlExit.h"
 #include "ui/MainControls.h"
+#include "ui/StatsPanel.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,9 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TailLine::TailLine(MainControls& controls, TerminalState& state, MacroPanel& macros,
-                   QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_macros(macros) {
+TailLine::TailLine(MainControls& controls, MacroPanel& macros, StatsPanel& stats, QObject* parent)
+    : QObject(parent), ui(controls), m_macros(macros), m_stats(stats) {
     for (int i = 0; i < SendEncoding::TemplateCount; ++i)
         ui.LBTail->addItem(QString::fromLatin1(SendEncoding::TemplateText(i)));
     ui.LBTail->setToolTip(
@@ -59,14 +58,14 @@ void TailLine::AddStrCmdExit() {
     list.setTail(ui.AddStrCmd->text());
     if (list.Tail() == before)
         return;
-    m_macros.WriteListCmd(m_state.CurrentList);
+    m_macros.WriteListCmd(m_macros.GetCurrentList());
     m_macros.SaveCmdConfig();
 }
 
 void TailLine::Str2Click() {
     if (ui.LBTail->isVisible()) {
         ui.LBTail->hide();
-        ui.PStats->setVisible(m_state.StatsShown);
+        m_stats.uncover();
         // Closing the list gives the place back to "Send File...", as leaving the list does.
         ui.Button49->show();
         return;
@@ -103,7 +102,7 @@ void TailLine::LBTailDblClick() {
 
 void TailLine::LBTailExit() {
     ui.LBTail->hide();
-    ui.PStats->setVisible(m_state.StatsShown);
+    m_stats.uncover();
     ui.Button49->show();
 }
 

@@ -3,7 +3,7 @@
 #include <QObject>
 
 struct MainControls;
-struct TerminalState;
+class StatsPanel;
 class MacroPanel;
 
 // The tail line and its list of checksum templates. The tail belongs to the current
@@ -11,7 +11,7 @@ class MacroPanel;
 class TailLine : public QObject {
     Q_OBJECT
 public:
-    TailLine(MainControls& ui, TerminalState& state, MacroPanel& macros, QObject* parent = nullptr);
+    TailLine(MainControls& ui, MacroPanel& macros, StatsPanel& stats, QObject* parent = nullptr);
 
     // Returns true when the key is used up.
     bool AddStrCmdKeyPress(int key);
@@ -31,6 +31,6 @@ private:
     bool takeTemplate();
 
     MainControls& ui;
-    TerminalState& m_state;
     MacroPanel& m_macros;
+    StatsPanel& m_stats;
 };

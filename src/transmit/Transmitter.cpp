@@ -1,7 +1,6 @@
 #include "transmit/Transmitter.h"
 
 #include "core/CodePage.h"
-#include "core/TerminalState.h"
 #include "receive/LogViews.h"
 #include "session/Session.h"
 #include "ui/MainControls.h"
@@ -10,14 +9,14 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
-Transmitter::Transmitter(MainControls& controls, TerminalState& state, Session& session,
-                         LogViews& views, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_session(session), m_views(views) {
+Transmitter::Transmitter(MainControls& controls, Session& session, LogViews& views, QObject* parent)
+    : QObject(parent), ui(controls), m_session(session), m_views(views) {
     connect(&m_session, &Session::sent, this, &Transmitter::onSent);
-    connect(&m_session, &Session::historyChanged, this, [this] {
-        if (m_state.HistoryRefresh && ReadOldCmd)
-            ReadOldCmd();
-    });
+    connect(&m_session, &Session::historyChanged, this, &Transmitter::historyChanged);
+}
+
+bool Transmitter::hexMode() const {
+    return m_session.options().hexMode;
 }
 
 bool Transmitter::portIsOpen() const {
@@ -25,32 +24,34 @@ bool Transmitter::portIsOpen() const {
 }
 
 void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
-    if (m_state.SendBusy)
+    send(command, tail, hexMode, m_cmdListOpen ? History::Skip : History::Record);
+}
+
+void Transmitter::sendFileChunk(const QByteArray& chunkText) {
+    send(chunkText, QByteArray(), true, History::Skip);
+}
+
+void Transmitter::send(const QByteArray& command, const QByteArray& tail, bool sendHex,
+                       History history) {
+    if (m_busy)
         return; // a timer firing inside a modal shown by a send is dropped, not queued
 
-    if (m_views.mainWindowLines() > kMaxLinesBeforeClear ||
-        m_state.RxChars > kMaxRxCharsBeforeSend) {
-        m_views.clearLiveWindows();
-        m_state.RxChars = 0;
-    }
+    m_views.makeRoomForSend();
 
-    m_state.SendBusy = true;
-    const auto clearBusy = qScopeGuard([this] { m_state.SendBusy = false; });
+    m_busy = true;
+    const auto clearBusy = qScopeGuard([this] { m_busy = false; });
 
     // Checksums in the tail are always those of the console line in the window's data
     // mode, whichever command goes out (a macro, a file line, a command list row).
-    const Session::ChecksumSource checksum{CodePage::encode(ui.MainStrCmd->text()),
-                                           m_state.HexMode};
-    const bool recordHistory = !m_state.CmdListOpen && !m_state.FileSending;
-    if (m_session.send(command, tail, hexMode, checksum, recordHistory) ==
-            Session::SendResult::NotOpen &&
-        showOpenPortError)
-        showOpenPortError();
+    const Session::ChecksumSource checksum{CodePage::encode(ui.MainStrCmd->text()), hexMode()};
+    const bool recordHistory = history == History::Record;
+    if (m_session.send(command, tail, sendHex, checksum, recordHistory) ==
+        Session::SendResult::NotOpen)
+        emit openPortRequired();
 }
 
 void Transmitter::onSent(const QByteArray& logLine, bool hexMode) {
     ui.LSend->setText(QStringLiteral("Send: %1").arg(m_session.txPackets()));
     ui.StaticText3->setText(m_session.byteCounters());
-    if (m_state.SentLogOpen && WriteLogSendData)
-        WriteLogSendData(logLine, hexMode);
+    emit lineSent(logLine, hexMode);
 }

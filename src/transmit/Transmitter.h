@@ -3,10 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 
-#include <functional>
-
 struct MainControls;
-struct TerminalState;
 class LogViews;
 class Session;
 
@@ -16,28 +13,38 @@ class Session;
 class Transmitter : public QObject {
     Q_OBJECT
 public:
-    Transmitter(MainControls& ui, TerminalState& state, Session& session, LogViews& views,
-                QObject* parent = nullptr);
+    Transmitter(MainControls& ui, Session& session, LogViews& views, QObject* parent = nullptr);
 
     // command and tail are 8-bit text; hexMode is the data mode of this send.
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
+    // One HEX chunk of a file being sent: it goes out like any send but stays out of the
+    // history.
+    void sendFileChunk(const QByteArray& chunkText);
     bool portIsOpen() const;
+    // A send is under way (a timer firing inside a modal it shows is dropped).
+    bool isBusy() const { return m_busy; }
+    // The window's data mode, which checksums in a tail read the console line in.
+    bool hexMode() const;
+    // While the command list window is open its sends stay out of the history.
+    void setCmdListOpen(bool open) { m_cmdListOpen = open; }
 
-    // Shows the window that asks the user to open the port (modally).
-    std::function<void()> showOpenPortError;
-    // The history changed while HistoryRefresh is set: rebuild the history popup.
-    std::function<void()> ReadOldCmd;
-    // Adds a sent line to the sent-commands window while it is open.
-    std::function<void(const QByteArray& line, bool hexMode)> WriteLogSendData;
-
-    static constexpr int kMaxLinesBeforeClear = 10000;
-    static constexpr qint64 kMaxRxCharsBeforeSend = 1000000;
+signals:
+    // A send found the port closed: the window that asks the user to open it is due
+    // (modally, before the send returns).
+    void openPortRequired();
+    // A send changed the history.
+    void historyChanged();
+    // A line went out (for the sent-commands window).
+    void lineSent(const QByteArray& line, bool hexMode);
 
 private:
+    enum class History { Record, Skip };
+    void send(const QByteArray& command, const QByteArray& tail, bool sendHex, History history);
     void onSent(const QByteArray& logLine, bool hexMode);
 
     MainControls& ui;
-    TerminalState& m_state;
     Session& m_session;
     LogViews& m_views;
+    bool m_busy = false;
+    bool m_cmdListOpen = false;
 };

@@ -1,7 +1,6 @@
 #include "ui/Appearance.h"
 
 #include "core/MainSettings.h"
-#include "core/TerminalState.h"
 #include "ui/Colours.h"
 #include "ui/ColourValue.h"
 #include "ui/LogView.h"
@@ -85,10 +84,11 @@ std::array<QWidget*, 7> schemeControls(const MainControls& ui) {
 
 } // namespace
 
-Appearance::Appearance(MainControls& controls, TerminalState& state, MainSettings& settings,
-                       IModalHost& modal, QObject* parent)
-    : QObject(parent), ui(controls), m_state(state), m_settings(settings), m_modal(modal),
-      m_background(ColourValue::kButtonFace), m_text(ColourValue::kWindowText) {
+Appearance::Appearance(MainControls& controls, MainSettings& settings, IModalHost& modal,
+                       QObject* parent)
+    : QObject(parent), ui(controls), m_settings(settings), m_modal(modal),
+      m_logFontSize(ui.MainWindow->font().pointSize()), m_background(ColourValue::kButtonFace),
+      m_text(ColourValue::kWindowText) {
     ui.BTPalitra->setProperty("tag", 0);
     LogFont = {ui.MainWindow->font().pointSize(), ColourValue::kWindowText, 0};
     connect(ui.BTPalitra, &QPushButton::clicked, this, &Appearance::BTPalitraClick);
@@ -118,13 +118,9 @@ void Appearance::setSchemeText(std::uint32_t colour) {
 void Appearance::applyLogFontSize(std::int32_t points) {
     if (!validSize(points))
         return;
-    m_state.LogFontSize = points;
+    m_logFontSize = points;
     for (QWidget* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow})
         setFontSize(w, points);
-}
-
-QWidget* Appearance::sentLog() const {
-    return m_state.SentLogOpen ? sentLogView : nullptr;
 }
 
 void Appearance::BTPalitraClick() {
@@ -135,10 +131,6 @@ void Appearance::BTPalitraClick() {
     ui.BTPalitra->setProperty("tag", (position + 1) % int(kSchemes.size()));
     setSchemeBackground(scheme.background);
     setSchemeText(scheme.text);
-    if (QWidget* view = sentLog()) {
-        Colours::setInputBackground(view, background(scheme.background));
-        setTextColour(view, foreground(scheme.text));
-    }
     LogFont.colour = scheme.text;
 }
 
@@ -167,9 +159,9 @@ void Appearance::SetFontStyle(const FontRecord& record) {
     // A size the log windows cannot show (a damaged file) keeps the size they have.
     if (!validSize(r.size))
         r.size = validSize(ui.MainWindow->font().pointSize()) ? ui.MainWindow->font().pointSize()
-                                                              : m_state.LogFontSize;
+                                                              : m_logFontSize;
     LogFont = r;
-    m_state.LogFontSize = r.size;
+    m_logFontSize = r.size;
     m_settings.setLogFontSize(r.size);
     m_settings.setFontSize(r.size);
     m_settings.setFontColor(r.colour);
@@ -186,10 +178,6 @@ void Appearance::SetFontStyle(const FontRecord& record) {
          std::initializer_list<QWidget*>{ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd, ui.LBTail})
         setTextColour(w, text);
     m_text = r.colour;
-    if (QWidget* view = sentLog()) {
-        setFontSizeAndStyle(view, r.size, r.style);
-        setTextColour(view, text);
-    }
 }
 
 FontRecord Appearance::mainWindowFont() const {

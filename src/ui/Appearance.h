@@ -5,7 +5,6 @@
 #include <cstdint>
 
 struct MainControls;
-struct TerminalState;
 class IModalHost;
 class MainSettings;
 class QPlainTextEdit;
@@ -24,7 +23,7 @@ struct FontRecord {
 class Appearance : public QObject {
     Q_OBJECT
 public:
-    Appearance(MainControls& ui, TerminalState& state, MainSettings& settings, IModalHost& modal,
+    Appearance(MainControls& ui, MainSettings& settings, IModalHost& modal,
                QObject* parent = nullptr);
 
     // The start-up colours of the controls, before any settings are read.
@@ -34,6 +33,8 @@ public:
     void setSchemeText(std::uint32_t colour);
     // Font size of the log windows that the saved copy gives at start-up.
     void applyLogFontSize(std::int32_t points);
+    // The log windows' font size as the settings file keeps it (at its own offset).
+    std::int32_t logFontSize() const { return m_logFontSize; }
 
     void BTPalitraClick();
     void BTFontClick();
@@ -48,16 +49,12 @@ public:
     static bool validSize(std::int32_t points) { return points >= 2 && points <= 100; }
 
     FontRecord LogFont;
-    // The sent-commands window's view; it follows colours and font while SentLogOpen.
-    QPlainTextEdit* sentLogView = nullptr;
 
 private:
-    QWidget* sentLog() const;
-
     MainControls& ui;
-    TerminalState& m_state;
     MainSettings& m_settings;
     IModalHost& m_modal;
+    std::int32_t m_logFontSize;
     std::uint32_t m_background;
     std::uint32_t m_text;
 };

@@ -1,6 +1,5 @@
 #include "ui/MainLayout.h"
 
-#include "core/TerminalState.h"
 #include "ui/LogView.h"
 #include "ui/MainControls.h"
 
@@ -22,9 +21,8 @@ constexpr int kGridRows = 8;
 constexpr int kAddWindowGap = 4;
 } // namespace
 
-MainLayout::MainLayout(QWidget* window, MainControls& controls, TerminalState& state,
-                       QObject* parent)
-    : QObject(parent), m_window(window), ui(controls), m_state(state) {
+MainLayout::MainLayout(QWidget* window, MainControls& controls, QObject* parent)
+    : QObject(parent), m_window(window), ui(controls) {
     m_window->installEventFilter(this);
 }
 
@@ -110,6 +108,11 @@ void MainLayout::layoutVertical(int dh) {
     ui.MainPanel->move(ui.MainPanel->x(), design(ui.MainPanel).y() + dh);
 }
 
+void MainLayout::setLogArrangement(const LogArrangement& arrangement) {
+    m_arrangement = arrangement;
+    layoutLogWindows();
+}
+
 void MainLayout::layoutLogWindows() {
     if (m_designSize.isEmpty())
         return;
@@ -119,10 +122,10 @@ void MainLayout::layoutLogWindows() {
     const int fullWidth = d.width() + dw;
     const int half = fullWidth / 2;
     int height = d.height() + dh;
-    if (m_state.MonitorDialog != 0)
+    if (m_arrangement.monitorDialog)
         height += design(ui.LogPanel).height() + design(ui.MainPanel).height();
 
-    const int mainWidth = m_state.AddWindows ? half : fullWidth;
+    const int mainWidth = m_arrangement.addWindows ? half : fullWidth;
     for (QWidget* w : {ui.MainWindow, ui.SecondWindow})
         w->setGeometry(d.x(), d.y(), mainWidth, height);
     // The companion starts a small gap after the left half ends.
@@ -140,7 +143,7 @@ void MainLayout::layoutFollowers() {
     QPushButton* b41 = ui.CmdButtons[40];
     setLeftWidth(ui.StaticText1, ui.MainStrCmd->x(),
                  b41->x() + b41->width() - ui.OpenLogBT->width() - 2);
-    if (m_state.CmdFileMode)
+    if (m_commandFileShown)
         ui.STListName->resize(ui.STListName->x() + ui.ButtonReadFile->x() - 20,
                               ui.STListName->height());
 }

@@ -6,7 +6,6 @@
 #include <QSize>
 
 struct MainControls;
-struct TerminalState;
 class QWidget;
 
 // The main window's resize rules, all in one place. They work from the design
@@ -14,10 +13,17 @@ class QWidget;
 // width, the bars and long lines stretch, the macro grid shares the extra width over
 // seven parts (its last column takes two), and the log windows take every change of
 // height while the two lower panels keep to the bottom edge.
+// How the log windows are arranged: the additional (companion) windows beside the main
+// ones, and the Monitor-Dialog mode in which they take the height of the lower panels.
+struct LogArrangement {
+    bool addWindows = false;
+    bool monitorDialog = false;
+};
+
 class MainLayout : public QObject {
     Q_OBJECT
 public:
-    MainLayout(QWidget* window, MainControls& ui, TerminalState& state, QObject* parent = nullptr);
+    MainLayout(QWidget* window, MainControls& ui, QObject* parent = nullptr);
 
     // Takes the current geometry as the design; the layout does nothing before this.
     void recordDesign();
@@ -26,6 +32,9 @@ public:
     // The log windows alone: widths for the additional windows, heights for the
     // Monitor-Dialog mode. The log view calls this when it switches either.
     void layoutLogWindows();
+    void setLogArrangement(const LogArrangement& arrangement);
+    // A command file's name reaches towards the file button while it is shown.
+    void setCommandFileShown(bool shown) { m_commandFileShown = shown; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,7 +51,8 @@ private:
 
     QWidget* m_window;
     MainControls& ui;
-    TerminalState& m_state;
+    LogArrangement m_arrangement;
+    bool m_commandFileShown = false;
     QHash<const QWidget*, QRect> m_design;
     QSize m_designSize;
 };

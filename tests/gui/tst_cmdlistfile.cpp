@@ -68,7 +68,7 @@ void CmdListFileTest::openAndCloseWithoutAChangeWritesNothing() {
     CmdListWindow w(app);
     QPushButton* listButton = app.find<QPushButton>("BtListCmd");
     QVERIFY(w.open());
-    QVERIFY(app.form().state.CmdListOpen);
+    QVERIFY(app.form().cmdListOpen());
     QVERIFY(listButton->font().bold() && listButton->font().underline());
     QCOMPARE(w.line("NameList")->text(), QString("List_1"));
     QCOMPARE(w.cmd(32)->text(), QString("Cmd_1_32"));
@@ -77,7 +77,7 @@ void CmdListFileTest::openAndCloseWithoutAChangeWritesNothing() {
 
     w.form.close();
     QVERIFY(!w.form.isVisible());
-    QVERIFY(!app.form().state.CmdListOpen);
+    QVERIFY(!app.form().cmdListOpen());
     QVERIFY(!listButton->font().bold() && !listButton->font().underline());
     QVERIFY(!w.form.TimerCnt().isActive());
     QVERIFY(stamp(addCmd(app)) == before);

@@ -67,7 +67,7 @@ void TestConnection::firstStartInEmptyDirectory() {
     RunningApp app;
     TForm1& f = app.form();
     QCOMPARE(f.windowTitle(), QStringLiteral("Parvelo v2.25"));
-    QVERIFY(f.state.StartupDone);
+    QVERIFY(f.startupDone());
     // Both stores are new: each says so once, the macros first (they load with the main window).
     QCOMPARE(
         app.modal->messages,
@@ -120,7 +120,7 @@ void TestConnection::connectAndDisconnect() {
 
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
-    QCOMPARE(app.form().state.Connected, 1);
+    QVERIFY(app.form().connection().isConnected());
     QVERIFY(app.form().GetPortIsOpen());
     QCOMPARE(portColour(app), Colours::kGreen);
     QVERIFY(lineControlsLocked(app));
@@ -132,7 +132,7 @@ void TestConnection::connectAndDisconnect() {
 
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
-    QCOMPARE(app.form().state.Connected, 0);
+    QVERIFY(!app.form().connection().isConnected());
     QVERIFY(!app.form().GetPortIsOpen());
     QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
     QVERIFY(lineControlsEnabled(app));

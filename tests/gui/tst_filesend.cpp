@@ -122,7 +122,7 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     QVERIFY(t.idle());
     QCOMPARE(form.session().txPackets(), 3);
     QVERIFY(form.history.entries().isEmpty());
-    QVERIFY(!form.state.FileSending);
+    QVERIFY(!form.GetSendBusy());
 
     const QString hello = "48 65 6C 6C 6F ";
     QVERIFY(waitUntil(

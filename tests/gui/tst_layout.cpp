@@ -4,6 +4,7 @@
 #include "ui/LogView.h"
 
 #include "core/MainSettings.h"
+#include "ui/Appearance.h"
 #include "ui/MainControls.h"
 #include "ui/MainLayout.h"
 
@@ -137,7 +138,7 @@ void TstLayout::widthRules() {
     QCOMPARE(ui.StaticText1->width(), b41->x() + b41->width() - ui.OpenLogBT->width() - 2);
 
     // While a command file is shown, its name reaches towards the file button.
-    app.form().state.CmdFileMode = true;
+    app.form().mainLayout().setCommandFileShown(true);
     app.form().mainLayout().FormCanResize();
     QCOMPARE(ui.STListName->width(), 8 + 564 + dw - 20);
 }
@@ -226,7 +227,7 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
 
     app.modal->fontToChoose.reset(); // cancelled: nothing changes
     ui.BTFont->click();
-    QCOMPARE(ui.MainWindow->font().pointSize(), app.form().state.LogFontSize);
+    QCOMPARE(ui.MainWindow->font().pointSize(), app.form().appearance().logFontSize());
 
     QFont chosen(QStringLiteral("Courier"), 20);
     chosen.setBold(true);
@@ -246,7 +247,7 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
     QCOMPARE(ui.MainStrCmd->font().pixelSize(), inputSize);
     QCOMPARE(text(ui.MainStrCmd), QColor(0, 255, 0));
     QVERIFY(!ui.BTFont->font().bold() && !ui.BTFont->font().underline());
-    QCOMPARE(app.form().state.LogFontSize, 20);
+    QCOMPARE(app.form().appearance().logFontSize(), 20);
     const MainSettings& s = app.form().mainSettings;
     QCOMPARE(s.fontSize(), 20);
     QCOMPARE(s.LogFontSize(), 20);

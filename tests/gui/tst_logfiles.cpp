@@ -88,7 +88,7 @@ void TestLogFiles::namesTheFileAndWritesShownLinesWithCrLf() {
     t.startLog->click();
 
     const QString path = t.expectedPath(t.app.dir.path());
-    QCOMPARE(t.app.form().state.LogFileName, path);
+    QCOMPARE(t.app.form().logFiles().state().path, path);
     QVERIFY(QFile::exists(path));
     QCOMPARE(t.startLog->text(), QStringLiteral("Stop"));
     QCOMPARE(t.stLog->text(), QStringLiteral("Log is written to file ") + path);
@@ -132,7 +132,7 @@ void TestLogFiles::cancelOrBadPrefixCreatesNothing() {
     t.user.cancelPrefix = true;
     t.startLog->click();
     QCOMPARE(t.startLog->text(), QStringLiteral("Start"));
-    QCOMPARE(t.app.form().state.LogFileActive, 0);
+    QVERIFY(!t.app.form().logFiles().state().writing);
     QVERIFY(!t.app.form().session().logFileOpen());
 
     t.user.cancelPrefix = false;
@@ -153,7 +153,7 @@ void TestLogFiles::cancelOrBadPrefixCreatesNothing() {
     // The typed prefix stays in the window for the next start.
     t.user.prefix = QStringLiteral("Dev");
     t.startLog->click();
-    QCOMPARE(t.app.form().state.LogFileName, t.expectedPath(t.app.dir.path(), "Dev"));
+    QCOMPARE(t.app.form().logFiles().state().path, t.expectedPath(t.app.dir.path(), "Dev"));
     QCOMPARE(t.app.windows->formLogName()->LogFileName->text(), QStringLiteral("Dev"));
 }
 
@@ -165,7 +165,7 @@ void TestLogFiles::logDirectoryChoices() {
 
     settings.setLogDir(logs); // typed without the trailing separator
     t.startLog->click();
-    QCOMPARE(t.app.form().state.LogFileName, t.expectedPath(logs));
+    QCOMPARE(t.app.form().logFiles().state().path, t.expectedPath(logs));
     QVERIFY(QFile::exists(t.expectedPath(logs)));
     t.startLog->click();
     QVERIFY(t.app.modal->messages.isEmpty());
@@ -247,7 +247,7 @@ void TestLogFiles::failedWriteIsReportedOnceAndLoggingStops() {
     t.startLog->click();
     QCOMPARE(t.app.modal->messages.size(), 2);
     QCOMPARE(t.startLog->text(), QStringLiteral("Start"));
-    QCOMPARE(t.app.form().state.LogFileActive, 0);
+    QVERIFY(!t.app.form().logFiles().state().writing);
 }
 
 void TestLogFiles::openLogPicksAFileForTheEditor() {

@@ -92,7 +92,7 @@ private slots:
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         app.find<QLineEdit>("MainStrCmd")->setText(console);
-        app.form().state.HexMode = windowHex;
+        app.form().session().setHexMode(windowHex);
         app.form().SendPortData("XYZ", tail, false);
         QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{expected});
     }

@@ -93,7 +93,7 @@ private slots:
         RunningApp app;
         chooseList(app, start);
         app.find<QPushButton>(forward ? "ListInc" : "ListDec")->click();
-        QCOMPARE(app.form().state.CurrentList, shown);
+        QCOMPARE(app.form().macroPanel().GetCurrentList(), shown);
         QCOMPARE(app.find<QComboBox>("CBLists")->currentText(),
                  QStringLiteral("List %1").arg(shown));
         QCOMPARE(app.find<QPushButton>("ListInc")->isEnabled(), incEnabled);
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(!selector->view()->isVisible());
         QVERIFY(!selector->isVisible());
         QVERIFY(app.find<QLabel>("STListName")->isVisible());
-        QCOMPARE(app.form().state.CurrentList, 1);
+        QCOMPARE(app.form().macroPanel().GetCurrentList(), 1);
     }
 
     void editorModeEditReachesStoreAtOnceAndFileAtClose() {
@@ -230,13 +230,13 @@ private slots:
         RunningApp app;
         chooseList(app, 3);
         app.find<QRadioButton>("RBHEX")->click();
-        QVERIFY(app.form().state.HexMode);
+        QVERIFY(app.form().session().options().hexMode);
         QCOMPARE(app.form().macroStore.list(3).HexMode(), 1);
         app.find<QPushButton>("ListInc")->click();
-        QVERIFY(!app.form().state.HexMode);
+        QVERIFY(!app.form().session().options().hexMode);
         QVERIFY(app.find<QRadioButton>("RBASCII")->isChecked());
         app.find<QPushButton>("ListDec")->click();
-        QVERIFY(app.form().state.HexMode);
+        QVERIFY(app.form().session().options().hexMode);
         QVERIFY(app.find<QRadioButton>("RBHEX")->isChecked());
         app.find<QRadioButton>("RBASCII")->click();
         QCOMPARE(app.form().macroStore.list(3).HexMode(), 0);

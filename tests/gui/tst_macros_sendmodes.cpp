@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(app.modal->messages.size(), before + 1); // the system's error text
         QVERIFY(!app.modal->messages.last().isEmpty());
         QCOMPARE(app.find<QPushButton>("ButtonReadFile")->text(), QStringLiteral("Command file"));
-        QVERIFY(!app.form().state.CmdFileMode);
+        QVERIFY(!app.form().commandFile().isLoaded());
     }
 };
 

@@ -44,7 +44,7 @@ void TestSentLog::listsSendsWhileOpenWithTheirMarks() {
     form.SendPortData("before", "", false);
     lsc->click();
     QVERIFY(w->isVisible() && !w->isModal());
-    QVERIFY(form.state.SentLogOpen);
+    QVERIFY(form.sentLog().isOpen());
     QVERIFY(boldUnderlined(lsc));
     QCOMPARE(w->windowTitle(), QStringLiteral("List of sent commands "));
     QVERIFY(!w->ChMode->isChecked());
@@ -57,7 +57,7 @@ void TestSentLog::listsSendsWhileOpenWithTheirMarks() {
     QCOMPARE(lines(w), QStringList({"AT", "[H] 01 A0", "[A] ATI"}));
 
     w->close();
-    QVERIFY(!form.state.SentLogOpen);
+    QVERIFY(!form.sentLog().isOpen());
     QVERIFY(!boldUnderlined(lsc));
     form.SendPortData("while closed", "", false);
     lsc->click();

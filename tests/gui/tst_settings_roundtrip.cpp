@@ -4,8 +4,13 @@
 #include "ui/LogView.h"
 
 #include "core/MainSettings.h"
+#include "macros/MacroPanel.h"
+#include "receive/Receiver.h"
+#include "transmit/SendModes.h"
+#include "ui/Appearance.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
+#include "ui/StatsPanel.h"
 #include "ui/UpDownArrows.h"
 
 #include <QApplication>
@@ -65,7 +70,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     ui.AutoConnect->click();
     for (int i = 0; i < 3; ++i)
         ui.TimeOutRx->upButton()->click();
-    const qint32 timeRx = app.form().state.TimeRx;
+    const qint32 timeRx = app.form().receiver().timeRx();
     QVERIFY(timeRx > 0);
     ui.FiltrLog->setText(QStringLiteral("ERR"));
     ui.RBCapt->click();
@@ -77,7 +82,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     ui.MainStrCmd->setText(QStringLiteral("AT+GMR"));
     ui.RbData->click(); // shows the list again, its own tail included
     ui.AddStrCmd->setText(QStringLiteral("$0D$0A"));
-    app.form().state.CurrentList = 7;
+    app.form().macroPanel().setCurrentList(7);
     ui.HSBt->click();
     app.form().mainSettings.setShowSendMode(true);
     for (int i = 0; i < 4; ++i)
@@ -90,7 +95,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
 
     restart(app);
     MainControls& r = app.form().ui;
-    const TerminalState& state = app.form().state;
+    TForm1& form = app.form();
     QCOMPARE(app.modal->messages.count(kAutoConnectWarning), 1);
     // Cut to the field's 10 characters it would name another device: the stored name stays.
     QCOMPARE(app.form().mainSettings.portName(), storedPort);
@@ -99,7 +104,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QCOMPARE(r.ComBits->currentIndex(), 2);
     QCOMPARE(r.ComStopBits->currentIndex(), 1);
     QVERIFY(r.AutoConnect->isChecked());
-    QCOMPARE(state.TimeRx, timeRx);
+    QCOMPARE(form.receiver().timeRx(), timeRx);
     QVERIFY(r.TimeOutAns->text().contains(QString::number(timeRx)));
     QCOMPARE(r.TimeOutAns->palette().color(QPalette::Window), Colours::kYellow);
     QCOMPARE(r.FiltrLog->text(), QStringLiteral("ERR"));
@@ -109,7 +114,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QVERIFY(r.VisTime->isChecked());
     QVERIFY(r.CntBytesBox->isChecked());
     QVERIFY(r.RBAA->isChecked());
-    QVERIFY(state.ModeAfterAnswer());
+    QVERIFY(form.sendModes().mode() == SendMode::AfterAnswer);
     QCOMPARE(r.PeriodTX->text(), QStringLiteral("1000"));
     QVERIFY(r.SendAsReconn->isChecked());
     QCOMPARE(r.MainStrCmd->text(), QStringLiteral("AT+GMR"));
@@ -117,9 +122,9 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QCOMPARE(app.form().mainSettings.tailLine(), QStringLiteral("$0D$0A"));
     QVERIFY(r.RbData->isChecked());
     QVERIFY(!r.RBName->isChecked());
-    QCOMPARE(state.CurrentList, 7);
+    QCOMPARE(form.macroPanel().GetCurrentList(), 7);
     QVERIFY(r.ListDec->isEnabled());
-    QVERIFY(state.StatsShown);
+    QVERIFY(form.statsPanel().isChosen());
     QCOMPARE(r.HSBt->text(), QStringLiteral("Show help"));
     QVERIFY(!r.PStats->isHidden());
     QVERIFY(app.form().mainSettings.ShowSendMode());
@@ -133,7 +138,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QCOMPARE(r.MainWindow->font().pointSize(), 14);
     QVERIFY(r.MainWindow->font().bold() && r.MainWindow->font().italic());
     QCOMPARE(r.SecondWindow->font().pointSize(), 14);
-    QCOMPARE(state.LogFontSize, 14);
+    QCOMPARE(form.appearance().logFontSize(), 14);
 
     // The cycle starts over at every start: the next click gives the first scheme.
     r.BTPalitra->click();
@@ -163,7 +168,7 @@ void TstSettingsRoundTrip::sendModeCodeOnStart() {
 
     restart(app);
     QVERIFY(app.find<QRadioButton>(checked.toLatin1().constData())->isChecked());
-    QCOMPARE(int(app.form().state.Mode), code == 4 ? 4 : 1);
+    QCOMPARE(int(app.form().sendModes().mode()), code == 4 ? 4 : 1);
 }
 
 void TstSettingsRoundTrip::damagedFileNeverStopsStartUp_data() {
@@ -193,22 +198,22 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     QFETCH(bool, reported);
     RunningApp app(
         [&](const QString& dir) { writeFile(QDir(dir).filePath(kCfgVexaFileName), file); });
-    const TerminalState& state = app.form().state;
+    TForm1& form = app.form();
     MainControls& ui = app.form().ui;
 
-    QVERIFY(state.StartupDone);
+    QVERIFY(form.startupDone());
     QVERIFY(!ui.TextTime->text().isEmpty()); // the last start-up steps ran
     const bool errorShown =
         std::any_of(app.modal->messages.begin(), app.modal->messages.end(),
                     [](const QString& m) { return m.contains(QLatin1String("CfgVexa")); });
     QCOMPARE(errorShown, reported);
-    QVERIFY(state.CurrentList >= 1 && state.CurrentList <= 100);
-    QVERIFY(state.TimeRx >= 0);
-    QVERIFY(state.LogFontSize >= 2 && state.LogFontSize <= 100);
-    QCOMPARE(ui.MainWindow->font().pointSize(), state.LogFontSize);
+    QVERIFY(form.macroPanel().GetCurrentList() >= 1 && form.macroPanel().GetCurrentList() <= 100);
+    QVERIFY(form.receiver().timeRx() >= 0);
+    QVERIFY(form.appearance().logFontSize() >= 2 && form.appearance().logFontSize() <= 100);
+    QCOMPARE(ui.MainWindow->font().pointSize(), form.appearance().logFontSize());
     QVERIFY(ui.ComPort->currentText().size() <= 10);
     QVERIFY(ui.RBManual->isChecked());
-    QVERIFY(state.ModeManual());
+    QVERIFY(form.sendModes().mode() == SendMode::Manual);
     if (reported) {
         // The controls keep their start values.
         QCOMPARE(ui.PeriodTX->text(), QStringLiteral("1000"));
@@ -218,7 +223,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     if (file.size() == MainSettings::kSize) {
         QCOMPARE(ui.BaudRate->currentIndex(), -1);
         QCOMPARE(ui.ComBits->currentIndex(), -1);
-        QCOMPARE(state.CurrentList, 1);
+        QCOMPARE(form.macroPanel().GetCurrentList(), 1);
         QVERIFY(!ui.ListDec->isEnabled());
         QCOMPARE(text(ui.MainStrCmd), QApplication::palette().color(QPalette::Text));
     }
@@ -226,7 +231,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     QVERIFY(app.form().close());
     const MainSettings saved(readFile(app.dir.filePath(kCfgVexaFileName)));
     QCOMPARE(readFile(app.dir.filePath(kCfgVexaFileName)).size(), MainSettings::kSize);
-    QCOMPARE(saved.fontSize(), state.LogFontSize);
+    QCOMPARE(saved.fontSize(), form.appearance().logFontSize());
 }
 
 void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {

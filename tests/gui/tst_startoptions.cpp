@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
         QCOMPARE(dev.baudRate(), 250000);
         QCOMPARE(ui.TimeOutAns->text(), QStringLiteral("TimeRX: 25"));
-        QVERIFY(ui.RBHEX->isChecked() && app.form().state.HexMode);
+        QVERIFY(ui.RBHEX->isChecked() && app.form().session().options().hexMode);
         QCOMPARE(ui.StartLog->text(), QStringLiteral("Stop"));
         const QStringList logs = QDir(app.dir.path()).entryList({QStringLiteral("BENCH_*.txt")});
         QCOMPARE(logs.size(), 1);

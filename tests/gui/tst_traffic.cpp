@@ -273,7 +273,7 @@ void TestTraffic::filterOutAndCapt() {
     ui.RBCapt->click();
     answer("a", 5);
     answer("b ERR", 6);
-    QVERIFY(c.app.form().state.LogPaused == 1);
+    QVERIFY(c.app.form().logViews().isPaused());
     answer("c ERR", 7);
     QCOMPARE(ui.SecondWindow->toPlainText(),
              QStringLiteral("a\nb ERR\n\n>>>>>>>>>> STOP <<<<<<<<<<"));
@@ -360,12 +360,12 @@ void TestTraffic::statisticsResetAndBounds() {
 
     // Bounds of the live windows: the housekeeping tick and the send.
     QVERIFY(!c.mainLines().isEmpty());
-    c.app.form().state.RxChars = 1500000;
+    c.app.form().logViews().countReceived(1500000);
     c.dev.write("over the bound");
-    QVERIFY(waitUntil([&] { return c.app.form().state.RxChars == 0; }, 1000));
+    QVERIFY(waitUntil([&] { return c.app.form().logViews().receivedChars() == 0; }, 1000));
     QCOMPARE(c.mainLines(), QStringList{QString()});
     ui.ButtonSend->click();
-    c.app.form().state.RxChars = 1000001;
+    c.app.form().logViews().countReceived(1000001);
     ui.ButtonSend->click();
     QCOMPARE(c.mainLines().size(), 2); // cleared before the send, then its own line
 }

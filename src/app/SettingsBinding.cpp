@@ -1,11 +1,13 @@
-#include "ui/SettingsBinding.h"
+#include "app/SettingsBinding.h"
 
 #include "core/MainSettings.h"
-#include "core/TerminalState.h"
+#include "link/ConnectionControl.h"
+#include "macros/MacroPanel.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "ui/Appearance.h"
 #include "ui/MainControls.h"
+#include "ui/StatsPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,16 +23,29 @@ namespace {
 constexpr std::uint8_t kNoSelection = 255;
 constexpr std::int32_t kDefaultPeriodMs = 1000;
 
-void checkByClick(QAbstractButton* button) {
-    if (!button->isChecked())
-        button->click();
+// What a click on an unchecked control runs: the check, then the control's click handler.
+template <typename ClickHandler>
+void check(QAbstractButton* button, ClickHandler onClick) {
+    if (button->isChecked())
+        return;
+    button->setChecked(true);
+    onClick();
+}
+
+void check(QAbstractButton* button) {
+    check(button, [] {});
+}
+
+template <typename ClickHandler>
+void setCheck(QCheckBox* box, bool on, ClickHandler onClick) {
+    if (on)
+        check(box, onClick);
+    else
+        box->setChecked(false);
 }
 
 void setCheck(QCheckBox* box, bool on) {
-    if (on)
-        checkByClick(box);
-    else
-        box->setChecked(false);
+    setCheck(box, on, [] {});
 }
 
 // A position past the end of the list leaves it without a selection.
@@ -60,18 +75,18 @@ void applyPortBar(const MainSettings& s, const SettingsTargets& t) {
         ui.BaudRate->setEditText(s.baudRateText());
     selectPosition(ui.ComBits, s.dataBitsIndex());
     selectPosition(ui.ComStopBits, s.stopBitsIndex());
-    setCheck(ui.AutoConnect, s.autoConnect());
+    setCheck(ui.AutoConnect, s.autoConnect(), [&t] { t.connection.AutoConnectClick(); });
     t.receiver.setTimeRx(s.TimeRx());
     ui.FiltrLog->setText(s.filterText());
 }
 
 void applyLook(const MainSettings& s, const SettingsTargets& t) {
     Appearance& look = t.appearance;
-    if (Appearance::validSize(s.LogFontSize()))
-        t.state.LogFontSize = s.LogFontSize();
     look.setSchemeBackground(s.inputBackground());
     look.setSchemeText(s.inputFontColor());
-    look.applyLogFontSize(t.state.LogFontSize);
+    // A size out of range (a damaged file) keeps the size the windows have.
+    look.applyLogFontSize(Appearance::validSize(s.LogFontSize()) ? s.LogFontSize()
+                                                                 : look.logFontSize());
     look.LogFont = {s.fontSize(), s.fontColor(), s.fontStyle()};
     look.SetFontStyle(look.LogFont);
 }
@@ -81,16 +96,12 @@ void applyModes(const MainSettings& s, const SettingsTargets& t) {
     setCheck(ui.VisTime, s.visTime());
     setCheck(ui.CntBytesBox, s.countBytes());
     const SendMode mode = s.sendMode();
-    checkByClick(modeButtons(ui)[size_t(mode) - 1]);
-    t.state.Mode = mode;
+    check(modeButtons(ui)[size_t(mode) - 1]); // the send modes select it as it is checked
+    t.stats.setChosen(s.StatsShown());
 
-    t.state.StatsShown = s.StatsShown();
-    ui.HSBt->setText(t.state.StatsShown ? QStringLiteral("Show help")
-                                        : QStringLiteral("Show stat"));
-    ui.PStats->setVisible(t.state.StatsShown);
-
-    checkByClick(s.viewByName() ? ui.RBName : ui.RbData);
-    checkByClick(s.filterCapt() ? ui.RBCapt : ui.RBOut);
+    check(s.viewByName() ? ui.RBName : ui.RbData);
+    // The filter mode's click handler does nothing while the window starts up.
+    check(s.filterCapt() ? ui.RBCapt : ui.RBOut);
     ui.PeriodTX->setText(QString::number(s.period()));
     setCheck(ui.SendAsReconn, s.sendOnConnect());
 }
@@ -102,30 +113,30 @@ void applySettings(const MainSettings& s, const SettingsTargets& t) {
     applyLook(s, t);
     applyModes(s, t);
     t.ui.MainStrCmd->setText(s.consoleLine());
-    t.state.CurrentList = s.CurrentList();
+    t.macros.setCurrentList(s.CurrentList());
     // The macro panel shows the current list afterwards and puts the list's own tail here.
     t.ui.AddStrCmd->setText(s.tailLine());
     if (!t.ui.FiltrLog->text().isEmpty())
         t.views.FiltrLogExit();
 }
 
-void gatherSettings(MainSettings& s, const MainControls& ui, const TerminalState& state,
-                    const Appearance& appearance) {
+void gatherSettings(MainSettings& s, const SettingsTargets& t) {
+    const MainControls& ui = t.ui;
     s.setPortName(ui.ComPort->currentText());
     s.setBaudRateIndex(positionOf(ui.BaudRate));
     s.setBaudRateText(ui.BaudRate->currentText());
     s.setDataBitsIndex(positionOf(ui.ComBits));
     s.setStopBitsIndex(positionOf(ui.ComStopBits));
     s.setAutoConnect(ui.AutoConnect->isChecked());
-    s.setTimeRx(state.TimeRx);
+    s.setTimeRx(t.receiver.timeRx());
     s.setFilterText(ui.FiltrLog->text());
-    s.setLogFontSize(state.LogFontSize);
-    s.setInputBackground(appearance.inputBackground());
-    s.setInputFontColor(appearance.inputText());
+    s.setLogFontSize(t.appearance.logFontSize());
+    s.setInputBackground(t.appearance.inputBackground());
+    s.setInputFontColor(t.appearance.inputText());
     s.setVisTime(ui.VisTime->isChecked());
     s.setFilterCapt(ui.RBCapt->isChecked());
 
-    const FontRecord font = appearance.mainWindowFont();
+    const FontRecord font = t.appearance.mainWindowFont();
     s.setFontSize(font.size);
     s.setFontColor(font.colour);
     s.setFontStyle(font.style);
@@ -146,7 +157,7 @@ void gatherSettings(MainSettings& s, const MainControls& ui, const TerminalState
     s.setConsoleLine(ui.MainStrCmd->text());
     s.setTailLine(ui.AddStrCmd->text());
     s.setViewByName(ui.RBName->isChecked());
-    s.setCurrentList(state.CurrentList);
+    s.setCurrentList(t.macros.GetCurrentList());
     s.setCountBytes(ui.CntBytesBox->isChecked());
-    s.setStatsShown(state.StatsShown);
+    s.setStatsShown(t.stats.isChosen());
 }
