@@ -1,41 +1,42 @@
 #include "app/AppWindows.h"
 
 #include "app/CmdListHostAdapter.h"
+#include "app/MainWindow.h"
 #include "app/ModalHost.h"
 #include "app/StartupMessages.h"
-#include "app/TForm1.h"
-#include "cmdlist/TForm7.h"
-#include "cmdlist/TForm8.h"
-#include "link/TOpenPortError.h"
-#include "macros/TFormEditHelpCmd.h"
-#include "receive/TFormLogName.h"
-#include "receive/TOpenLogFile.h"
-#include "transmit/TDataSendLog.h"
-#include "ui/TInfo.h"
-#include "ui/TSettings.h"
+#include "cmdlist/CommandEditWindow.h"
+#include "cmdlist/CommandListWindow.h"
+#include "macros/MacroEditorWindow.h"
+#include "portbar/OpenPortWindow.h"
+#include "receive/LogNameWindow.h"
+#include "receive/OpenLogFileWindow.h"
+#include "transmit/SentCommandsWindow.h"
+#include "ui/AboutWindow.h"
+#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 
 AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
     : m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)),
       m_startup(std::make_unique<StartupMessages>(*m_modal)) {
-    m_form1 = std::make_unique<TForm1>(workDir, *m_startup);
+    m_form1 = std::make_unique<MainWindow>(workDir, *m_startup);
     if (auto* real = dynamic_cast<WidgetModalHost*>(m_modal.get()))
         real->setParentWindow(m_form1.get());
     m_form1->FormCreate();
     QWidget* main = m_form1.get();
-    m_editHelpCmd = std::make_unique<TFormEditHelpCmd>(main);
-    m_info = std::make_unique<TInfo>(main);
-    m_openPortError = std::make_unique<TOpenPortError>(main);
+    m_editHelpCmd = std::make_unique<MacroEditorWindow>(main);
+    m_info = std::make_unique<AboutWindow>(main);
+    m_openPortError = std::make_unique<OpenPortWindow>(main);
     m_cmdListHost = std::make_unique<CmdListHostAdapter>(*m_form1);
-    m_form7 = std::make_unique<TForm7>(main, *m_cmdListHost, m_form1->workFile("AddCmd"));
-    m_form8 = std::make_unique<TForm8>(main);
+    m_form7 =
+        std::make_unique<CommandListWindow>(main, *m_cmdListHost, m_form1->workFile("AddCmd"));
+    m_form8 = std::make_unique<CommandEditWindow>(main);
     m_form7->attachEditWindow(m_form8.get());
-    m_dataSendLog = std::make_unique<TDataSendLog>(main);
-    m_settings =
-        std::make_unique<TSettings>(main, m_form1->mainSettings, *m_startup, m_form1->ui.SettBt);
-    m_formLogName = std::make_unique<TFormLogName>(main);
-    m_openLogFile = std::make_unique<TOpenLogFile>(main);
+    m_dataSendLog = std::make_unique<SentCommandsWindow>(main);
+    m_settings = std::make_unique<SettingsWindow>(main, m_form1->mainSettings, *m_startup,
+                                                  m_form1->ui.SettBt);
+    m_formLogName = std::make_unique<LogNameWindow>(main);
+    m_openLogFile = std::make_unique<OpenLogFileWindow>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());
     m_form1->attachMacroEditor(m_editHelpCmd.get());
     m_form1->attachCmdList(m_form7.get());

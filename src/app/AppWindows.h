@@ -7,16 +7,16 @@
 class CmdListHostAdapter;
 class IModalHost;
 class StartupMessages;
-class TForm1;
-class TFormEditHelpCmd;
-class TInfo;
-class TOpenPortError;
-class TForm7;
-class TForm8;
-class TDataSendLog;
-class TSettings;
-class TFormLogName;
-class TOpenLogFile;
+class MainWindow;
+class MacroEditorWindow;
+class AboutWindow;
+class OpenPortWindow;
+class CommandListWindow;
+class CommandEditWindow;
+class SentCommandsWindow;
+class SettingsWindow;
+class LogNameWindow;
+class OpenLogFileWindow;
 
 // The program's ten windows, created in their fixed order; the main window first,
 // the others hidden until asked for. Destroyed in reverse order.
@@ -35,14 +35,14 @@ public:
     // are dropped and the main window closes as the user closes it, saving the stores.
     void quit();
 
-    TForm1* form1() const { return m_form1.get(); }
-    TFormEditHelpCmd* formEditHelpCmd() const { return m_editHelpCmd.get(); }
-    TOpenPortError* openPortError() const { return m_openPortError.get(); }
-    TForm7* form7() const { return m_form7.get(); }
-    TForm8* form8() const { return m_form8.get(); }
-    TDataSendLog* dataSendLog() const { return m_dataSendLog.get(); }
-    TSettings* settings() const { return m_settings.get(); }
-    TFormLogName* formLogName() const { return m_formLogName.get(); }
+    MainWindow* form1() const { return m_form1.get(); }
+    MacroEditorWindow* formEditHelpCmd() const { return m_editHelpCmd.get(); }
+    OpenPortWindow* openPortError() const { return m_openPortError.get(); }
+    CommandListWindow* form7() const { return m_form7.get(); }
+    CommandEditWindow* form8() const { return m_form8.get(); }
+    SentCommandsWindow* dataSendLog() const { return m_dataSendLog.get(); }
+    SettingsWindow* settings() const { return m_settings.get(); }
+    LogNameWindow* formLogName() const { return m_formLogName.get(); }
 
     // What the windows ask their questions through.
     IModalHost& modal() const;
@@ -50,15 +50,15 @@ public:
 private:
     std::unique_ptr<IModalHost> m_modal;
     std::unique_ptr<StartupMessages> m_startup;
-    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<MainWindow> m_form1;
     std::unique_ptr<CmdListHostAdapter> m_cmdListHost;
-    std::unique_ptr<TFormEditHelpCmd> m_editHelpCmd;
-    std::unique_ptr<TInfo> m_info;
-    std::unique_ptr<TOpenPortError> m_openPortError;
-    std::unique_ptr<TForm7> m_form7;
-    std::unique_ptr<TForm8> m_form8;
-    std::unique_ptr<TDataSendLog> m_dataSendLog;
-    std::unique_ptr<TSettings> m_settings;
-    std::unique_ptr<TFormLogName> m_formLogName;
-    std::unique_ptr<TOpenLogFile> m_openLogFile;
+    std::unique_ptr<MacroEditorWindow> m_editHelpCmd;
+    std::unique_ptr<AboutWindow> m_info;
+    std::unique_ptr<OpenPortWindow> m_openPortError;
+    std::unique_ptr<CommandListWindow> m_form7;
+    std::unique_ptr<CommandEditWindow> m_form8;
+    std::unique_ptr<SentCommandsWindow> m_dataSendLog;
+    std::unique_ptr<SettingsWindow> m_settings;
+    std::unique_ptr<LogNameWindow> m_formLogName;
+    std::unique_ptr<OpenLogFileWindow> m_openLogFile;
 };

@@ -3,10 +3,10 @@
 #include "app/AppWindows.h"
 #include "app/BenchProbe.h"
 #include "app/DesktopIdentity.h"
+#include "app/MainWindow.h"
 #include "app/ModalHost.h"
 #include "app/QuitOnSignal.h"
 #include "app/StartOptions.h"
-#include "app/TForm1.h"
 #include "core/AppInfo.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "ui/OpenMark.h"
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 #include <QPushButton>
 

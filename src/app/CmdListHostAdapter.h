@@ -2,12 +2,12 @@
 
 #include "cmdlist/CmdListHost.h"
 
-class TForm1;
+class MainWindow;
 
 // The main window as the command list window sees it.
 class CmdListHostAdapter final : public ICmdListHost {
 public:
-    explicit CmdListHostAdapter(TForm1& main) : m_main(main) {}
+    explicit CmdListHostAdapter(MainWindow& main) : m_main(main) {}
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) override;
     bool GetPortIsOpen() const override;
@@ -18,5 +18,5 @@ public:
     void restoreMainWindow() override;
 
 private:
-    TForm1& m_main;
+    MainWindow& m_main;
 };

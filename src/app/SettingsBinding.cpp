@@ -1,8 +1,8 @@
 #include "app/SettingsBinding.h"
 
 #include "core/MainSettings.h"
-#include "link/ConnectionControl.h"
 #include "macros/MacroPanel.h"
+#include "portbar/ConnectionControl.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "ui/Appearance.h"
@@ -24,8 +24,7 @@ constexpr std::uint8_t kNoSelection = 255;
 constexpr std::int32_t kDefaultPeriodMs = 1000;
 
 // What a click on an unchecked control runs: the check, then the control's click handler.
-template <typename ClickHandler>
-void check(QAbstractButton* button, ClickHandler onClick) {
+template <typename ClickHandler> void check(QAbstractButton* button, ClickHandler onClick) {
     if (button->isChecked())
         return;
     button->setChecked(true);
@@ -36,8 +35,7 @@ void check(QAbstractButton* button) {
     check(button, [] {});
 }
 
-template <typename ClickHandler>
-void setCheck(QCheckBox* box, bool on, ClickHandler onClick) {
+template <typename ClickHandler> void setCheck(QCheckBox* box, bool on, ClickHandler onClick) {
     if (on)
         check(box, onClick);
     else

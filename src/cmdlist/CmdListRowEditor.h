@@ -5,7 +5,7 @@
 class CmdListStore;
 class CmdListView;
 class ICmdListHost;
-class TForm8;
+class CommandEditWindow;
 class QLineEdit;
 struct CmdListControls;
 
@@ -28,7 +28,7 @@ public:
     void EditCmdDblClick(int row);
 
     // The command edit window, created after this one.
-    TForm8* editWindow = nullptr;
+    CommandEditWindow* editWindow = nullptr;
 signals:
     // A command is about to be edited: a running automatic send pauses.
     void editStarting();

@@ -2,8 +2,8 @@
 
 #include "core/LogFileName.h"
 #include "core/MainSettings.h"
-#include "receive/TFormLogName.h"
-#include "receive/TOpenLogFile.h"
+#include "receive/LogNameWindow.h"
+#include "receive/OpenLogFileWindow.h"
 #include "session/Session.h"
 #include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
@@ -33,7 +33,7 @@ LogFileControl::LogFileControl(MainControls& controls, Session& session, MainSet
     connect(ui.OpenLogBT, &QPushButton::clicked, this, &LogFileControl::OpenLogBTClick);
 }
 
-void LogFileControl::attachWindows(TFormLogName* logName, TOpenLogFile* openLogFile) {
+void LogFileControl::attachWindows(LogNameWindow* logName, OpenLogFileWindow* openLogFile) {
     m_logName = logName;
     m_openLogFile = openLogFile;
 }

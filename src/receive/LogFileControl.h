@@ -10,8 +10,8 @@ struct MainControls;
 class IModalHost;
 class MainSettings;
 class Session;
-class TFormLogName;
-class TOpenLogFile;
+class LogNameWindow;
+class OpenLogFileWindow;
 
 // Writing the log to text files: "Start"/"Stop" with the prefix question, the
 // status line, the question whether to open the finished file, and "OpenLog".
@@ -36,7 +36,7 @@ public:
                    const QString& fallbackDir, QObject* parent = nullptr);
 
     // The two question windows are created after the main window.
-    void attachWindows(TFormLogName* logName, TOpenLogFile* openLogFile);
+    void attachWindows(LogNameWindow* logName, OpenLogFileWindow* openLogFile);
 
     void StartLogClick();
     // Starts a log file with this prefix without asking, as "Start" would name it
@@ -70,6 +70,6 @@ private:
     MainSettings& m_settings;
     IModalHost& m_modal;
     QString m_fallbackDir;
-    TFormLogName* m_logName = nullptr;
-    TOpenLogFile* m_openLogFile = nullptr;
+    LogNameWindow* m_logName = nullptr;
+    OpenLogFileWindow* m_openLogFile = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "core/MainSettings.h"
 #include "receive/LogViews.h"
-#include "transmit/TDataSendLog.h"
+#include "transmit/SentCommandsWindow.h"
 #include "ui/LogView.h"
 #include "ui/MainControls.h"
 #include "ui/OpenMark.h"
@@ -21,9 +21,9 @@ SentLogControl::SentLogControl(MainControls& controls, MainSettings& settings, Q
     ui.MainWindow->installEventFilter(this);
 }
 
-void SentLogControl::attachWindow(TDataSendLog* window) {
+void SentLogControl::attachWindow(SentCommandsWindow* window) {
     m_window = window;
-    connect(m_window, &TDataSendLog::FormClose, this, &SentLogControl::FormClose);
+    connect(m_window, &SentCommandsWindow::FormClose, this, &SentLogControl::FormClose);
     connect(m_window->ChMode, &QCheckBox::clicked, this, &SentLogControl::ChModeClick);
 }
 
@@ -36,7 +36,7 @@ void SentLogControl::CSLbtClick() {
     m_window->show();
     takeMainLogLook();
     m_window->ChMode->setChecked(m_settings.ShowSendMode());
-    m_window->pbFlow->setRange(0, TDataSendLog::kMaxLines);
+    m_window->pbFlow->setRange(0, SentCommandsWindow::kMaxLines);
     setOpenMark(ui.CSLbt, true);
 }
 

@@ -5,7 +5,7 @@
 
 struct MainControls;
 class MainSettings;
-class TDataSendLog;
+class SentCommandsWindow;
 
 // The main window's side of the list of sent commands: "LSC" opens it, every send
 // is copied into it while it is open, optionally marked with its data mode, and
@@ -16,7 +16,7 @@ public:
     SentLogControl(MainControls& ui, MainSettings& settings, QObject* parent = nullptr);
 
     // The window is created after the main window.
-    void attachWindow(TDataSendLog* window);
+    void attachWindow(SentCommandsWindow* window);
 
     void CSLbtClick();
     void WriteLogSendData(const QByteArray& line, bool hexMode);
@@ -32,6 +32,6 @@ private:
 
     MainControls& ui;
     MainSettings& m_settings;
-    TDataSendLog* m_window = nullptr;
+    SentCommandsWindow* m_window = nullptr;
     bool m_open = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cmdlist/CmdListView.h"
-#include "cmdlist/TForm7.h"
+#include "cmdlist/CommandListWindow.h"
 #include "core/CmdListEngine.h"
 #include "GuiTestKit.h"
 #include "ui/Colours.h"
@@ -15,7 +15,7 @@
 // The command list window of a running program, opened with "L" as a user opens it.
 struct CmdListWindow {
     RunningApp& app;
-    TForm7& form;
+    CommandListWindow& form;
 
     explicit CmdListWindow(RunningApp& running) : app(running), form(*running.windows->form7()) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppWindows.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "PtyDevice.h"
 #include "ScriptedModalHost.h"
 
@@ -31,7 +31,7 @@ struct RunningApp {
         // The program shows them with its main window, which tests build but do not show.
         windows->showStartupMessages();
     }
-    TForm1& form() { return *windows->form1(); }
+    MainWindow& form() { return *windows->form1(); }
     template <class W> W* find(const char* name) {
         return form().findChild<W*>(QString::fromLatin1(name));
     }

@@ -1,6 +1,6 @@
 // Editing the command lists: the bold-until-stored pattern, tails and pauses for all rows,
 // the list number and range clamps, list names and the command edit window.
-#include "cmdlist/TForm8.h"
+#include "cmdlist/CommandEditWindow.h"
 #include "CmdListKit.h"
 
 #include <QListWidget>
@@ -247,7 +247,7 @@ void CmdListEditTest::editWindowRefusesATooLongLine() {
     w->enable(1)->click();
     bool red = false;
     app->modal->onDialog = [&](QDialog* dialog) {
-        auto* edit = qobject_cast<TForm8*>(dialog);
+        auto* edit = qobject_cast<CommandEditWindow*>(dialog);
         edit->show();
         if (edit->Cmd->text() != "Cmd_1_1" || edit->Help->text() != kHelp)
             return int(QDialog::Rejected);
@@ -270,7 +270,7 @@ void CmdListEditTest::editWindowRefusesATooLongLine() {
 }
 
 void CmdListEditTest::editWindowGrowsWithItsSize() {
-    TForm8& edit = *app->windows->form8();
+    CommandEditWindow& edit = *app->windows->form8();
     QCOMPARE(edit.windowTitle(), QString("Command Edit"));
     edit.show();
     QCOMPARE(edit.size(), QSize(748, 131));

@@ -3,8 +3,8 @@
 #include "GuiTestKit.h"
 #include "PtyDevice.h"
 
-#include "link/ConnectionControl.h"
-#include "link/TOpenPortError.h"
+#include "portbar/ConnectionControl.h"
+#include "portbar/OpenPortWindow.h"
 #include "serial/SerialLink.h"
 #include "ui/Colours.h"
 #include "ui/LogView.h"
@@ -65,7 +65,7 @@ private slots:
 
 void TestConnection::firstStartInEmptyDirectory() {
     RunningApp app;
-    TForm1& f = app.form();
+    MainWindow& f = app.form();
     QCOMPARE(f.windowTitle(), QStringLiteral("Parvelo v2.25"));
     QVERIFY(f.startupDone());
     // Both stores are new: each says so once, the macros first (they load with the main window).
@@ -246,7 +246,7 @@ void TestConnection::secondOpenerIsRefused() {
 // the focus. The combo box hands keys to its line edit directly, past that edit's filters.
 void TestConnection::baudRateKeyFilter() {
     RunningApp app;
-    TForm1& form = app.form();
+    MainWindow& form = app.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QComboBox* baud = form.ui.BaudRate;
@@ -358,7 +358,7 @@ void TestConnection::openPortButtonConnects() {
     ui.MainStrCmd->setText(QStringLiteral("AT"));
     bool wasVisibleHandled = false;
     app.modal->onDialog = [&](QDialog* d) {
-        auto* w = qobject_cast<TOpenPortError*>(d);
+        auto* w = qobject_cast<OpenPortWindow*>(d);
         if (!w)
             return int(QDialog::Rejected);
         wasVisibleHandled = true;
@@ -377,7 +377,7 @@ void TestConnection::openPortButtonConnects() {
 // Not over the main window: in the middle of the screen that window is on.
 void TestConnection::openPortWindowIsCentredOnTheScreen() {
     RunningApp app;
-    TForm1& form = app.form();
+    MainWindow& form = app.form();
     form.show();
     form.move(0, 0);
     QVERIFY(QTest::qWaitForWindowExposed(&form));

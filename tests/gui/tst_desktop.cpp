@@ -5,10 +5,10 @@
 
 #include "app/DesktopIdentity.h"
 #include "core/AppInfo.h"
+#include "ui/AboutWindow.h"
 #include "ui/LogView.h"
 #include "ui/MainControls.h"
-#include "ui/TInfo.h"
-#include "ui/TSettings.h"
+#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ struct AboutSeen {
 AboutSeen openAbout(RunningApp& app) {
     AboutSeen seen;
     app.modal->onDialog = [&](QDialog* d) {
-        auto* info = qobject_cast<TInfo*>(d);
+        auto* info = qobject_cast<AboutWindow*>(d);
         if (!info)
             return int(QDialog::Rejected);
         info->openFolder = [&](const QString& dir) { seen.opened << dir; };
@@ -123,7 +123,7 @@ void TstDesktop::aboutShowsAndOpensTheDirectories() {
     // A log directory chosen in the settings window shows at the next opening.
     QTemporaryDir logs;
     app.modal->onDialog = [&](QDialog* d) {
-        if (auto* s = qobject_cast<TSettings*>(d)) {
+        if (auto* s = qobject_cast<SettingsWindow*>(d)) {
             s->EdtDirLog->setText(logs.path() + QLatin1Char('/'));
             s->sendAnsBT1->click();
         }

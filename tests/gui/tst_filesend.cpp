@@ -3,8 +3,8 @@
 #include "serial/SerialLink.h"
 #include "session/Session.h"
 #include "transmit/FileSendControl.h"
+#include "transmit/SentCommandsWindow.h"
 #include "transmit/SentLogControl.h"
-#include "transmit/TDataSendLog.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -95,7 +95,7 @@ private slots:
 void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));
-    TForm1& form = t.app.form();
+    MainWindow& form = t.app.form();
     form.sentLog().CSLbtClick();
     t.app.windows->dataSendLog()->ChMode->click(); // "Show send mode"
     QVERIFY(t.app.find<QRadioButton>("RBASCII")->isChecked());

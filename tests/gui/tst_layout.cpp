@@ -260,7 +260,7 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
 // system has: none runs into its neighbour or under its edge.
 void TstLayout::captionsFitTheirControlsAtTheDesignSize() {
     RunningApp app;
-    TForm1& form = app.form();
+    MainWindow& form = app.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QStringList overflowing;

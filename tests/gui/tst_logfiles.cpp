@@ -1,10 +1,10 @@
 #include "core/MainSettings.h"
 #include "OpenPortKit.h"
 #include "receive/LogFileControl.h"
+#include "receive/LogNameWindow.h"
 #include "receive/LogViews.h"
+#include "receive/OpenLogFileWindow.h"
 #include "receive/Receiver.h"
-#include "receive/TFormLogName.h"
-#include "receive/TOpenLogFile.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -28,13 +28,13 @@ struct LogUser {
 
     void answerOn(RunningApp& app) {
         app.modal->onDialog = [this](QDialog* d) -> int {
-            if (auto* name = qobject_cast<TFormLogName*>(d)) {
+            if (auto* name = qobject_cast<LogNameWindow*>(d)) {
                 name->show();
                 name->LogFileName->setText(prefix);
                 (cancelPrefix ? name->Button1 : name->sendAnsBT1)->click();
                 return name->result();
             }
-            auto* open = qobject_cast<TOpenLogFile*>(d);
+            auto* open = qobject_cast<OpenLogFileWindow*>(d);
             open->show();
             openQuestionFocusOnNo =
                 open->focusWidget() == open->sendAnsBT1 && open->sendAnsBT1->isDefault();

@@ -1,5 +1,6 @@
 // The history popup under the console line and the tail line with its template list.
 #include "core/CmdHistory.h"
+#include "session/Session.h"
 #include "MacroTestKit.h"
 
 #include <QApplication>

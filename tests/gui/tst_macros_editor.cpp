@@ -1,5 +1,5 @@
 // The macro editor opened from the panel's editor mode.
-#include "macros/TFormEditHelpCmd.h"
+#include "macros/MacroEditorWindow.h"
 #include "MacroTestKit.h"
 #include "ui/Colours.h"
 
@@ -13,12 +13,12 @@ class TstMacrosEditor : public QObject {
     // Opens the editor on macro k as a user would: editor mode, pointer over the line, double
     // click.
     static void openEditor(RunningApp& app, int k,
-                           const std::function<void(TFormEditHelpCmd*)>& inside) {
+                           const std::function<void(MacroEditorWindow*)>& inside) {
         app.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
         app.find<QPushButton>("EditAllCmd")->click();
         app.modal->onDialog = [&](QDialog* dialog) {
-            auto* editor = qobject_cast<TFormEditHelpCmd*>(dialog);
+            auto* editor = qobject_cast<MacroEditorWindow*>(dialog);
             editor->show();
             inside(editor);
             editor->hide();
@@ -40,7 +40,7 @@ private slots:
         store.list(1).setCmdHelpLines(5, {QStringLiteral("Title"), QString(), longHelp});
         bool colouredWhileOpen = false;
 
-        openEditor(app, 5, [&](TFormEditHelpCmd* editor) {
+        openEditor(app, 5, [&](MacroEditorWindow* editor) {
             QCOMPARE(editor->windowTitle(), QStringLiteral("Macros Editer"));
             QCOMPARE(editor->CmdName->text(), QStringLiteral("Old"));
             QCOMPARE(editor->CmdData->text(), QStringLiteral("AT"));
@@ -72,7 +72,7 @@ private slots:
         RunningApp app;
         app.form().macroStore.SetCmdData(1, 2, QStringLiteral("AT"));
         bool closedByEnter = false;
-        openEditor(app, 2, [&](TFormEditHelpCmd* e) {
+        openEditor(app, 2, [&](MacroEditorWindow* e) {
             const auto focusAfter = [e](QLineEdit* field, int key) {
                 field->setFocus();
                 QTest::keyClick(field, Qt::Key(key));
@@ -100,7 +100,7 @@ private slots:
 
     void widerWindowWidensTheFields() {
         RunningApp app;
-        TFormEditHelpCmd* editor = app.windows->formEditHelpCmd();
+        MacroEditorWindow* editor = app.windows->formEditHelpCmd();
         editor->show();
         const int design = editor->CmdName->width();
         editor->resize(editor->width() + 100, editor->height());

@@ -1,5 +1,6 @@
 // The macro panel: views, list navigation, the editor mode and the data mode per list.
 #include "core/CodePage.h"
+#include "session/Session.h"
 #include "macros/MacroPanel.h"
 #include "MacroTestKit.h"
 #include "ui/Colours.h"

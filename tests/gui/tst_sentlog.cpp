@@ -1,6 +1,6 @@
 #include "OpenPortKit.h"
+#include "transmit/SentCommandsWindow.h"
 #include "transmit/SentLogControl.h"
-#include "transmit/TDataSendLog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +17,7 @@ bool boldUnderlined(const QWidget* w) {
     return w->font().bold() && w->font().underline();
 }
 
-QStringList lines(const TDataSendLog* w) {
+QStringList lines(const SentCommandsWindow* w) {
     const QString text = w->WindowLog->toPlainText();
     return text.isEmpty() ? QStringList() : text.split('\n');
 }
@@ -37,8 +37,8 @@ void TestSentLog::listsSendsWhileOpenWithTheirMarks() {
     RunningApp app;
     PtyDevice dev(ptyLinkName("SL"));
     QVERIFY(connectTo(app, dev));
-    TForm1& form = app.form();
-    TDataSendLog* w = app.windows->dataSendLog();
+    MainWindow& form = app.form();
+    SentCommandsWindow* w = app.windows->dataSendLog();
     auto* lsc = app.find<QPushButton>("CSLbt");
 
     form.SendPortData("before", "", false);
@@ -71,7 +71,7 @@ void TestSentLog::listsSendsWhileOpenWithTheirMarks() {
 
 void TestSentLog::emptiesItselfPastFiveHundredLines() {
     RunningApp app;
-    TDataSendLog* w = app.windows->dataSendLog();
+    SentCommandsWindow* w = app.windows->dataSendLog();
     app.find<QPushButton>("CSLbt")->click();
     QCOMPARE(w->pbFlow->maximum(), 500);
     for (int i = 1; i <= 500; ++i)
@@ -97,7 +97,7 @@ void TestSentLog::typedCommandsWithTheDefaultTailAreOneLineEach() {
     RunningApp app;
     PtyDevice dev(ptyLinkName("ST"));
     QVERIFY(connectTo(app, dev));
-    TDataSendLog* w = app.windows->dataSendLog();
+    SentCommandsWindow* w = app.windows->dataSendLog();
     app.find<QPushButton>("CSLbt")->click();
     app.form().show();
     QVERIFY(QTest::qWaitForWindowActive(&app.form()));
@@ -115,7 +115,7 @@ void TestSentLog::typedCommandsWithTheDefaultTailAreOneLineEach() {
 
 void TestSentLog::followsTheMainLogLookAndKeepsItsLayout() {
     RunningApp app;
-    TDataSendLog* w = app.windows->dataSendLog();
+    SentCommandsWindow* w = app.windows->dataSendLog();
     auto* mainLog = app.find<LogView>("MainWindow");
     const auto restyle = [&](const QColor& base, const QColor& text, int points) {
         QPalette p = mainLog->palette();

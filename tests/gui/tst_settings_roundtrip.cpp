@@ -95,7 +95,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
 
     restart(app);
     MainControls& r = app.form().ui;
-    TForm1& form = app.form();
+    MainWindow& form = app.form();
     QCOMPARE(app.modal->messages.count(kAutoConnectWarning), 1);
     // Cut to the field's 10 characters it would name another device: the stored name stays.
     QCOMPARE(app.form().mainSettings.portName(), storedPort);
@@ -198,7 +198,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     QFETCH(bool, reported);
     RunningApp app(
         [&](const QString& dir) { writeFile(QDir(dir).filePath(kCfgVexaFileName), file); });
-    TForm1& form = app.form();
+    MainWindow& form = app.form();
     MainControls& ui = app.form().ui;
 
     QVERIFY(form.startupDone());

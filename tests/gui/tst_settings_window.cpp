@@ -5,7 +5,7 @@
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
-#include "ui/TSettings.h"
+#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,9 +24,9 @@ bool isStandard(const QLineEdit* e) {
 }
 
 // Opens the window with "Sett" and acts inside its modal run.
-void openSettings(RunningApp& app, const std::function<void(TSettings&)>& inside) {
+void openSettings(RunningApp& app, const std::function<void(SettingsWindow&)>& inside) {
     app.modal->onDialog = [&](QDialog* d) {
-        auto* s = qobject_cast<TSettings*>(d);
+        auto* s = qobject_cast<SettingsWindow*>(d);
         if (s && inside)
             inside(*s);
         return d->result();
@@ -66,7 +66,7 @@ void TstSettingsWindow::pathLengthLimit() {
     RunningApp app;
     const QString logPath = pathOf(length);
     int result = -1;
-    openSettings(app, [&](TSettings& s) {
+    openSettings(app, [&](SettingsWindow& s) {
         s.EdtDirLog->setText(logPath);
         s.EditDirCmd->setText(QStringLiteral("/tmp/cmd/"));
         s.EditDirSendFile->setText(QStringLiteral("/tmp/data/"));
@@ -92,7 +92,7 @@ void TstSettingsWindow::pathLengthLimit() {
 
 void TstSettingsWindow::folderPicker() {
     RunningApp app;
-    openSettings(app, [&](TSettings& s) {
+    openSettings(app, [&](SettingsWindow& s) {
         app.modal->folderToChoose = QStringLiteral("/srv/logs");
         s.BTDirLog->click();
         app.modal->folderToChoose = QStringLiteral("/");
@@ -113,7 +113,7 @@ void TstSettingsWindow::openingStartsFromTheRecord() {
     RunningApp app;
     QPushButton* sett = app.form().ui.SettBt;
     app.form().mainSettings.setLogDir(QStringLiteral("/var/log/"));
-    openSettings(app, [&](TSettings& s) {
+    openSettings(app, [&](SettingsWindow& s) {
         QVERIFY(sett->font().bold() && sett->font().underline());
         QCOMPARE(s.EdtDirLog->text(), QStringLiteral("/var/log/"));
         s.EdtDirLog->setText(QStringLiteral("/not/saved/"));
@@ -123,7 +123,7 @@ void TstSettingsWindow::openingStartsFromTheRecord() {
     QVERIFY(!sett->font().bold() && !sett->font().underline());
     QCOMPARE(app.form().mainSettings.CmdDir(), QString());
 
-    openSettings(app, [&](TSettings& s) {
+    openSettings(app, [&](SettingsWindow& s) {
         QCOMPARE(s.EdtDirLog->text(),
                  QStringLiteral("/not/saved/")); // stored, the other was too long
         QCOMPARE(s.EditDirCmd->text(), QString());
@@ -135,7 +135,7 @@ void TstSettingsWindow::openingStartsFromTheRecord() {
 
 void TstSettingsWindow::directoriesSurviveRestart() {
     RunningApp app;
-    openSettings(app, [](TSettings& s) {
+    openSettings(app, [](SettingsWindow& s) {
         s.EdtDirLog->setText(QStringLiteral("/home/u/logs/"));
         s.EditDirCmd->setText(QStringLiteral("/home/u/cmd/"));
         s.EditDirSendFile->setText(QStringLiteral("/home/u/data/"));
@@ -143,7 +143,7 @@ void TstSettingsWindow::directoriesSurviveRestart() {
     });
     restart(app);
     QString shown[3];
-    openSettings(app, [&](TSettings& s) {
+    openSettings(app, [&](SettingsWindow& s) {
         shown[0] = s.EdtDirLog->text();
         shown[1] = s.EditDirCmd->text();
         shown[2] = s.EditDirSendFile->text();

@@ -1,5 +1,6 @@
 // The command line's options, applied over the stored settings as a user would click.
 #include "GuiTestKit.h"
+#include "session/Session.h"
 #include "PtyDevice.h"
 #include "RestartKit.h"
 

@@ -1,10 +1,10 @@
-#include "receive/TOpenLogFile.h"
+#include "receive/OpenLogFileWindow.h"
 
 #include "receive/QuestionWindow.h"
 
 #include <QPushButton>
 
-TOpenLogFile::TOpenLogFile(QWidget* parent) : QDialog(parent) {
+OpenLogFileWindow::OpenLogFileWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TOpenLogFile"));
     setWindowTitle(QStringLiteral("OpenLogFile"));
     QuestionWindow::fixBorder(this, QSize(260, 110));
@@ -14,25 +14,25 @@ TOpenLogFile::TOpenLogFile(QWidget* parent) : QDialog(parent) {
     sendAnsBT1 =
         QuestionWindow::button(this, "sendAnsBT1", QStringLiteral("No"), QRect(140, 64, 86, 28));
 
-    connect(Button1, &QPushButton::clicked, this, &TOpenLogFile::Button1Click);
-    connect(sendAnsBT1, &QPushButton::clicked, this, &TOpenLogFile::sendAnsBT1Click);
+    connect(Button1, &QPushButton::clicked, this, &OpenLogFileWindow::Button1Click);
+    connect(sendAnsBT1, &QPushButton::clicked, this, &OpenLogFileWindow::sendAnsBT1Click);
 }
 
-void TOpenLogFile::showEvent(QShowEvent* event) {
+void OpenLogFileWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
 }
 
 // A hasty Enter must not start an editor: "No" holds the focus and the default.
-void TOpenLogFile::FormActivate() {
+void OpenLogFileWindow::FormActivate() {
     sendAnsBT1->setDefault(true);
     sendAnsBT1->setFocus();
 }
 
-void TOpenLogFile::Button1Click() {
+void OpenLogFileWindow::Button1Click() {
     accept();
 }
 
-void TOpenLogFile::sendAnsBT1Click() {
+void OpenLogFileWindow::sendAnsBT1Click() {
     reject();
 }

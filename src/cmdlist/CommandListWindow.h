@@ -15,20 +15,20 @@ class CmdListSender;
 class CmdListView;
 class ICmdListHost;
 class QTimer;
-class TForm8;
+class CommandEditWindow;
 
 // The command list window: 100 lists of 32 commands sent row by row or automatically. It
 // owns its store and the sending engine; it is hidden, not destroyed, when closed.
-class TForm7 : public QWidget {
+class CommandListWindow : public QWidget {
     Q_OBJECT
 public:
     // Loads the store at once (the window is created during start-up); storePath is the
     // file "AddCmd". The host must outlive the window.
-    TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath);
-    ~TForm7() override;
+    CommandListWindow(QWidget* parent, ICmdListHost& host, const QString& storePath);
+    ~CommandListWindow() override;
 
     // The command edit window, created after this one.
-    void attachEditWindow(TForm8* editWindow);
+    void attachEditWindow(CommandEditWindow* editWindow);
     // Shows the window beside the main window (not modal).
     void showWindow();
 

@@ -11,11 +11,11 @@ class QPushButton;
 // The three working directories: log files, command files, data files. They live in
 // the main settings record; this window edits them and refuses paths the record
 // cannot hold.
-class TSettings : public QDialog {
+class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
     // opener is the main window's "Sett" button, shown bold and underlined while open.
-    TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal, QPushButton* opener);
+    SettingsWindow(QWidget* parent, MainSettings& settings, IModalHost& modal, QPushButton* opener);
 
     void SettBtClick();
     void FormActivate();

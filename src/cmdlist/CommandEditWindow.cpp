@@ -1,4 +1,4 @@
-#include "cmdlist/TForm8.h"
+#include "cmdlist/CommandEditWindow.h"
 
 #include "cmdlist/CmdListView.h"
 #include "cmdlist/LineEvents.h"
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-TForm8::TForm8(QWidget* parent)
+CommandEditWindow::CommandEditWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TForm8"));
@@ -44,7 +44,7 @@ TForm8::TForm8(QWidget* parent)
                              return true;
                          }});
     }
-    connect(btn1, &QPushButton::clicked, this, &TForm8::btn1Click);
+    connect(btn1, &QPushButton::clicked, this, &CommandEditWindow::btn1Click);
 
     resize(748, 131);
     m_createdSize = size();
@@ -52,24 +52,24 @@ TForm8::TForm8(QWidget* parent)
     m_createdButtonSize = btn1->size();
 }
 
-void TForm8::markLength(QLineEdit* line) {
+void CommandEditWindow::markLength(QLineEdit* line) {
     Colours::setInputBackground(line, CmdListInput::editLineFits(line->text())
                                           ? CmdListView::windowColour()
                                           : Colours::kRed);
 }
 
-void TForm8::setTexts(const QString& command, const QString& help) {
+void CommandEditWindow::setTexts(const QString& command, const QString& help) {
     m_texts.SetEditCmd(command);
     m_texts.SetEditHelp(help);
 }
 
-void TForm8::FormActivate() {
+void CommandEditWindow::FormActivate() {
     Cmd->setText(m_texts.GetEditCmd());
     Help->setText(m_texts.GetEditHelp());
     Cmd->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm8::btn1Click() {
+void CommandEditWindow::btn1Click() {
     // A line too long for the list stays out; the text keeps what it had.
     if (CmdListInput::editLineFits(Cmd->text()))
         m_texts.SetEditCmd(Cmd->text());
@@ -78,13 +78,13 @@ void TForm8::btn1Click() {
     accept();
 }
 
-void TForm8::showEvent(QShowEvent* event) {
+void CommandEditWindow::showEvent(QShowEvent* event) {
     centreOnScreen(this);
     FormActivate();
     QDialog::showEvent(event);
 }
 
-void TForm8::resizeEvent(QResizeEvent* event) {
+void CommandEditWindow::resizeEvent(QResizeEvent* event) {
     const QSize growth = event->size() - m_createdSize;
     if (m_createdLineWidth > 0) {
         for (QLineEdit* line : {Cmd, Help})

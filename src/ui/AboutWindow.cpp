@@ -1,4 +1,4 @@
-#include "ui/TInfo.h"
+#include "ui/AboutWindow.h"
 
 #include "core/AppInfo.h"
 
@@ -24,7 +24,7 @@ QString absolute(const QString& dir) {
 
 } // namespace
 
-TInfo::TInfo(QWidget* parent) : QDialog(parent), openFolder(openWithDesktop) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), openFolder(openWithDesktop) {
     setObjectName(QStringLiteral("TInfo"));
     setWindowTitle(QStringLiteral("Info"));
 
@@ -81,7 +81,7 @@ TInfo::TInfo(QWidget* parent) : QDialog(parent), openFolder(openWithDesktop) {
                                QStringLiteral("Open the directory of the log files"), &m_logPath);
 }
 
-void TInfo::showDirectories(const QString& workDir, const QString& logDir) {
+void AboutWindow::showDirectories(const QString& workDir, const QString& logDir) {
     m_workPath = absolute(workDir);
     m_logPath = absolute(logDir);
     m_workDir->setText(QStringLiteral("Stored files: %1").arg(m_workPath));

@@ -11,10 +11,10 @@ class QLineEdit;
 // The macro editor: one macro's name, command and help lines. Name and command reach
 // the store with every keystroke; the help lines live in the main window's help labels
 // while the window is open, and the panel stores them from there when it closes.
-class TFormEditHelpCmd : public QDialog {
+class MacroEditorWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormEditHelpCmd(QWidget* parent = nullptr);
+    explicit MacroEditorWindow(QWidget* parent = nullptr);
 
     void attachHost(MacroEditorHost* host) { m_host = host; }
 

@@ -9,10 +9,10 @@ class QPushButton;
 
 // The list of sent commands: one line per send, emptied when it would hold more
 // than kMaxLines; the bar shows how full it is. Hidden, not destroyed, on close.
-class TDataSendLog : public QDialog {
+class SentCommandsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TDataSendLog(QWidget* parent = nullptr);
+    explicit SentCommandsWindow(QWidget* parent = nullptr);
 
     static constexpr int kMaxLines = 500;
 

@@ -10,10 +10,10 @@ class QLineEdit;
 class QPushButton;
 
 // Edits one command of the command list window and its help line; run modally.
-class TForm8 : public QDialog {
+class CommandEditWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit CommandEditWindow(QWidget* parent = nullptr);
 
     // The command and help a run starts with; texts() gives them back after the run,
     // changed where OK took a line that fits.

@@ -23,7 +23,7 @@ class LogViews;
 class MainLayout;
 class MacroEditorMode;
 class MacroPanel;
-class TFormEditHelpCmd;
+class MacroEditorWindow;
 class CommandFileList;
 class HistoryPopup;
 class SendModes;
@@ -34,23 +34,23 @@ class SerialLink;
 class StatsPanel;
 struct SettingsTargets;
 class Session;
-class TForm7;
-class TDataSendLog;
-class TFormLogName;
-class TInfo;
-class TOpenLogFile;
-class TOpenPortError;
+class CommandListWindow;
+class SentCommandsWindow;
+class LogNameWindow;
+class AboutWindow;
+class OpenLogFileWindow;
+class OpenPortWindow;
 class Transmitter;
 
 // The main window and the owner of the run: it holds the stores, wires the subsystems together and
 // runs start-up and shutdown in their order. The work itself lives in the subsystems; this class
 // does not format, parse or talk to the port.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // The modal host must outlive the window.
-    TForm1(const QString& workDir, IModalHost& modal);
-    ~TForm1() override;
+    MainWindow(const QString& workDir, IModalHost& modal);
+    ~MainWindow() override;
 
     // Start-up, run once right after construction (the other windows do not exist yet).
     void FormCreate();
@@ -58,16 +58,16 @@ public:
     // written: the window then stays open.
     bool FormClose();
     // The windows created after this one, which the main window opens.
-    void attachWindows(TInfo* info, TOpenPortError* openPortError);
+    void attachWindows(AboutWindow* info, OpenPortWindow* openPortError);
     // Applies the command line over the stored settings for this run, as a user would.
     void applyStartOptions(const StartOptions& options);
-    void attachMacroEditor(TFormEditHelpCmd* editor);
+    void attachMacroEditor(MacroEditorWindow* editor);
     // The command list window, which saves its store at shutdown while it is open.
-    void attachCmdList(TForm7* cmdList);
+    void attachCmdList(CommandListWindow* cmdList);
     void BtListCmdClick();
     void showOpenPortError();
-    void attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName,
-                          TOpenLogFile* openLogFile);
+    void attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow* logName,
+                          OpenLogFileWindow* openLogFile);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     void CheckSendDataAftConnect();
@@ -145,9 +145,9 @@ private:
     std::unique_ptr<SentLogControl> m_sentLog;
     std::unique_ptr<HelpPanel> m_helpPanel;
     std::unique_ptr<StatsPanel> m_stats;
-    TInfo* m_info = nullptr;
-    TOpenPortError* m_openPortError = nullptr;
-    TForm7* m_cmdList = nullptr;
+    AboutWindow* m_info = nullptr;
+    OpenPortWindow* m_openPortError = nullptr;
+    CommandListWindow* m_cmdList = nullptr;
     bool m_closed = false;
     bool m_startupDone = false;
     bool m_cmdListOpen = false;

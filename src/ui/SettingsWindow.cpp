@@ -1,4 +1,4 @@
-#include "ui/TSettings.h"
+#include "ui/SettingsWindow.h"
 
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
@@ -23,8 +23,8 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, int to
 
 } // namespace
 
-TSettings::TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal,
-                     QPushButton* opener)
+SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, IModalHost& modal,
+                               QPushButton* opener)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_settings(settings), m_modal(modal), m_opener(opener) {
@@ -56,15 +56,15 @@ TSettings::TSettings(QWidget* parent, MainSettings& settings, IModalHost& modal,
                 [edit] { Colours::resetInputBackground(edit); });
         edit->installEventFilter(this);
     }
-    connect(BTDirLog, &QPushButton::clicked, this, &TSettings::BTDirLogClick);
-    connect(BTDirCmd, &QPushButton::clicked, this, &TSettings::BTDirCmdClick);
-    connect(BTDirSendFile, &QPushButton::clicked, this, &TSettings::BTDirSendFileClick);
-    connect(sendAnsBT1, &QPushButton::clicked, this, &TSettings::sendAnsBT1Click);
+    connect(BTDirLog, &QPushButton::clicked, this, &SettingsWindow::BTDirLogClick);
+    connect(BTDirCmd, &QPushButton::clicked, this, &SettingsWindow::BTDirCmdClick);
+    connect(BTDirSendFile, &QPushButton::clicked, this, &SettingsWindow::BTDirSendFileClick);
+    connect(sendAnsBT1, &QPushButton::clicked, this, &SettingsWindow::sendAnsBT1Click);
     if (m_opener)
-        connect(m_opener, &QPushButton::clicked, this, &TSettings::SettBtClick);
+        connect(m_opener, &QPushButton::clicked, this, &SettingsWindow::SettBtClick);
 }
 
-void TSettings::SettBtClick() {
+void SettingsWindow::SettBtClick() {
     if (m_opener)
         setOpenMark(m_opener, true);
     FormActivate();
@@ -73,13 +73,13 @@ void TSettings::SettBtClick() {
 }
 
 // Every opening starts from the record: edits that were not saved are gone.
-void TSettings::FormActivate() {
+void SettingsWindow::FormActivate() {
     EdtDirLog->setText(m_settings.LogDir());
     EditDirCmd->setText(m_settings.CmdDir());
     EditDirSendFile->setText(m_settings.DataDir());
 }
 
-void TSettings::chooseInto(QLineEdit* edit, const QString& prompt) {
+void SettingsWindow::chooseInto(QLineEdit* edit, const QString& prompt) {
     QString path = m_modal.chooseFolder(this, prompt, QString());
     if (path.isEmpty())
         return;
@@ -88,19 +88,19 @@ void TSettings::chooseInto(QLineEdit* edit, const QString& prompt) {
     edit->setText(path);
 }
 
-void TSettings::BTDirLogClick() {
+void SettingsWindow::BTDirLogClick() {
     chooseInto(EdtDirLog, QStringLiteral("Directory for log files"));
 }
 
-void TSettings::BTDirCmdClick() {
+void SettingsWindow::BTDirCmdClick() {
     chooseInto(EditDirCmd, QStringLiteral("Directory for commands files"));
 }
 
-void TSettings::BTDirSendFileClick() {
+void SettingsWindow::BTDirSendFileClick() {
     chooseInto(EditDirSendFile, QStringLiteral("Directory for data files"));
 }
 
-bool TSettings::storeIfShort(QLineEdit* edit, void (MainSettings::*store)(const QString&)) {
+bool SettingsWindow::storeIfShort(QLineEdit* edit, void (MainSettings::*store)(const QString&)) {
     if (edit->text().size() >= kLongPath) {
         Colours::setInputBackground(edit, Colours::kRed);
         m_modal.showMessage(QStringLiteral("Long directory path"));
@@ -110,7 +110,7 @@ bool TSettings::storeIfShort(QLineEdit* edit, void (MainSettings::*store)(const 
     return true;
 }
 
-void TSettings::sendAnsBT1Click() {
+void SettingsWindow::sendAnsBT1Click() {
     bool ok = storeIfShort(EdtDirLog, &MainSettings::setLogDir);
     ok = storeIfShort(EditDirCmd, &MainSettings::setCmdDir) && ok;
     ok = storeIfShort(EditDirSendFile, &MainSettings::setDataDir) && ok;
@@ -118,14 +118,14 @@ void TSettings::sendAnsBT1Click() {
         accept();
 }
 
-void TSettings::FormClose() {
+void SettingsWindow::FormClose() {
     if (m_opener)
         setOpenMark(m_opener, false);
     for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile})
         Colours::resetInputBackground(edit);
 }
 
-bool TSettings::eventFilter(QObject* watched, QEvent* event) {
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             Colours::resetInputBackground(edit);

@@ -5,10 +5,10 @@
 class QPushButton;
 
 // Asks whether the log file just finished is to be opened; accepted means Yes.
-class TOpenLogFile : public QDialog {
+class OpenLogFileWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TOpenLogFile(QWidget* parent = nullptr);
+    explicit OpenLogFileWindow(QWidget* parent = nullptr);
 
     void FormActivate();
     void Button1Click();    // Yes

@@ -1,4 +1,4 @@
-#include "receive/TFormLogName.h"
+#include "receive/LogNameWindow.h"
 
 #include "receive/QuestionWindow.h"
 
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFormLogName::TFormLogName(QWidget* parent) : QDialog(parent) {
+LogNameWindow::LogNameWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFormLogName"));
     setWindowTitle(QStringLiteral("LogName"));
     QuestionWindow::fixBorder(this, QSize(330, 132));
@@ -21,27 +21,27 @@ TFormLogName::TFormLogName(QWidget* parent) : QDialog(parent) {
     Button1 =
         QuestionWindow::button(this, "Button1", QStringLiteral("Cancel"), QRect(176, 90, 90, 28));
 
-    connect(sendAnsBT1, &QPushButton::clicked, this, &TFormLogName::sendAnsBT1Click);
-    connect(Button1, &QPushButton::clicked, this, &TFormLogName::Button1Click);
+    connect(sendAnsBT1, &QPushButton::clicked, this, &LogNameWindow::sendAnsBT1Click);
+    connect(Button1, &QPushButton::clicked, this, &LogNameWindow::Button1Click);
 }
 
-void TFormLogName::showEvent(QShowEvent* event) {
+void LogNameWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void TFormLogName::FormActivate() {
+void LogNameWindow::FormActivate() {
     m_chosen.reset();
     sendAnsBT1->setDefault(true);
     sendAnsBT1->setFocus();
 }
 
-void TFormLogName::sendAnsBT1Click() {
+void LogNameWindow::sendAnsBT1Click() {
     m_chosen = LogFileName->text();
     accept();
 }
 
-void TFormLogName::Button1Click() {
+void LogNameWindow::Button1Click() {
     m_chosen.reset();
     reject();
 }

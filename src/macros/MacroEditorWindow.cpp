@@ -1,4 +1,4 @@
-#include "macros/TFormEditHelpCmd.h"
+#include "macros/MacroEditorWindow.h"
 
 #include "macros/MacroEditorHost.h"
 #include "ui/WidgetFactory.h"
@@ -31,7 +31,7 @@ void label(QWidget* parent, const QString& name, const QString& text, int top) {
 }
 } // namespace
 
-TFormEditHelpCmd::TFormEditHelpCmd(QWidget* parent) : QDialog(parent) {
+MacroEditorWindow::MacroEditorWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFormEditHelpCmd"));
     setWindowTitle(QStringLiteral("Macros Editer"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -64,8 +64,8 @@ TFormEditHelpCmd::TFormEditHelpCmd(QWidget* parent) : QDialog(parent) {
 
     // Only typing stores: filling a field that holds less than the store must not cut
     // the stored text.
-    connect(CmdName, &QLineEdit::textEdited, this, &TFormEditHelpCmd::CmdNameChange);
-    connect(CmdData, &QLineEdit::textEdited, this, &TFormEditHelpCmd::CmdDataChange);
+    connect(CmdName, &QLineEdit::textEdited, this, &MacroEditorWindow::CmdNameChange);
+    connect(CmdData, &QLineEdit::textEdited, this, &MacroEditorWindow::CmdDataChange);
 
     QWidget* previous = nullptr;
     for (QLineEdit* e : {HelpEdits[0], HelpEdits[1], HelpEdits[2], HelpEdits[3], HelpEdits[4],
@@ -78,7 +78,7 @@ TFormEditHelpCmd::TFormEditHelpCmd(QWidget* parent) : QDialog(parent) {
     }
 }
 
-void TFormEditHelpCmd::FormActivate() {
+void MacroEditorWindow::FormActivate() {
     if (!m_host)
         return;
     const int list = m_host->GetCurrentList();
@@ -90,22 +90,22 @@ void TFormEditHelpCmd::FormActivate() {
     CmdName->setFocus();
 }
 
-void TFormEditHelpCmd::CmdNameChange(const QString& text) {
+void MacroEditorWindow::CmdNameChange(const QString& text) {
     if (m_host)
         m_host->SetCmdName(m_host->GetCurrentList(), m_host->EditCmdIndex(), text);
 }
 
-void TFormEditHelpCmd::CmdDataChange(const QString& text) {
+void MacroEditorWindow::CmdDataChange(const QString& text) {
     if (m_host)
         m_host->SetCmdData(m_host->GetCurrentList(), m_host->EditCmdIndex(), text);
 }
 
-void TFormEditHelpCmd::EditChange(int i, const QString& text) {
+void MacroEditorWindow::EditChange(int i, const QString& text) {
     if (m_host)
         m_host->helpLabel(i)->setText(text);
 }
 
-bool TFormEditHelpCmd::fieldKeyPress(QLineEdit* f, int key) {
+bool MacroEditorWindow::fieldKeyPress(QLineEdit* f, int key) {
     const int help = f->property("tag").toInt(); // 1..12 for the help lines, else 0
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (f == CmdName)
@@ -129,30 +129,30 @@ bool TFormEditHelpCmd::fieldKeyPress(QLineEdit* f, int key) {
     return false;
 }
 
-bool TFormEditHelpCmd::eventFilter(QObject* watched, QEvent* event) {
+bool MacroEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     return fieldKeyPress(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event)->key());
 }
 
-void TFormEditHelpCmd::showEvent(QShowEvent* event) {
+void MacroEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnScreen(this);
     FormActivate();
 }
 
-void TFormEditHelpCmd::changeEvent(QEvent* event) {
+void MacroEditorWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
 
-void TFormEditHelpCmd::resizeEvent(QResizeEvent* event) {
+void MacroEditorWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     FormCanResize();
 }
 
-void TFormEditHelpCmd::FormCanResize() {
+void MacroEditorWindow::FormCanResize() {
     if (!CmdName)
         return; // the first resize comes before the fields exist
     const int width = kFieldWidth + (this->width() - kDesignWidth);

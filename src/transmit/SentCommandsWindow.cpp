@@ -1,4 +1,4 @@
-#include "transmit/TDataSendLog.h"
+#include "transmit/SentCommandsWindow.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -14,7 +14,7 @@ constexpr QRect kChMode(8, 346, 132, 17);
 constexpr QRect kPbFlow(148, 346, 348, 17);
 } // namespace
 
-TDataSendLog::TDataSendLog(QWidget* parent) : QDialog(parent) {
+SentCommandsWindow::SentCommandsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TDataSendLog"));
     setWindowTitle(QStringLiteral("List of sent commands "));
 
@@ -38,46 +38,46 @@ TDataSendLog::TDataSendLog(QWidget* parent) : QDialog(parent) {
     pbFlow->setValue(0);
     pbFlow->setTextVisible(false);
 
-    connect(WindowLog, &QPlainTextEdit::textChanged, this, &TDataSendLog::WindowLogChange);
-    connect(ClrButton, &QPushButton::clicked, this, &TDataSendLog::ClrButtonClick);
+    connect(WindowLog, &QPlainTextEdit::textChanged, this, &SentCommandsWindow::WindowLogChange);
+    connect(ClrButton, &QPushButton::clicked, this, &SentCommandsWindow::ClrButtonClick);
 
     resize(kDesignSize);
     FormCanResize(kDesignSize);
     WindowLog->clear();
 }
 
-int TDataSendLog::lineCount() const {
+int SentCommandsWindow::lineCount() const {
     return WindowLog->document()->isEmpty() ? 0 : WindowLog->blockCount();
 }
 
-void TDataSendLog::addLine(const QString& line) {
+void SentCommandsWindow::addLine(const QString& line) {
     WindowLog->appendPlainText(line);
 }
 
-void TDataSendLog::WindowLogChange() {
+void SentCommandsWindow::WindowLogChange() {
     if (lineCount() > kMaxLines)
         WindowLog->clear();
     pbFlow->setValue(lineCount());
 }
 
-void TDataSendLog::ClrButtonClick() {
+void SentCommandsWindow::ClrButtonClick() {
     WindowLog->clear();
     pbFlow->setValue(0);
 }
 
-void TDataSendLog::done(int result) {
+void SentCommandsWindow::done(int result) {
     QDialog::done(result);
     emit FormClose();
 }
 
-void TDataSendLog::resizeEvent(QResizeEvent* event) {
+void SentCommandsWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     FormCanResize(event->size());
 }
 
 // The design's distances to the right and bottom edges are kept: the list takes
 // every change of size, the bar every change of width.
-void TDataSendLog::FormCanResize(const QSize& size) {
+void SentCommandsWindow::FormCanResize(const QSize& size) {
     const int dw = size.width() - kDesignSize.width();
     const int dh = size.height() - kDesignSize.height();
     WindowLog->setGeometry(kWindowLog.adjusted(0, 0, dw, dh));

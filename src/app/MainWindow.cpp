@@ -1,18 +1,18 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 #include "app/ModalHost.h"
 #include "app/SettingsBinding.h"
 #include "app/StartOptions.h"
 #include "app/StartOverrides.h"
-#include "cmdlist/TForm7.h"
+#include "cmdlist/CommandListWindow.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "core/Pace.h"
-#include "link/ConnectionControl.h"
-#include "link/TOpenPortError.h"
 #include "macros/MacroEditorMode.h"
+#include "macros/MacroEditorWindow.h"
 #include "macros/MacroPanel.h"
-#include "macros/TFormEditHelpCmd.h"
+#include "portbar/ConnectionControl.h"
+#include "portbar/OpenPortWindow.h"
 #include "receive/LogFileControl.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
@@ -26,13 +26,13 @@
 #include "transmit/SentLogControl.h"
 #include "transmit/TailLine.h"
 #include "transmit/Transmitter.h"
+#include "ui/AboutWindow.h"
 #include "ui/Appearance.h"
 #include "ui/CaptionFit.h"
 #include "ui/HelpPanel.h"
 #include "ui/MainLayout.h"
 #include "ui/OpenMark.h"
 #include "ui/StatsPanel.h"
-#include "ui/TInfo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,7 +56,8 @@ constexpr int kDesignClientWidth = 946;
 constexpr int kDesignClientHeight = 731;
 } // namespace
 
-TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), m_modal(modal) {
+MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
+    : m_workDir(workDir), m_modal(modal) {
     setObjectName(QStringLiteral("TForm1"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
     QFont compact = font();
@@ -78,7 +79,8 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     m_receiver = std::make_unique<Receiver>(ui, *m_session);
     m_transmitter = std::make_unique<Transmitter>(ui, *m_session, *m_views);
     m_console = std::make_unique<ConsoleLine>(ui, *m_transmitter);
-    connect(m_transmitter.get(), &Transmitter::openPortRequired, this, &TForm1::showOpenPortError);
+    connect(m_transmitter.get(), &Transmitter::openPortRequired, this,
+            &MainWindow::showOpenPortError);
     m_appearance = std::make_unique<Appearance>(ui, mainSettings, m_modal);
     m_layout = std::make_unique<MainLayout>(this, ui);
     connect(m_views.get(), &LogViews::arrangementChanged, m_layout.get(),
@@ -122,7 +124,8 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
                                                    *m_transmitter, TimerSendFile);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
             &FileSendControl::portClosed);
-    connect(m_fileSend.get(), &FileSendControl::openPortRequired, this, &TForm1::showOpenPortError);
+    connect(m_fileSend.get(), &FileSendControl::openPortRequired, this,
+            &MainWindow::showOpenPortError);
     m_sentLog = std::make_unique<SentLogControl>(ui, mainSettings);
     connect(m_transmitter.get(), &Transmitter::lineSent, m_sentLog.get(),
             &SentLogControl::WriteLogSendData);
@@ -132,8 +135,8 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
         if (ui.SendAsReconn->isChecked())
             CheckSendDataAftConnect();
     });
-    connect(ui.BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
-    connect(ui.BTResetCnt, &QPushButton::clicked, this, &TForm1::BTResetCntClick);
+    connect(ui.BtInfo, &QPushButton::clicked, this, &MainWindow::BtInfoClick);
+    connect(ui.BTResetCnt, &QPushButton::clicked, this, &MainWindow::BTResetCntClick);
     // The desktop's usual quit key; through close() so the stores are saved as on any
     // other close. No key of the window uses Ctrl+Q.
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
@@ -144,36 +147,36 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
     // idle terminal does not wake up; the clock ticks on its own once a second.
     CustomFunctions.setInterval(Pace::kHousekeepingDelayMs);
     CustomFunctions.setSingleShot(true);
-    connect(&CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
+    connect(&CustomFunctions, &QTimer::timeout, this, &MainWindow::CustomFunctionsTimer);
     m_clockTimer.setSingleShot(true);
     m_clockTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_clockTimer, &QTimer::timeout, this, &TForm1::showClock);
-    connect(m_session.get(), &Session::countersChanged, this, &TForm1::scheduleHousekeeping);
+    connect(&m_clockTimer, &QTimer::timeout, this, &MainWindow::showClock);
+    connect(m_session.get(), &Session::countersChanged, this, &MainWindow::scheduleHousekeeping);
     TimerSendFile.setInterval(Pace::kFileSendTickMs);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-QString TForm1::workFile(const char* name) const {
+QString MainWindow::workFile(const char* name) const {
     return QDir(m_workDir).filePath(QString::fromLatin1(name));
 }
 
-SerialLink& TForm1::link() {
+SerialLink& MainWindow::link() {
     return m_session->link();
 }
 
-bool TForm1::GetPortIsOpen() const {
+bool MainWindow::GetPortIsOpen() const {
     return m_session->isOpen();
 }
 
-void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
+void MainWindow::attachWindows(AboutWindow* info, OpenPortWindow* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
-    connect(m_openPortError, &TOpenPortError::openPortRequested, m_connection.get(),
+    connect(m_openPortError, &OpenPortWindow::openPortRequested, m_connection.get(),
             &ConnectionControl::BTConnectClick);
 }
 
-void TForm1::applyStartOptions(const StartOptions& options) {
+void MainWindow::applyStartOptions(const StartOptions& options) {
     m_startOverrides.remember(options, mainSettings, m_macroPanel->GetCurrentList(),
                               m_macroPanel->currentList().isHex());
     // Only a user's click makes the data mode his own; the option's switch is not one.
@@ -195,31 +198,32 @@ void TForm1::applyStartOptions(const StartOptions& options) {
         m_logFiles->startWithPrefix(*options.logPrefix);
 }
 
-void TForm1::attachMacroEditor(TFormEditHelpCmd* editor) {
+void MainWindow::attachMacroEditor(MacroEditorWindow* editor) {
     editor->attachHost(m_macroPanel.get());
     m_macroEditorMode->attachEditor(editor);
 }
 
-void TForm1::attachCmdList(TForm7* cmdList) {
+void MainWindow::attachCmdList(CommandListWindow* cmdList) {
     m_cmdList = cmdList;
-    connect(ui.BtListCmd, &QPushButton::clicked, this, &TForm1::BtListCmdClick);
-    connect(m_connection.get(), &ConnectionControl::portClosed, m_cmdList, &TForm7::portClosed);
+    connect(ui.BtListCmd, &QPushButton::clicked, this, &MainWindow::BtListCmdClick);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_cmdList,
+            &CommandListWindow::portClosed);
 }
 
-void TForm1::BtListCmdClick() {
+void MainWindow::BtListCmdClick() {
     setCmdListOpen(true);
     setOpenMark(ui.BtListCmd, true);
     if (m_cmdList)
         m_cmdList->showWindow();
 }
 
-void TForm1::attachLogWindows(TDataSendLog* dataSendLog, TFormLogName* logName,
-                              TOpenLogFile* openLogFile) {
+void MainWindow::attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow* logName,
+                                  OpenLogFileWindow* openLogFile) {
     m_sentLog->attachWindow(dataSendLog);
     m_logFiles->attachWindows(logName, openLogFile);
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     setWindowTitle(AppInfo::windowTitle());
     m_startupDone = false;
     ui.FileNameMemo->clear();
@@ -248,12 +252,12 @@ void TForm1::FormCreate() {
     m_startupDone = true;
 }
 
-void TForm1::loadMacroStore() {
+void MainWindow::loadMacroStore() {
     for (const QString& text : macroStore.load(workFile(kCmdConfigFileName)).messages())
         m_modal.showMessage(text);
 }
 
-void TForm1::loadHistory() {
+void MainWindow::loadHistory() {
     for (const QString& text : history.load(workFile("OldCmdList")).messages())
         m_modal.showMessage(text);
     for (const QByteArray& entry : history.entries()) {
@@ -263,7 +267,7 @@ void TForm1::loadHistory() {
     }
 }
 
-void TForm1::readMainSettings() {
+void MainWindow::readMainSettings() {
     const StoreLoad result = mainSettings.load(workFile(kCfgVexaFileName));
     for (const QString& text : result.messages())
         m_modal.showMessage(text);
@@ -271,16 +275,16 @@ void TForm1::readMainSettings() {
         applySettings(mainSettings, settingsTargets());
 }
 
-SettingsTargets TForm1::settingsTargets() {
+SettingsTargets MainWindow::settingsTargets() {
     return {ui, *m_receiver, *m_views, *m_appearance, *m_connection, *m_macroPanel, *m_stats};
 }
 
-void TForm1::setCmdListOpen(bool open) {
+void MainWindow::setCmdListOpen(bool open) {
     m_cmdListOpen = open;
     m_transmitter->setCmdListOpen(open);
 }
 
-void TForm1::fitToScreen() {
+void MainWindow::fitToScreen() {
     const QScreen* s = screen();
     if (!s)
         return;
@@ -291,19 +295,19 @@ void TForm1::fitToScreen() {
         resize(width(), avail.height());
 }
 
-void TForm1::CustomFunctionsTimer() {
+void MainWindow::CustomFunctionsTimer() {
     m_views->keepWithinBounds();
     // The link check follows AutoConn, the history list follows the console line's
     // width and periodic sending follows "cyclic" by their own signals.
     ui.StaticText3->setText(m_session->byteCounters());
 }
 
-void TForm1::scheduleHousekeeping() {
+void MainWindow::scheduleHousekeeping() {
     if (!CustomFunctions.isActive())
         CustomFunctions.start();
 }
 
-void TForm1::showClock() {
+void MainWindow::showClock() {
     const QTime now = QTime::currentTime();
     // The long time format without its time zone, which the clock's place has no room for.
     static const QString format =
@@ -313,20 +317,20 @@ void TForm1::showClock() {
     m_clockTimer.start(1000 - now.msec() + 1);
 }
 
-void TForm1::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
+void MainWindow::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
     m_transmitter->SendPortData(command, tail, hexMode);
 }
 
-void TForm1::CheckSendDataAftConnect() {
+void MainWindow::CheckSendDataAftConnect() {
     m_sendModes->CheckSendDataAftConnect();
 }
 
-void TForm1::showOpenPortError() {
+void MainWindow::showOpenPortError() {
     if (m_openPortError)
         m_modal.runDialog(m_openPortError);
 }
 
-void TForm1::BtInfoClick() {
+void MainWindow::BtInfoClick() {
     setOpenMark(ui.BtInfo, true);
     if (m_info) {
         m_info->showDirectories(m_workDir, m_logFiles->logDirectory());
@@ -335,16 +339,16 @@ void TForm1::BtInfoClick() {
     setOpenMark(ui.BtInfo, false);
 }
 
-bool TForm1::GetSendBusy() const {
+bool MainWindow::GetSendBusy() const {
     return m_transmitter->isBusy();
 }
 
-void TForm1::BTResetCntClick() {
+void MainWindow::BTResetCntClick() {
     m_session->resetByteCounters();
     ui.StaticText3->setText(m_session->byteCounters());
 }
 
-bool TForm1::FormClose() {
+bool MainWindow::FormClose() {
     if (m_closed)
         return true;
     m_closed = true;
@@ -376,7 +380,7 @@ bool TForm1::FormClose() {
     return true;
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (FormClose())
         event->accept();
     else

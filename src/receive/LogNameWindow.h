@@ -10,10 +10,10 @@ class QPushButton;
 
 // Asks for the prefix of a new log file's name. The typed prefix stays in the
 // edit line from one use to the next during a run.
-class TFormLogName : public QDialog {
+class LogNameWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormLogName(QWidget* parent = nullptr);
+    explicit LogNameWindow(QWidget* parent = nullptr);
 
     void FormActivate();
     void sendAnsBT1Click(); // OK

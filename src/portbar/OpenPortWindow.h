@@ -5,10 +5,10 @@
 class QPushButton;
 
 // Asks the user to open the port when something is to be sent while it is closed.
-class TOpenPortError : public QDialog {
+class OpenPortWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TOpenPortError(QWidget* parent = nullptr);
+    explicit OpenPortWindow(QWidget* parent = nullptr);
 
     QPushButton* Button1 = nullptr; // "OpenPort"
 

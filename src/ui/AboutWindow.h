@@ -8,10 +8,10 @@ class QLabel;
 
 // The about window: product, version, what it is for, where to reach us, and where this
 // run keeps its stored files and log files.
-class TInfo : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TInfo(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 
     // The directories of this run; the log directory can change in the settings window
     // while the program runs, so the main window passes both each time it opens this one.

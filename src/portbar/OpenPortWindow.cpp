@@ -1,4 +1,4 @@
-#include "link/TOpenPortError.h"
+#include "portbar/OpenPortWindow.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -55,7 +55,7 @@ QPixmap openPortPicture(QSize size) {
 
 } // namespace
 
-TOpenPortError::TOpenPortError(QWidget* parent) : QDialog(parent) {
+OpenPortWindow::OpenPortWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TOpenPortError"));
     setWindowTitle(QStringLiteral("OpenPortError"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -70,17 +70,17 @@ TOpenPortError::TOpenPortError(QWidget* parent) : QDialog(parent) {
     Button1 = new QPushButton(QStringLiteral("OpenPort"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(492, 284, 61, 45);
-    connect(Button1, &QPushButton::clicked, this, &TOpenPortError::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &OpenPortWindow::Button1Click);
 }
 
 // A dialog opens over its parent by default; this one belongs in the middle of the screen
 // the main window is on.
-void TOpenPortError::showEvent(QShowEvent* event) {
+void OpenPortWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnScreen(this);
 }
 
-void TOpenPortError::Button1Click() {
+void OpenPortWindow::Button1Click() {
     emit openPortRequested();
     accept();
 }

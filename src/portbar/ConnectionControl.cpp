@@ -1,4 +1,4 @@
-#include "link/ConnectionControl.h"
+#include "portbar/ConnectionControl.h"
 
 #include "core/Pace.h"
 #include "serial/LineSettings.h"

@@ -1,11 +1,11 @@
-#include "cmdlist/TForm7.h"
+#include "cmdlist/CommandListWindow.h"
 
 #include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListNavigator.h"
 #include "cmdlist/CmdListRowEditor.h"
 #include "cmdlist/CmdListSender.h"
 #include "cmdlist/CmdListView.h"
-#include "cmdlist/TForm8.h"
+#include "cmdlist/CommandEditWindow.h"
 #include "core/CmdListEngine.h"
 #include "ui/Colours.h"
 #include "ui/ModalSeam.h"
@@ -19,7 +19,7 @@
 #include <QRadioButton>
 
 // The engine sends the rows as their lines stand, stored or not.
-class TForm7::RowLines : public CmdRowLines {
+class CommandListWindow::RowLines : public CmdRowLines {
 public:
     explicit RowLines(const CmdListControls& ui) : ui(ui) {}
     QString command(int row) const override { return ui.CmdEdit(row)->text(); }
@@ -30,7 +30,7 @@ private:
     const CmdListControls& ui;
 };
 
-TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
+CommandListWindow::CommandListWindow(QWidget* parent, ICmdListHost& host, const QString& storePath)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -62,16 +62,16 @@ TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
     load();
 }
 
-TForm7::~TForm7() = default;
+CommandListWindow::~CommandListWindow() = default;
 
-QTimer& TForm7::TimerSend() {
+QTimer& CommandListWindow::TimerSend() {
     return m_sender->TimerSend;
 }
-QTimer& TForm7::TimerCnt() {
+QTimer& CommandListWindow::TimerCnt() {
     return m_sender->TimerCnt;
 }
 
-void TForm7::load() {
+void CommandListWindow::load() {
     for (const QString& text : m_store.load(m_storePath).messages())
         m_host.modal().showMessage(text);
 
@@ -84,11 +84,11 @@ void TForm7::load() {
     m_view->UpdListGroup();
 }
 
-void TForm7::attachEditWindow(TForm8* editWindow) {
+void CommandListWindow::attachEditWindow(CommandEditWindow* editWindow) {
     m_rows->editWindow = editWindow;
 }
 
-void TForm7::showWindow() {
+void CommandListWindow::showWindow() {
     // Centred when it first opens; after that it stays where the user put it.
     if (!m_placed) {
         centreOnScreen(this);
@@ -102,20 +102,20 @@ void TForm7::showWindow() {
     activateWindow();
 }
 
-void TForm7::FormActivate() {
+void CommandListWindow::FormActivate() {
     m_view->UpdateListCmd();
     if (!m_sender->TimerCnt.isActive())
         m_sender->TimerCnt.start();
 }
 
-void TForm7::FormClose() {
+void CommandListWindow::FormClose() {
     m_sender->pauseRun(false);
     m_sender->TimerCnt.stop();
     m_host.cmdListClosed();
     SaveCfg();
 }
 
-void TForm7::SaveCfg() {
+void CommandListWindow::SaveCfg() {
     m_sender->pauseRun(false);
     m_store.setSettings({ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
                          ui.isRound->isChecked(), ui.isAllList->isChecked()});
@@ -125,23 +125,23 @@ void TForm7::SaveCfg() {
     m_host.restoreMainWindow();
 }
 
-void TForm7::portClosed() {
+void CommandListWindow::portClosed() {
     if (isVisible())
         m_sender->portClosed();
 }
 
-void TForm7::closeEvent(QCloseEvent* event) {
+void CommandListWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     FormClose();
 }
 
-void TForm7::changeEvent(QEvent* event) {
+void CommandListWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
     QWidget::changeEvent(event);
 }
 
-bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+bool CommandListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && ui.ListGroup->isVisible())
         m_view->hideGroup();
     return QWidget::eventFilter(watched, event);
