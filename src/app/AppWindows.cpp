@@ -76,5 +76,5 @@ void AppWindows::quit() {
         if (QWidget* message = QApplication::activeModalWidget())
             message->close();
     }
-    m_form1->close();
+    m_form1->closeUnattended();
 }

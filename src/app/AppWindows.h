@@ -32,7 +32,8 @@ public:
     // built but never shown.
     void showStartupMessages();
     // An orderly end asked for from outside (a signal): start-up messages not yet shown
-    // are dropped and the main window closes as the user closes it, saving the stores.
+    // are dropped and the main window closes as the user closes it, saving the stores;
+    // what could not be saved is told on standard error, as no one may be there to answer.
     void quit();
 
     TForm1* form1() const { return m_form1.get(); }

@@ -84,6 +84,9 @@ int runParvelo(int argc, char** argv) {
         quitRequested = true;
         if (created)
             created->quit();
+        // Every save has been tried once; a window or a question still open (a file
+        // dialog, say) must not hold the run, so every event loop ends here.
+        QCoreApplication::exit(0);
     });
     AppWindows windows(dir);
     created = &windows;

@@ -6,6 +6,7 @@
 #include "cmdlist/TForm7.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
+#include "core/ShutdownReport.h"
 #include "link/ConnectionControl.h"
 #include "link/TOpenPortError.h"
 #include "macros/MacroEditorMode.h"
@@ -336,30 +337,30 @@ bool TForm1::FormClose() {
     m_closed = true;
     CustomFunctions.stop();
     m_clockTimer.stop();
+    // Every store is tried, whatever the one before it gave; the user hears of them together.
+    ShutdownReport report;
     if (state.CmdListOpen && m_cmdList)
-        m_cmdList->SaveCfg();
-    const QString historyError = history.save(workFile("OldCmdList")).error;
-    if (!historyError.isEmpty())
-        m_modal.showMessage(historyError);
+        report.add(workFile("AddCmd"), m_cmdList->SaveCfgAtClose());
+    report.add(workFile("OldCmdList"), history.save(workFile("OldCmdList")));
     m_logFiles->closeAtShutdown();
     gatherSettings(mainSettings, ui, state, *m_appearance);
     m_startOverrides.restoreUnchanged(
         {ui.ComPort->currentText(), ui.BaudRate->currentText(), state.TimeRx}, mainSettings,
         macroStore);
-    const QString settingsError = mainSettings.save(workFile(kCfgVexaFileName)).error;
-    if (!settingsError.isEmpty()) {
-        m_modal.showMessage(settingsError);
-        // The window stays open, so a later close tries the whole shutdown again; the
-        // macros are saved all the same, so a settings file that could not be written
-        // does not cost them as well.
-        m_macroPanel->SaveCmdConfig();
-        m_closed = false;
-        scheduleHousekeeping();
-        showClock();
-        return false;
-    }
-    m_macroPanel->SaveCmdConfig();
-    return true;
+    report.add(workFile(kCfgVexaFileName), mainSettings.save(workFile(kCfgVexaFileName)));
+    report.add(workFile(kCmdConfigFileName), m_macroPanel->saveStore());
+    if (m_shutdownPrompt.finish(report))
+        return true;
+    // The window stays open, so a later close tries the whole shutdown again.
+    m_closed = false;
+    scheduleHousekeeping();
+    showClock();
+    return false;
+}
+
+void TForm1::closeUnattended() {
+    m_shutdownPrompt.setUnattended();
+    close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -116,13 +116,17 @@ void TForm7::FormClose() {
 }
 
 void TForm7::SaveCfg() {
-    m_sender->pauseRun(false);
-    m_store.setSettings({ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
-                         ui.isRound->isChecked(), ui.isAllList->isChecked()});
-    const StoreSave result = m_store.save(m_storePath);
+    const StoreSave result = SaveCfgAtClose();
     if (!result.error.isEmpty())
         m_host.modal().showMessage(result.error);
     m_host.restoreMainWindow();
+}
+
+StoreSave TForm7::SaveCfgAtClose() {
+    m_sender->pauseRun(false);
+    m_store.setSettings({ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
+                         ui.isRound->isChecked(), ui.isAllList->isChecked()});
+    return m_store.save(m_storePath);
 }
 
 void TForm7::portClosed() {

@@ -37,6 +37,8 @@ public:
     void FormClose();
     // Stops a run and writes the file when its content would change.
     void SaveCfg();
+    // The same at shutdown, where the main window tells the user about every store at once.
+    StoreSave SaveCfgAtClose();
     // The port was closed: a running automatic send stops.
     void portClosed();
 

@@ -146,12 +146,16 @@ void MacroPanel::WriteListCmd(int n) {
 }
 
 bool MacroPanel::SaveCmdConfig() {
-    WriteListCmd(m_state.CurrentList);
-    const QString error = m_store.save(m_cmdConfigPath).error;
+    const QString error = saveStore().error;
     if (error.isEmpty())
         return true;
     m_modal.showMessage(error);
     return false;
+}
+
+StoreSave MacroPanel::saveStore() {
+    WriteListCmd(m_state.CurrentList);
+    return m_store.save(m_cmdConfigPath);
 }
 
 void MacroPanel::ButtonCmdClick(int k) {
