@@ -6,6 +6,8 @@
 #include "app/TForm1.h"
 #include "cmdlist/TForm7.h"
 #include "cmdlist/TForm8.h"
+#include "core/AppInfo.h"
+#include "core/WorkDirLock.h"
 #include "link/TOpenPortError.h"
 #include "macros/TFormEditHelpCmd.h"
 #include "receive/TFormLogName.h"
@@ -17,18 +19,31 @@
 #include <QApplication>
 
 AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
-    : m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)),
+    : m_lock(std::make_unique<WorkDirLock>(workDir)),
+      m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)),
       m_startup(std::make_unique<StartupMessages>(*m_modal)) {
+    // Asked before anything is read: a read-only run must not even create a missing file.
+    QString readOnly;
+    if (m_lock->acquire() == WorkDirLock::State::Elsewhere) {
+        if (!m_modal->ask(m_lock->question(workDir), QStringLiteral("Open read-only"),
+                          QStringLiteral("Quit")))
+            return;
+        readOnly = m_lock->readOnlyReason();
+    }
     m_form1 = std::make_unique<TForm1>(workDir, *m_startup);
     if (auto* real = dynamic_cast<WidgetModalHost*>(m_modal.get()))
         real->setParentWindow(m_form1.get());
+    if (!readOnly.isEmpty())
+        m_form1->holdStoreWrites(readOnly);
     m_form1->FormCreate();
+    if (!readOnly.isEmpty())
+        m_form1->setWindowTitle(AppInfo::windowTitle() + QStringLiteral(" (read-only)"));
     QWidget* main = m_form1.get();
     m_editHelpCmd = std::make_unique<TFormEditHelpCmd>(main);
     m_info = std::make_unique<TInfo>(main);
     m_openPortError = std::make_unique<TOpenPortError>(main);
     m_cmdListHost = std::make_unique<CmdListHostAdapter>(*m_form1);
-    m_form7 = std::make_unique<TForm7>(main, *m_cmdListHost, m_form1->workFile("AddCmd"));
+    m_form7 = std::make_unique<TForm7>(main, *m_cmdListHost, m_form1->workFile("AddCmd"), readOnly);
     m_form8 = std::make_unique<TForm8>(main);
     m_form7->attachEditWindow(m_form8.get());
     m_dataSendLog = std::make_unique<TDataSendLog>(main);
@@ -62,6 +77,8 @@ IModalHost& AppWindows::modal() const {
 }
 
 void AppWindows::showMain() {
+    if (!m_form1)
+        return;
     m_form1->show();
     showStartupMessages();
 }
@@ -71,6 +88,8 @@ void AppWindows::showStartupMessages() {
 }
 
 void AppWindows::quit() {
+    if (!m_form1)
+        return;
     // The message on screen can only be a start-up message then, whose list is gone.
     if (m_startup->dropWaiting()) {
         if (QWidget* message = QApplication::activeModalWidget())

@@ -17,12 +17,15 @@ class TDataSendLog;
 class TSettings;
 class TFormLogName;
 class TOpenLogFile;
+class WorkDirLock;
 
 // The program's ten windows, created in their fixed order; the main window first,
 // the others hidden until asked for. Destroyed in reverse order.
 class AppWindows {
 public:
-    // modalHost: null for the real dialogs; tests pass a scripted one.
+    // modalHost: null for the real dialogs; tests pass a scripted one. When another run
+    // holds the working directory, the user chooses between a read-only run and none:
+    // then no window is built and form1() is null.
     explicit AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost = nullptr);
     ~AppWindows();
 
@@ -49,6 +52,7 @@ public:
     IModalHost& modal() const;
 
 private:
+    std::unique_ptr<WorkDirLock> m_lock; // released last
     std::unique_ptr<IModalHost> m_modal;
     std::unique_ptr<StartupMessages> m_startup;
     std::unique_ptr<TForm1> m_form1;

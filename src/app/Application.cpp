@@ -89,6 +89,8 @@ int runParvelo(int argc, char** argv) {
         QCoreApplication::exit(0);
     });
     AppWindows windows(dir);
+    if (!windows.form1())
+        return 0; // another run has the directory, and the user chose to leave it that way
     created = &windows;
     if (quitRequested) {
         windows.quit();

@@ -363,6 +363,12 @@ void TForm1::closeUnattended() {
     close();
 }
 
+void TForm1::holdStoreWrites(const QString& reason) {
+    history.holdWrites(reason);
+    macroStore.holdWrites(reason);
+    mainSettings.holdWrites(reason);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     if (FormClose())
         event->accept();

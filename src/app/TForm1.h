@@ -61,6 +61,9 @@ public:
     // A close that no one can answer (a quit signal): every save is tried once and the
     // window closes whatever they give.
     void closeUnattended();
+    // Before FormCreate: this run writes none of the stored files (another run has the
+    // working directory); reason says why.
+    void holdStoreWrites(const QString& reason);
     // The windows created after this one, which the main window opens.
     void attachWindows(TInfo* info, TOpenPortError* openPortError);
     // Applies the command line over the stored settings for this run, as a user would.

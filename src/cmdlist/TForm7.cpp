@@ -30,7 +30,8 @@ private:
     const CmdListControls& ui;
 };
 
-TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
+TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath,
+               const QString& holdWrites)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -58,6 +59,8 @@ TForm7::TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath)
         if (w != ui.ListGroup && !ui.ListGroup->isAncestorOf(w) && w != ui.btn1)
             w->installEventFilter(this);
     }
+    if (!holdWrites.isEmpty())
+        m_store.holdWrites(holdWrites);
     load();
 }
 

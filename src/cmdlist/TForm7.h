@@ -24,7 +24,9 @@ class TForm7 : public QWidget {
 public:
     // Loads the store at once (the window is created during start-up); storePath is the
     // file "AddCmd". The host must outlive the window.
-    TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath);
+    // holdWrites: not empty when this run writes no stored file; it says why.
+    TForm7(QWidget* parent, ICmdListHost& host, const QString& storePath,
+           const QString& holdWrites = {});
     ~TForm7() override;
 
     // The command edit window, created after this one.

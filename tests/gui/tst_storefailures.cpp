@@ -1,6 +1,7 @@
 // What a close does with stored files that could not be read or written: a file that could
 // not be read is never written over, a write that fails holds the window open once and
 // offers to quit without it, and a close that no one can answer ends the run regardless.
+// A second run on the same working directory is asked whether to run read-only.
 #include "GuiTestKit.h"
 
 #include "core/FixedRecord.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ private slots:
     void failedWriteAsksOnceThenTheNextCloseEnds();
     void quitWithoutSavingEndsAtTheFirstClose();
     void signalTriesEverySaveOnceAndEnds();
+    void secondRunOpensReadOnlyOrNotAtAll();
 };
 
 namespace {
@@ -127,6 +130,39 @@ void TstStoreFailures::signalTriesEverySaveOnceAndEnds() {
     QVERIFY(app.modal->questions.isEmpty());
     QVERIFY(app.modal->messages.isEmpty());
     QVERIFY(QFile::exists(macros));
+}
+
+void TstStoreFailures::secondRunOpensReadOnlyOrNotAtAll() {
+    RunningApp first;
+    QVERIFY(first.form().close()); // the files as the first run leaves them; it still runs
+    QStringList names{QString::fromLatin1(kCmdConfigFileName), QStringLiteral("OldCmdList"),
+                      QString::fromLatin1(kCfgVexaFileName), QStringLiteral("AddCmd")};
+    QList<QByteArray> before;
+    for (const QString& name : names)
+        before << readFile(first.dir.filePath(name));
+
+    auto host = std::make_unique<ScriptedModalHost>();
+    ScriptedModalHost* modal = host.get();
+    modal->answers = {true};
+    auto second = std::make_unique<AppWindows>(first.dir.path(), std::move(host));
+    second->showStartupMessages();
+    QCOMPARE(modal->questions.size(), 1);
+    QVERIFY2(modal->questions.first().contains(
+                 QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
+             qPrintable(modal->questions.first()));
+    QVERIFY(second->form1()->windowTitle().endsWith(QStringLiteral("(read-only)")));
+    second->form1()->ui.MainStrCmd->setText(QStringLiteral("typed in the second run"));
+    QVERIFY(second->form1()->close());
+    QVERIFY(modal->messages.isEmpty());
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(readFile(first.dir.filePath(names[i])) == before[i], qPrintable(names[i]));
+    second.reset();
+
+    auto declining = std::make_unique<ScriptedModalHost>();
+    ScriptedModalHost* asked = declining.get();
+    AppWindows third(first.dir.path(), std::move(declining));
+    QCOMPARE(asked->questions.size(), 1);
+    QCOMPARE(third.form1(), nullptr);
 }
 
 QTEST_MAIN(TstStoreFailures)
