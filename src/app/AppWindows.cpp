@@ -6,6 +6,8 @@
 #include "app/StartupMessages.h"
 #include "cmdlist/CommandEditWindow.h"
 #include "cmdlist/CommandListWindow.h"
+#include "core/AppInfo.h"
+#include "core/WorkDirLock.h"
 #include "macros/MacroEditorWindow.h"
 #include "portbar/OpenPortWindow.h"
 #include "receive/LogNameWindow.h"
@@ -17,19 +19,32 @@
 #include <QApplication>
 
 AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
-    : m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)),
+    : m_lock(std::make_unique<WorkDirLock>(workDir)),
+      m_modal(modalHost ? std::move(modalHost) : std::make_unique<WidgetModalHost>(nullptr)),
       m_startup(std::make_unique<StartupMessages>(*m_modal)) {
+    // Asked before anything is read: a read-only run must not even create a missing file.
+    QString readOnly;
+    if (m_lock->acquire() == WorkDirLock::State::Elsewhere) {
+        if (!m_modal->ask(m_lock->question(workDir), QStringLiteral("Open read-only"),
+                          QStringLiteral("Quit")))
+            return;
+        readOnly = m_lock->readOnlyReason();
+    }
     m_form1 = std::make_unique<MainWindow>(workDir, *m_startup);
     if (auto* real = dynamic_cast<WidgetModalHost*>(m_modal.get()))
         real->setParentWindow(m_form1.get());
+    if (!readOnly.isEmpty())
+        m_form1->holdStoreWrites(readOnly);
     m_form1->FormCreate();
+    if (!readOnly.isEmpty())
+        m_form1->setWindowTitle(AppInfo::windowTitle() + QStringLiteral(" (read-only)"));
     QWidget* main = m_form1.get();
     m_editHelpCmd = std::make_unique<MacroEditorWindow>(main);
     m_info = std::make_unique<AboutWindow>(main);
     m_openPortError = std::make_unique<OpenPortWindow>(main);
     m_cmdListHost = std::make_unique<CmdListHostAdapter>(*m_form1);
-    m_form7 =
-        std::make_unique<CommandListWindow>(main, *m_cmdListHost, m_form1->workFile("AddCmd"));
+    m_form7 = std::make_unique<CommandListWindow>(main, *m_cmdListHost, m_form1->workFile("AddCmd"),
+                                                  readOnly);
     m_form8 = std::make_unique<CommandEditWindow>(main);
     m_form7->attachEditWindow(m_form8.get());
     m_dataSendLog = std::make_unique<SentCommandsWindow>(main);
@@ -63,6 +78,8 @@ IModalHost& AppWindows::modal() const {
 }
 
 void AppWindows::showMain() {
+    if (!m_form1)
+        return;
     m_form1->show();
     showStartupMessages();
 }
@@ -72,10 +89,12 @@ void AppWindows::showStartupMessages() {
 }
 
 void AppWindows::quit() {
+    if (!m_form1)
+        return;
     // The message on screen can only be a start-up message then, whose list is gone.
     if (m_startup->dropWaiting()) {
         if (QWidget* message = QApplication::activeModalWidget())
             message->close();
     }
-    m_form1->close();
+    m_form1->closeUnattended();
 }

@@ -17,12 +17,15 @@ class SentCommandsWindow;
 class SettingsWindow;
 class LogNameWindow;
 class OpenLogFileWindow;
+class WorkDirLock;
 
 // The program's ten windows, created in their fixed order; the main window first,
 // the others hidden until asked for. Destroyed in reverse order.
 class AppWindows {
 public:
-    // modalHost: null for the real dialogs; tests pass a scripted one.
+    // modalHost: null for the real dialogs; tests pass a scripted one. When another run
+    // holds the working directory, the user chooses between a read-only run and none:
+    // then no window is built and form1() is null.
     explicit AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost = nullptr);
     ~AppWindows();
 
@@ -32,7 +35,8 @@ public:
     // built but never shown.
     void showStartupMessages();
     // An orderly end asked for from outside (a signal): start-up messages not yet shown
-    // are dropped and the main window closes as the user closes it, saving the stores.
+    // are dropped and the main window closes as the user closes it, saving the stores;
+    // what could not be saved is told on standard error, as no one may be there to answer.
     void quit();
 
     MainWindow* form1() const { return m_form1.get(); }
@@ -48,6 +52,7 @@ public:
     IModalHost& modal() const;
 
 private:
+    std::unique_ptr<WorkDirLock> m_lock; // released last
     std::unique_ptr<IModalHost> m_modal;
     std::unique_ptr<StartupMessages> m_startup;
     std::unique_ptr<MainWindow> m_form1;

@@ -84,8 +84,13 @@ int runParvelo(int argc, char** argv) {
         quitRequested = true;
         if (created)
             created->quit();
+        // Every save has been tried once; a window or a question still open (a file
+        // dialog, say) must not hold the run, so every event loop ends here.
+        QCoreApplication::exit(0);
     });
     AppWindows windows(dir);
+    if (!windows.form1())
+        return 0; // another run has the directory, and the user chose to leave it that way
     created = &windows;
     if (quitRequested) {
         windows.quit();

@@ -8,6 +8,7 @@
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "core/Pace.h"
+#include "core/ShutdownReport.h"
 #include "macros/MacroEditorMode.h"
 #include "macros/MacroEditorWindow.h"
 #include "macros/MacroPanel.h"
@@ -354,30 +355,36 @@ bool MainWindow::FormClose() {
     m_closed = true;
     CustomFunctions.stop();
     m_clockTimer.stop();
+    // Every store is tried, whatever the one before it gave; the user hears of them together.
+    ShutdownReport report;
     if (m_cmdListOpen && m_cmdList)
-        m_cmdList->SaveCfg();
-    const QString historyError = history.save(workFile("OldCmdList")).error;
-    if (!historyError.isEmpty())
-        m_modal.showMessage(historyError);
+        report.add(workFile("AddCmd"), m_cmdList->SaveCfgAtClose());
+    report.add(workFile("OldCmdList"), history.save(workFile("OldCmdList")));
     m_logFiles->closeAtShutdown();
     gatherSettings(mainSettings, settingsTargets());
     m_startOverrides.restoreUnchanged(
         {ui.ComPort->currentText(), ui.BaudRate->currentText(), m_receiver->timeRx()}, mainSettings,
         macroStore);
-    const QString settingsError = mainSettings.save(workFile(kCfgVexaFileName)).error;
-    if (!settingsError.isEmpty()) {
-        m_modal.showMessage(settingsError);
-        // The window stays open, so a later close tries the whole shutdown again; the
-        // macros are saved all the same, so a settings file that could not be written
-        // does not cost them as well.
-        m_macroPanel->SaveCmdConfig();
-        m_closed = false;
-        scheduleHousekeeping();
-        showClock();
-        return false;
-    }
-    m_macroPanel->SaveCmdConfig();
-    return true;
+    report.add(workFile(kCfgVexaFileName), mainSettings.save(workFile(kCfgVexaFileName)));
+    report.add(workFile(kCmdConfigFileName), m_macroPanel->saveStore());
+    if (m_shutdownPrompt.finish(report))
+        return true;
+    // The window stays open, so a later close tries the whole shutdown again.
+    m_closed = false;
+    scheduleHousekeeping();
+    showClock();
+    return false;
+}
+
+void MainWindow::closeUnattended() {
+    m_shutdownPrompt.setUnattended();
+    close();
+}
+
+void MainWindow::holdStoreWrites(const QString& reason) {
+    history.holdWrites(reason);
+    macroStore.holdWrites(reason);
+    mainSettings.holdWrites(reason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShutdownPrompt.h"
 #include "app/StartOverrides.h"
 #include "core/CmdHistory.h"
 #include "core/MacroStore.h"
@@ -54,9 +55,15 @@ public:
 
     // Start-up, run once right after construction (the other windows do not exist yet).
     void FormCreate();
-    // Shutdown: stores are saved in their order. False when the settings could not be
-    // written: the window then stays open.
+    // Shutdown: stores are saved in their order. False when a store could not be written
+    // and the user chose to stay: the window then stays open.
     bool FormClose();
+    // A close that no one can answer (a quit signal): every save is tried once and the
+    // window closes whatever they give.
+    void closeUnattended();
+    // Before FormCreate: this run writes none of the stored files (another run has the
+    // working directory); reason says why.
+    void holdStoreWrites(const QString& reason);
     // The windows created after this one, which the main window opens.
     void attachWindows(AboutWindow* info, OpenPortWindow* openPortError);
     // Applies the command line over the stored settings for this run, as a user would.
@@ -153,4 +160,5 @@ private:
     bool m_cmdListOpen = false;
     QTimer m_clockTimer;
     StartOverrides m_startOverrides;
+    ShutdownPrompt m_shutdownPrompt{m_modal};
 };

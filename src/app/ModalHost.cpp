@@ -9,10 +9,22 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 void WidgetModalHost::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, AppInfo::windowTitle(), text, QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+bool WidgetModalHost::ask(const QString& text, const QString& yes, const QString& no) {
+    QMessageBox box(QMessageBox::Question, AppInfo::windowTitle(), text, QMessageBox::NoButton,
+                    m_parent);
+    QAbstractButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QAbstractButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(noButton));
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 int WidgetModalHost::runDialog(QDialog* dialog) {

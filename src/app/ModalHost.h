@@ -9,6 +9,7 @@ public:
     // Messages are centred on this window once it exists.
     void setParentWindow(QWidget* parent) { m_parent = parent; }
     void showMessage(const QString& text) override;
+    bool ask(const QString& text, const QString& yes, const QString& no) override;
     int runDialog(QDialog* dialog) override;
     QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) override;

@@ -10,8 +10,18 @@
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int) {
-    // Only async-signal-safe work here: the event loop does the rest.
+volatile std::sig_atomic_t g_signalsSeen = 0;
+
+void onSignal(int sig) {
+    // Only async-signal-safe work here: the event loop does the rest. A second signal
+    // finds the first one still unserved (a save stuck on a dead network disk, say) and
+    // ends the program the way the signal does by default.
+    if (g_signalsSeen != 0) {
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+        return;
+    }
+    g_signalsSeen = 1;
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
 }

@@ -29,6 +29,11 @@ int StartupMessages::runDialog(QDialog* dialog) {
     return m_host.runDialog(dialog);
 }
 
+bool StartupMessages::ask(const QString& text, const QString& yes, const QString& no) {
+    showWaiting();
+    return m_host.ask(text, yes, no);
+}
+
 QString StartupMessages::chooseOpenFile(QWidget* parent, const QString& dir,
                                         const QString& filter) {
     showWaiting();

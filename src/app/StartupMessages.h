@@ -21,6 +21,7 @@ public:
     // The other questions need an answer at once; the waiting messages go first, so that
     // the user still meets everything in the order it came.
     int runDialog(QDialog* dialog) override;
+    bool ask(const QString& text, const QString& yes, const QString& no) override;
     QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) override;

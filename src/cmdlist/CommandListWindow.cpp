@@ -30,7 +30,8 @@ private:
     const CmdListControls& ui;
 };
 
-CommandListWindow::CommandListWindow(QWidget* parent, ICmdListHost& host, const QString& storePath)
+CommandListWindow::CommandListWindow(QWidget* parent, ICmdListHost& host, const QString& storePath,
+                                     const QString& holdWrites)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -59,6 +60,8 @@ CommandListWindow::CommandListWindow(QWidget* parent, ICmdListHost& host, const 
         if (w != ui.ListGroup && !ui.ListGroup->isAncestorOf(w) && w != ui.btn1)
             w->installEventFilter(this);
     }
+    if (!holdWrites.isEmpty())
+        m_store.holdWrites(holdWrites);
     load();
 }
 
@@ -116,13 +119,17 @@ void CommandListWindow::FormClose() {
 }
 
 void CommandListWindow::SaveCfg() {
-    m_sender->pauseRun(false);
-    m_store.setSettings({ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
-                         ui.isRound->isChecked(), ui.isAllList->isChecked()});
-    const StoreSave result = m_store.save(m_storePath);
+    const StoreSave result = SaveCfgAtClose();
     if (!result.error.isEmpty())
         m_host.modal().showMessage(result.error);
     m_host.restoreMainWindow();
+}
+
+StoreSave CommandListWindow::SaveCfgAtClose() {
+    m_sender->pauseRun(false);
+    m_store.setSettings({ui.RBModeManual->isChecked(), ui.RBModeAuto->isChecked(),
+                         ui.isRound->isChecked(), ui.isAllList->isChecked()});
+    return m_store.save(m_storePath);
 }
 
 void CommandListWindow::portClosed() {

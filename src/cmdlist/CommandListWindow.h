@@ -24,7 +24,9 @@ class CommandListWindow : public QWidget {
 public:
     // Loads the store at once (the window is created during start-up); storePath is the
     // file "AddCmd". The host must outlive the window.
-    CommandListWindow(QWidget* parent, ICmdListHost& host, const QString& storePath);
+    // holdWrites: not empty when this run writes no stored file; it says why.
+    CommandListWindow(QWidget* parent, ICmdListHost& host, const QString& storePath,
+                      const QString& holdWrites = {});
     ~CommandListWindow() override;
 
     // The command edit window, created after this one.
@@ -37,6 +39,8 @@ public:
     void FormClose();
     // Stops a run and writes the file when its content would change.
     void SaveCfg();
+    // The same at shutdown, where the main window tells the user about every store at once.
+    StoreSave SaveCfgAtClose();
     // The port was closed: a running automatic send stops.
     void portClosed();
 

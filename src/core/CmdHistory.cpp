@@ -51,19 +51,28 @@ QByteArray CmdHistory::toFileBytes() const {
 StoreLoad CmdHistory::load(const QString& path) {
     const FixedRecord::ReadResult read = FixedRecord::readFile(path, FileSize);
     if (!read.exists) {
+        if (m_hold.held())
+            return {StoreLoad::Outcome::Created, {}, {}};
         return {StoreLoad::Outcome::Created,
                 {},
                 FixedRecord::writeFileAtomically(path, QByteArray(FileSize, '\0'))};
     }
-    if (!read.error.isEmpty())
+    if (!read.error.isEmpty()) {
+        // 500 empty slots written over it would be no history at all.
+        m_hold.hold(WriteHold::unreadable(read.error));
         return {StoreLoad::Outcome::Unreadable, {}, read.error};
+    }
+    const WriteHold hold = m_hold;
     *this = fromFileBytes(read.data);
+    m_hold = hold;
     return {};
 }
 
 StoreSave CmdHistory::save(const QString& path) const {
     if (!QFile::exists(path))
         return {};
+    if (m_hold.held())
+        return m_hold.withheld();
     const QString error = FixedRecord::writeFileAtomically(path, toFileBytes());
-    return {error.isEmpty(), error};
+    return {error.isEmpty(), error, {}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StoreOutcome.h"
+#include "WriteHold.h"
 
 #include <QByteArray>
 #include <QList>
@@ -41,8 +42,13 @@ public:
     StoreLoad load(const QString& path);
     // Shutdown: rewrites the file only while it still exists, so that a file removed
     // during the run stays removed.
+    // A file that could not be read is not written either.
     StoreSave save(const QString& path) const;
+    // Nothing is written from now on, not even at load, and saves say nothing of it: the
+    // user chose it. reason says why.
+    void holdWrites(const QString& reason) { m_hold.holdKnown(reason); }
 
 private:
     QList<QByteArray> m_slots;
+    WriteHold m_hold;
 };

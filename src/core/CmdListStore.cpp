@@ -26,12 +26,14 @@ StoreLoad CmdListStore::load(const QString& path) {
     if (invalid) {
         resetToDefaults();
         // A file that exists but cannot be read may be good behind a passing fault: it is
-        // not overwritten, the defaults live in memory only and only the error is shown.
+        // not overwritten, now or at a later save; the defaults live in memory only and
+        // only the error is shown.
         if (!read.error.isEmpty()) {
+            m_hold.hold(WriteHold::unreadable(read.error));
             result = {StoreLoad::Outcome::Unreadable, {}, read.error};
         } else {
-            result = {StoreLoad::Outcome::Reset, QString::fromLatin1(ResetMessage),
-                      FixedRecord::writeFileAtomically(path, m_image.bytes())};
+            result = {StoreLoad::Outcome::Reset, QString::fromLatin1(ResetMessage), {}};
+            result.error = resetFile(path, read.data, result.message);
         }
     }
     m_shown = toShow;
@@ -45,6 +47,22 @@ StoreLoad CmdListStore::load(const QString& path) {
     m_settings.CyclicChecked = cfg.CyclicChecked();
     m_settings.AllListsChecked = cfg.AllListsChecked();
     return result;
+}
+
+QString CmdListStore::resetFile(const QString& path, const QByteArray& old, QString& message) {
+    if (m_hold.held())
+        return {};
+    // One bad byte resets all 100 lists: the old file is kept first, so the good ones can
+    // still be had from it. Without that copy the file is not replaced.
+    if (!old.isEmpty()) {
+        const FixedRecord::Backup backup = FixedRecord::keepBackup(path, old);
+        if (!backup.error.isEmpty()) {
+            m_hold.hold(WriteHold::noBackup(backup.error));
+            return backup.error;
+        }
+        message += backup.note;
+    }
+    return FixedRecord::writeFileAtomically(path, m_image.bytes());
 }
 
 void CmdListStore::resetToDefaults() {
@@ -84,6 +102,8 @@ StoreSave CmdListStore::save(const QString& path) {
     nextCfg.setAllListsChecked(controls.AllListsChecked);
     nextCfg.setFirstList(m_first);
     nextCfg.setLastList(m_last);
+    if (m_hold.held())
+        return m_hold.withheld();
     result.error = FixedRecord::writeFileAtomically(path, next.bytes());
     if (result.error.isEmpty()) {
         m_image = std::move(next);

@@ -2,6 +2,7 @@
 
 #include "CmdRecords.h"
 #include "StoreOutcome.h"
+#include "WriteHold.h"
 
 #include <QString>
 
@@ -23,11 +24,15 @@ public:
         "Additional configuration file problem. It will be overwritten.";
 
     // Reads the file once; a missing file or a list with a wrong marker resets every list
-    // and the settings to the defaults and rewrites the file at once.
+    // and the settings to the defaults and rewrites the file at once, a damaged one after a
+    // copy is kept beside it. A file that cannot be read holds every later write back.
     StoreLoad load(const QString& path);
     // Writes the file only when StoreChanged is set and the lists or the settings differ
-    // from what the file holds.
+    // from what the file holds, and writes are not held.
     StoreSave save(const QString& path);
+    // Nothing is written from now on, not even at load, and saves say nothing of it: the
+    // user chose it. reason says why.
+    void holdWrites(const QString& reason) { m_hold.holdKnown(reason); }
 
     // The states of the setting controls: as loaded (exactly one of Manual and Auto is
     // set), then as the window last gave them for a save.
@@ -59,6 +64,8 @@ public:
 
 private:
     void resetToDefaults();
+    // Rewrites a missing or damaged file with the defaults; the error, if any.
+    QString resetFile(const QString& path, const QByteArray& old, QString& message);
 
     std::array<TCmdList, ListCount> m_lists;
     TCmdListFile m_image;
@@ -67,4 +74,5 @@ private:
     int m_first = 1;
     int m_last = ListCount;
     bool m_changed = false;
+    WriteHold m_hold;
 };

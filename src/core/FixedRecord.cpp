@@ -1,7 +1,10 @@
 #include "FixedRecord.h"
 
 #include "CodePage.h"
+#include "FileError.h"
+#include "RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -69,28 +72,53 @@ ReadResult readFile(const QString& path, qsizetype maxBytes) {
     result.exists = file.exists();
     if (!result.exists)
         return result;
+    // Opening a FIFO for reading waits for a writer, which may never come.
+    result.error = regularFileProblem(path);
+    if (!result.error.isEmpty())
+        return result;
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+        result.error = fileError(path, file.errorString());
         return result;
     }
     result.data = file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
-        result.error = file.errorString();
+        result.error = fileError(path, file.errorString());
     return result;
 }
 
 QString writeFileAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
+    // Unbuffered, so that a failed write shows in write() itself: a buffer flushed at
+    // commit() may fail there unnoticed and put a cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fileError(path, file.errorString());
+    // A write may take only part of the data before the system reports anything (a disk
+    // that fills up): the rest is offered again, so that the failure carries its reason.
+    for (qsizetype done = 0; done < data.size();) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0) {
+            const QString error = fileError(path, file.errorString());
+            file.cancelWriting();
+            return error;
+        }
+        done += n;
     }
     if (!file.commit())
-        return file.errorString();
+        return fileError(path, file.errorString());
     return {};
+}
+
+QString backupPath(const QString& path) {
+    return path + QStringLiteral(".bak");
+}
+
+Backup keepBackup(const QString& path, const QByteArray& data) {
+    const QString error = writeFileAtomically(backupPath(path), data);
+    if (!error.isEmpty())
+        return {{}, error};
+    return {QStringLiteral("\nThe previous file is kept as %1")
+                .arg(QDir::toNativeSeparators(backupPath(path))),
+            {}};
 }
 
 } // namespace FixedRecord

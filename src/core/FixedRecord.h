@@ -40,11 +40,20 @@ struct ReadResult {
     bool exists = false;
     QString error; // the system's text when the file exists but cannot be read
 };
-// Reads at most maxBytes of the file.
+// Reads at most maxBytes of the file. Anything but a regular file is refused unopened.
 ReadResult readFile(const QString& path, qsizetype maxBytes);
 
 // Replaces the file as a whole: a crash or a full disk leaves the previous file intact.
-// Returns the system's error text, or an empty string on success.
+// Returns the file's name and the system's error text, or an empty string on success.
 QString writeFileAtomically(const QString& path, const QByteArray& data);
+
+// One generation of a damaged file, kept beside it before the file is reset: "name.bak".
+QString backupPath(const QString& path);
+struct Backup {
+    QString note;  // the line that tells the user where the old file is
+    QString error; // as writeFileAtomically gives it; the file must then stay as it is
+};
+// Writes data (the file as read) there.
+Backup keepBackup(const QString& path, const QByteArray& data);
 
 } // namespace FixedRecord

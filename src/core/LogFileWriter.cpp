@@ -1,5 +1,7 @@
 #include "LogFileWriter.h"
 
+#include "FileError.h"
+
 LogFileWriter::~LogFileWriter() {
     close();
 }
@@ -12,7 +14,7 @@ QString LogFileWriter::open(const QString& path) {
     // Unbuffered: our own buffer decides when the system sees the text, and QFile
     // must not keep a second copy that a crash would lose.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        m_error = m_file.errorString();
+        m_error = fileError(path, m_file.errorString());
         m_errorReported = true;
         return m_error;
     }
@@ -45,9 +47,16 @@ QString LogFileWriter::close() {
 void LogFileWriter::writePending() {
     if (m_pending.isEmpty() || !m_file.isOpen())
         return;
-    if (m_file.write(m_pending) != m_pending.size()) {
-        m_error = m_file.errorString();
-        m_file.close();
+    // A write may take only part of the text before the system reports anything (a disk
+    // that fills up): the rest is offered again, so that the failure carries its reason.
+    for (qsizetype done = 0; done < m_pending.size();) {
+        const qint64 n = m_file.write(m_pending.constData() + done, m_pending.size() - done);
+        if (n <= 0) {
+            m_error = fileError(m_file.fileName(), m_file.errorString());
+            m_file.close();
+            break;
+        }
+        done += n;
     }
     m_pending.clear();
 }

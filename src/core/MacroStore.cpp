@@ -55,12 +55,16 @@ void MacroStore::WriteListCmd(int n, const MacroPanelEdits& edits) {
 }
 
 StoreLoad MacroStore::load(const QString& path) {
+    const WriteHold hold = m_hold;
     *this = MacroStore();
+    m_hold = hold;
     // Records past the hundredth are never read, so a longer file loads its first 100.
     const FixedRecord::ReadResult file = FixedRecord::readFile(path, kFileSize);
     if (file.exists && !file.error.isEmpty()) {
-        // Rewriting here could destroy lists that are only unreadable for the moment.
+        // Rewriting here, or at any later save, could destroy lists that are only
+        // unreadable for the moment.
         resetToDefaults();
+        m_hold.hold(WriteHold::unreadable(file.error));
         return {StoreLoad::Outcome::Unreadable, {}, file.error};
     }
 
@@ -81,11 +85,25 @@ StoreLoad MacroStore::load(const QString& path) {
         return {};
 
     resetToDefaults();
-    return {StoreLoad::Outcome::Reset, QString::fromLatin1(kCmdConfigResetMessage),
-            save(path).error};
+    StoreLoad result{StoreLoad::Outcome::Reset, QString::fromLatin1(kCmdConfigResetMessage), {}};
+    // One bad byte resets all 100 lists: the old file is kept first, so the good ones can
+    // still be had from it. Without that copy the file is not replaced.
+    if (!file.data.isEmpty() && !m_hold.held()) {
+        const FixedRecord::Backup backup = FixedRecord::keepBackup(path, file.data);
+        if (!backup.error.isEmpty()) {
+            m_hold.hold(WriteHold::noBackup(backup.error));
+            result.error = backup.error;
+            return result;
+        }
+        result.message += backup.note;
+    }
+    result.error = save(path).error;
+    return result;
 }
 
 StoreSave MacroStore::save(const QString& path) const {
+    if (m_hold.held())
+        return m_hold.withheld();
     const QString error = FixedRecord::writeFileAtomically(path, toBytes());
-    return {error.isEmpty(), error};
+    return {error.isEmpty(), error, {}};
 }

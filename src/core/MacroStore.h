@@ -2,6 +2,7 @@
 
 #include "MacroList.h"
 #include "StoreOutcome.h"
+#include "WriteHold.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,10 +40,14 @@ public:
     MacroStore(); // every record zero, as before the file is read
 
     // Reads the file at path; a missing, short or wrongly marked one resets every list to
-    // its defaults and is rewritten at once.
+    // its defaults and is rewritten at once, a damaged one after a copy is kept beside it.
+    // A file that cannot be read holds every later write back.
     StoreLoad load(const QString& path);
-    // Replaces the file at path with the 100 lists.
+    // Replaces the file at path with the 100 lists, unless writes are held.
     StoreSave save(const QString& path) const;
+    // Nothing is written from now on, not even at load, and saves say nothing of it: the
+    // user chose it. reason says why.
+    void holdWrites(const QString& reason) { m_hold.holdKnown(reason); }
 
     TMacroList& list(int n);
     const TMacroList& list(int n) const;
@@ -63,6 +68,7 @@ public:
 
 private:
     std::vector<TMacroList> m_lists;
+    WriteHold m_hold;
 };
 
 inline constexpr char kCmdConfigFileName[] = "CmdConfig";

@@ -1,5 +1,6 @@
 #include "MainSettings.h"
 
+#include "FileError.h"
 #include "FixedRecord.h"
 
 #include <QFile>
@@ -63,18 +64,26 @@ std::int32_t MainSettings::CurrentList() const {
 }
 
 StoreLoad MainSettings::load(const QString& path) {
+    const WriteHold hold = m_hold;
     *this = MainSettings();
+    m_hold = hold;
     const ReadResult file = readFile(path, kSize);
     if (!file.exists) {
+        if (m_hold.held())
+            return {StoreLoad::Outcome::Created, {}, {}};
         // The empty file stands for "settings not yet written"; a start that finds it so
         // (the run before never reached shutdown) takes the defaults without a word.
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return {StoreLoad::Outcome::Created, {}, created.errorString()};
+            return {StoreLoad::Outcome::Created, {}, fileError(path, created.errorString())};
         return {StoreLoad::Outcome::Created, {}, {}};
     }
-    if (!file.error.isEmpty())
+    if (!file.error.isEmpty()) {
+        // The controls keep their start values: a record gathered from them is not the
+        // user's, and must not replace a file that may be good behind a passing fault.
+        m_hold.hold(WriteHold::unreadable(file.error));
         return {StoreLoad::Outcome::Unreadable, {}, file.error};
+    }
     // Empty is the state the first start leaves until the first clean close: the settings
     // are not yet written, which is no damage to report.
     if (file.data.isEmpty())
@@ -89,12 +98,15 @@ StoreLoad MainSettings::load(const QString& path) {
                 {}};
     }
     *this = MainSettings(file.data);
+    m_hold = hold;
     return {};
 }
 
 StoreSave MainSettings::save(const QString& path) const {
+    if (m_hold.held())
+        return m_hold.withheld();
     const QString error = writeFileAtomically(path, m_raw);
-    return {error.isEmpty(), error};
+    return {error.isEmpty(), error, {}};
 }
 
 void MainSettings::copyField(PortField field, const MainSettings& from) {

@@ -2,6 +2,7 @@
 
 #include "SendMode.h"
 #include "StoreOutcome.h"
+#include "WriteHold.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,8 +37,12 @@ public:
     // Reads the record from the file at path. Only a whole record is taken; otherwise the
     // record stays zero. A missing file is created empty, with no message.
     StoreLoad load(const QString& path);
-    // Replaces the file at path with the record.
+    // Replaces the file at path with the record; a file that could not be read is not
+    // written either.
     StoreSave save(const QString& path) const;
+    // Nothing is written from now on, not even at load, and saves say nothing of it: the
+    // user chose it. reason says why.
+    void holdWrites(const QString& reason) { m_hold.holdKnown(reason); }
 
     // The port bar's fields, each with every byte of its stretch of the record.
     enum class PortField { PortName, BaudRate, TimeRx };
@@ -168,6 +173,7 @@ private:
     void setText(qsizetype offset, int capacity, const QString& text);
 
     QByteArray m_raw;
+    WriteHold m_hold;
 };
 
 inline constexpr char kCfgVexaFileName[] = "CfgVexa";

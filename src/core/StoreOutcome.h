@@ -15,7 +15,7 @@ struct StoreLoad {
     };
     Outcome outcome = Outcome::Read;
     QString message; // Reset: the store's own text
-    QString error;   // the system's text of a failed read, or of a failed new file
+    QString error;   // the file and the system's text of a failed read, or of a failed new file
 
     // What the user is told, in order: the store's text, then the system's.
     QStringList messages() const {
@@ -31,5 +31,6 @@ struct StoreLoad {
 // How saving one of the stored files ended.
 struct StoreSave {
     bool written = false; // false also where the store had no reason to write
-    QString error;        // the system's text; the previous file is left intact
+    QString error;        // the file and the system's text; the previous file is left intact
+    QString withheld;     // why the store did not try: its file is left as it was
 };

@@ -142,12 +142,16 @@ void MacroPanel::WriteListCmd(int n) {
 }
 
 bool MacroPanel::SaveCmdConfig() {
-    WriteListCmd(m_currentList);
-    const QString error = m_store.save(m_cmdConfigPath).error;
+    const QString error = saveStore().error;
     if (error.isEmpty())
         return true;
     m_modal.showMessage(error);
     return false;
+}
+
+StoreSave MacroPanel::saveStore() {
+    WriteListCmd(m_currentList);
+    return m_store.save(m_cmdConfigPath);
 }
 
 void MacroPanel::ButtonCmdClick(int k) {

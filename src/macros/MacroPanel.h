@@ -31,6 +31,8 @@ public:
     // Stores the panel into the current list and rewrites the file; false after a
     // failed write (the message has been shown, the previous file is intact).
     bool SaveCmdConfig();
+    // The same without a word, for the shutdown, which tells about every store at once.
+    StoreSave saveStore();
 
     void ButtonCmdClick(int k);
     // ButtonCmdHelp, EditCmdHelp and ShowHelpAsFocus all show macro k's help lines.

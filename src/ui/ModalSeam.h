@@ -23,6 +23,8 @@ public:
 
     // A message box with an OK button.
     virtual void showMessage(const QString& text) = 0;
+    // A message box with two answers, yes first; true for yes. Closing the box answers no.
+    virtual bool ask(const QString& text, const QString& yes, const QString& no) = 0;
     // Runs one of the program's own windows modally; returns its result code.
     virtual int runDialog(QDialog* dialog) = 0;
     virtual QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;

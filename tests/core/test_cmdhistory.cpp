@@ -144,5 +144,5 @@ TEST(CmdHistory, UnreadableFileReportsAndKeepsHistory) {
     CmdHistory h = history({"kept"});
     EXPECT_FALSE(h.load(path).error.isEmpty());
     EXPECT_EQ(h.entries(), Texts{"kept"});
-    EXPECT_FALSE(h.save(path).error.isEmpty());
+    EXPECT_FALSE(history({"kept"}).save(path).error.isEmpty());
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 #include <cerrno>
 
 namespace {
@@ -54,10 +56,11 @@ TEST(LogFileWriter, SecondStartReplacesTheFile) {
     EXPECT_EQ(contents(path), QByteArray("second\r\n"));
 }
 
-TEST(LogFileWriter, FileThatCannotBeCreatedReportsSystemText) {
+TEST(LogFileWriter, FileThatCannotBeCreatedReportsItsNameAndSystemText) {
     QTemporaryDir tmp;
     LogFileWriter w;
-    EXPECT_EQ(w.open(tmp.filePath("no/such/dir/LOG.txt")), qt_error_string(ENOENT));
+    const QString path = tmp.filePath("no/such/dir/LOG.txt");
+    EXPECT_EQ(w.open(path), path + ": " + qt_error_string(ENOENT));
     EXPECT_FALSE(w.isOpen());
     EXPECT_FALSE(w.append("dropped"));
     EXPECT_TRUE(w.flush().isEmpty()) << "already reported by open";
@@ -68,7 +71,7 @@ TEST(LogFileWriter, FullDiskIsReportedOnceAndLoggingStops) {
     LogFileWriter w;
     ASSERT_TRUE(w.open("/dev/full").isEmpty());
     EXPECT_TRUE(w.append("line"));
-    EXPECT_EQ(w.flush(), qt_error_string(ENOSPC));
+    EXPECT_EQ(w.flush(), "/dev/full: " + qt_error_string(ENOSPC));
     EXPECT_TRUE(w.failed());
     EXPECT_FALSE(w.isOpen());
     EXPECT_FALSE(w.append("more"));
@@ -84,6 +87,21 @@ TEST(LogFileWriter, FullDiskIsReportedOnceAndLoggingStops) {
     for (qsizetype n = 0; n <= LogFileWriter::FlushThreshold / burst.size(); ++n)
         w.append(burst);
     EXPECT_TRUE(w.failed());
-    EXPECT_EQ(w.close(), qt_error_string(ENOSPC));
+    EXPECT_EQ(w.close(), "/dev/full: " + qt_error_string(ENOSPC));
     EXPECT_TRUE(w.close().isEmpty());
+}
+
+// A disk that fills during a write takes part of the text without a word; the rest is
+// what meets the system's refusal, which the report then carries.
+TEST(LogFileWriter, DiskThatFillsPartWayReportsNoSpace) {
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString path = disk.filePath("LOG.txt");
+    LogFileWriter w;
+    ASSERT_TRUE(w.open(path).isEmpty());
+    w.append(QByteArray(100 * 1024, 'x'));
+    EXPECT_EQ(w.flush(), path + ": " + qt_error_string(ENOSPC));
+    EXPECT_FALSE(w.isOpen());
+    EXPECT_GT(QFile(path).size(), 0) << "what fitted stays";
 }

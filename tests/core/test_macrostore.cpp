@@ -156,5 +156,5 @@ TEST_F(StoreFile, UnreadableFileIsReportedAndLeftAlone) {
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(store.list(2).ListName(), "List 2");
-    EXPECT_FALSE(store.save(dir.filePath("no/such/dir/CmdConfig")).error.isEmpty());
+    EXPECT_FALSE(MacroStore().save(dir.filePath("no/such/dir/CmdConfig")).error.isEmpty());
 }

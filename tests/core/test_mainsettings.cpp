@@ -198,5 +198,5 @@ TEST_F(SettingsFile, UnreadableOrUnwritableFileReportsTheSystemText) {
     const StoreLoad r = s.load(path);
     EXPECT_EQ(r.outcome, StoreLoad::Outcome::Unreadable);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_FALSE(s.save(dir.filePath("no/such/dir/CfgVexa")).error.isEmpty());
+    EXPECT_FALSE(MainSettings().save(dir.filePath("no/such/dir/CfgVexa")).error.isEmpty());
 }

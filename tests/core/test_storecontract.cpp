@@ -13,12 +13,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestFiles.h"
 
 namespace {
+
+// A reset that rewrites a file with something in it keeps the old one beside it first.
+QString keptAs(qsizetype bytes, const QString& path) {
+    return bytes == 0 ? QString() : "\nThe previous file is kept as " + path + ".bak";
+}
 
 struct MacroFile {
     using Store = MacroStore;
@@ -39,8 +49,9 @@ struct MacroFile {
         FixedRecord::writeInt32(file, 36 * TMacroList::kSize + 102500, 12344); // list 37's marker
         return file;
     }
-    static QString resetMessage(qsizetype) {
-        return "The problem is with the configuration file, it will be overwritten";
+    static QString resetMessage(qsizetype bytes, const QString& path) {
+        return "The problem is with the configuration file, it will be overwritten" +
+               keptAs(bytes, path);
     }
     static std::optional<QByteArray> partLoaded(const QByteArray&) { return std::nullopt; }
     static void change(Store& s) { s.list(100).setListName("Changed"); }
@@ -62,7 +73,7 @@ struct HistoryFile {
     }
     // Any bytes make a history: it has no marker to spoil.
     static std::optional<QByteArray> damaged() { return std::nullopt; }
-    static QString resetMessage(qsizetype) { return {}; }
+    static QString resetMessage(qsizetype, const QString&) { return {}; }
     // A short file gives the whole records it holds; the rest are empty.
     static std::optional<QByteArray> partLoaded(const QByteArray& file) {
         QByteArray part = file.left(file.size() / 256 * 256);
@@ -88,7 +99,7 @@ struct SettingsFile {
     }
     // Out-of-range numbers are read into range; nothing else can be wrong but the size.
     static std::optional<QByteArray> damaged() { return std::nullopt; }
-    static QString resetMessage(qsizetype bytes) {
+    static QString resetMessage(qsizetype bytes, const QString&) {
         return QString("CfgVexa: unexpected end of file (%1 of 5172 bytes)").arg(bytes);
     }
     // An empty file is the first run's "not yet written": the defaults, without a word.
@@ -120,8 +131,9 @@ struct CmdListFile {
         FixedRecord::writeInt32(file, 36 * TCmdList::Size + 27264, 12344); // list 37's marker
         return file;
     }
-    static QString resetMessage(qsizetype) {
-        return "Additional configuration file problem. It will be overwritten.";
+    static QString resetMessage(qsizetype bytes, const QString& path) {
+        return "Additional configuration file problem. It will be overwritten." +
+               keptAs(bytes, path);
     }
     static std::optional<QByteArray> partLoaded(const QByteArray&) { return std::nullopt; }
     static void change(Store& s) {
@@ -164,7 +176,7 @@ TYPED_TEST(StoredFileContract, MissingFileIsCreatedOrResetWithItsMessage) {
         EXPECT_TRUE(r.messages().isEmpty());
     } else {
         EXPECT_EQ(r.outcome, StoreLoad::Outcome::Reset);
-        EXPECT_EQ(r.messages(), QStringList{T::resetMessage(0)});
+        EXPECT_EQ(r.messages(), QStringList{T::resetMessage(0, this->path)});
         EXPECT_EQ(readAll(this->path), T::image(this->store));
     }
     EXPECT_TRUE(QFileInfo::exists(this->path));
@@ -193,9 +205,15 @@ TYPED_TEST(StoredFileContract, EmptyShortOrDamagedFileFallsBackToTheDefaults) {
             continue;
         }
         EXPECT_EQ(r.outcome, StoreLoad::Outcome::Reset);
-        EXPECT_EQ(r.messages(), QStringList{T::resetMessage(c.file.size())});
+        EXPECT_EQ(r.messages(), QStringList{T::resetMessage(c.file.size(), this->path)});
         EXPECT_EQ(T::image(this->store), this->defaults());
         EXPECT_EQ(readAll(this->path), T::resetRewrites ? this->defaults() : c.file);
+        const QString backup = this->path + ".bak";
+        EXPECT_EQ(QFileInfo::exists(backup), T::resetRewrites && !c.file.isEmpty());
+        if (QFileInfo::exists(backup)) {
+            EXPECT_EQ(readAll(backup), c.file);
+        }
+        QFile::remove(backup);
     }
 }
 
@@ -228,21 +246,135 @@ TYPED_TEST(StoredFileContract, SavedChangeReadsBackAtTheExactSize) {
     EXPECT_EQ(T::image(again), file);
 }
 
-// Tests run as root, which reads a file of mode 000 all the same: a directory in the
-// file's place is what no one can read as a file, nor replace by one.
-TYPED_TEST(StoredFileContract, UnreadableFileIsReportedLeftAloneAndNotWritten) {
+// Tests run as root, which reads a file of mode 000 all the same: a directory or a FIFO in
+// the file's place is what no one can read as a file. A FIFO is refused without opening it,
+// which would wait for a writer that never comes. Whatever the store then holds is not the
+// user's: it is not written, not even once the file can be read again.
+TYPED_TEST(StoredFileContract, UnreadableFileIsReportedAndNeverWrittenOver) {
     using T = TypeParam;
-    ASSERT_TRUE(QDir(this->dir.path()).mkdir(T::name));
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const std::vector<Case> cases{
+        {"directory", [](const QString& p) { return QDir().mkdir(p); }},
+        {"FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(this->path));
+        typename T::Store store;
+        const StoreLoad r = store.load(this->path);
+        EXPECT_EQ(r.outcome, StoreLoad::Outcome::Unreadable);
+        EXPECT_TRUE(r.error.startsWith(this->path + ": ")) << r.error.toStdString();
+        EXPECT_EQ(r.messages(), QStringList{r.error});
+        EXPECT_EQ(T::image(store), this->defaults());
+
+        // The fault passes: the user's file is back before the save.
+        QFile::remove(this->path);
+        QDir().rmdir(this->path);
+        writeAll(this->path, T::valid());
+        T::change(store);
+        const StoreSave saved = store.save(this->path);
+        EXPECT_FALSE(saved.written);
+        EXPECT_TRUE(saved.error.isEmpty());
+        EXPECT_TRUE(saved.withheld.contains(r.error)) << saved.withheld.toStdString();
+        EXPECT_EQ(readAll(this->path), T::valid());
+        QFile::remove(this->path);
+    }
+}
+
+// A file its user may write but not read (mode 200, or a read error on a flaky disk) in a
+// directory the user may write: the load fails, and the file keeps every byte.
+TYPED_TEST(StoredFileContract, FileTheUserCannotReadKeepsEveryByte) {
+    using T = TypeParam;
+    writeAll(this->path, T::valid());
+    ASSERT_EQ(::chmod(QFile::encodeName(this->path), 0602), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(this->dir.path()), 0777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The tests run as the superuser, whom no file mode stops.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        typename T::Store store;
+        const StoreLoad r = store.load(this->path);
+        T::change(store);
+        const StoreSave saved = store.save(this->path);
+        ::_exit(r.outcome == StoreLoad::Outcome::Unreadable && !saved.written ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readAll(this->path), T::valid());
+    EXPECT_FALSE(QFileInfo::exists(this->path + ".bak"));
+}
+
+// A run that is not to write (another run has the directory) creates, resets and saves
+// nothing, and says nothing of it at a save: the user chose it.
+TYPED_TEST(StoredFileContract, HeldStoreWritesNothing) {
+    using T = TypeParam;
+    std::vector<std::optional<QByteArray>> files{std::nullopt};
+    if (const std::optional<QByteArray> damaged = T::damaged())
+        files.push_back(damaged);
+    for (const std::optional<QByteArray>& file : files) {
+        SCOPED_TRACE(file ? "damaged" : "missing");
+        if (file)
+            writeAll(this->path, *file);
+        typename T::Store store;
+        store.holdWrites("read-only");
+        store.load(this->path);
+        T::change(store);
+        const StoreSave saved = store.save(this->path);
+        EXPECT_EQ(saved.written, false);
+        EXPECT_TRUE(saved.error.isEmpty());
+        EXPECT_TRUE(saved.withheld.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(this->path), bool(file));
+        if (file) {
+            EXPECT_EQ(readAll(this->path), *file);
+        }
+        EXPECT_FALSE(QFileInfo::exists(this->path + ".bak"));
+    }
+}
+
+// The reset of a damaged file waits for its copy: without one, the file stays as it is.
+TYPED_TEST(StoredFileContract, DamagedFileIsNotResetWithoutItsCopy) {
+    using T = TypeParam;
+    const std::optional<QByteArray> damaged = T::damaged();
+    if (!damaged || !T::resetRewrites)
+        GTEST_SKIP() << "this file is not rewritten at a reset";
+    writeAll(this->path, *damaged);
+    // A directory with something in it cannot be replaced by the copy.
+    ASSERT_TRUE(QDir().mkpath(this->path + ".bak/taken"));
     const StoreLoad r = this->store.load(this->path);
-    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Unreadable);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(r.messages(), QStringList{r.error});
-    EXPECT_TRUE(QFileInfo(this->path).isDir());
-    EXPECT_EQ(T::image(this->store), this->defaults());
+    EXPECT_EQ(r.outcome, StoreLoad::Outcome::Reset);
+    ASSERT_EQ(r.messages().size(), 2);
+    EXPECT_EQ(r.messages().at(0), T::resetMessage(0, this->path));
+    EXPECT_TRUE(r.messages().at(1).startsWith(this->path + ".bak")) << r.error.toStdString();
+    EXPECT_EQ(readAll(this->path), *damaged);
 
     T::change(this->store);
     const StoreSave saved = this->store.save(this->path);
     EXPECT_FALSE(saved.written);
-    EXPECT_FALSE(saved.error.isEmpty());
-    EXPECT_TRUE(QFileInfo(this->path).isDir());
+    EXPECT_FALSE(saved.withheld.isEmpty());
+    EXPECT_EQ(readAll(this->path), *damaged);
+}
+
+// A disk that fills part-way through a save: the old file stays whole, and the report
+// names the file and the system's reason rather than a short write's "Unknown error".
+TYPED_TEST(StoredFileContract, FullDiskLeavesTheOldFileAndSaysNoSpace) {
+    using T = TypeParam;
+    // Room for the file and half a copy: the new file is written beside the old one.
+    SmallDisk disk(T::size * 3 / 2 + 4096);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString path = disk.filePath(T::name);
+    writeAll(path, T::valid());
+    typename T::Store store;
+    ASSERT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
+    T::change(store);
+    const StoreSave saved = store.save(path);
+    EXPECT_FALSE(saved.written);
+    EXPECT_EQ(saved.error, path + ": " + qt_error_string(ENOSPC));
+    EXPECT_EQ(readAll(path), T::valid());
 }

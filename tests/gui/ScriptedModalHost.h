@@ -25,6 +25,14 @@ public:
     // Acts while a message is open (for example, a quit signal comes).
     std::function<void(const QString&)> onMessage;
 
+    // Questions asked, and the answers to give in turn (no, once they run out).
+    QStringList questions;
+    QList<bool> answers;
+    bool ask(const QString& text, const QString&, const QString&) override {
+        questions << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+
     void showMessage(const QString& text) override {
         messages << text;
         if (onMessage)

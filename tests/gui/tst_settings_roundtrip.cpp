@@ -244,10 +244,11 @@ void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {
     QVERIFY(QFile::remove(macros));
     const int shown = int(app.modal->messages.size());
 
-    QVERIFY(!app.form().close());
+    QVERIFY(!app.form().close()); // the user stays, to fix the directory
     QVERIFY(app.form().isVisible());
-    QCOMPARE(app.modal->messages.size(), shown + 1);
-    QVERIFY(!app.modal->messages.last().isEmpty());
+    QCOMPARE(app.modal->messages.size(), shown);
+    QCOMPARE(app.modal->questions.size(), 1);
+    QVERIFY(app.modal->questions.last().contains(cfg));
     QVERIFY(QFile::exists(macros)); // the macros are saved all the same
     // The window keeps running: its clock goes on.
     const QString clock = app.form().ui.TextTime->text();

@@ -1,0 +1,31 @@
+#include "WorkDirLock.h"
+
+#include <QDir>
+
+WorkDirLock::WorkDirLock(const QString& dir)
+    : m_file(QDir(dir).filePath(QString::fromLatin1(FileName))) {
+    // Only a holder that has ended makes a lock stale, never its age: a run may last weeks.
+    m_file.setStaleLockTime(0);
+}
+
+WorkDirLock::State WorkDirLock::acquire() {
+    if (m_file.tryLock(0))
+        return State::Held;
+    if (m_file.error() == QLockFile::PermissionError || m_file.error() == QLockFile::UnknownError)
+        return State::Unusable;
+    if (!m_file.getLockInfo(&m_pid, &m_host, &m_app))
+        return State::Unusable;
+    return State::Elsewhere;
+}
+
+QString WorkDirLock::question(const QString& dir) const {
+    return QStringLiteral("The working directory %1 is in use by %2 (process %3 on %4).\n"
+                          "Open it read-only (nothing is saved) or quit?")
+        .arg(QDir::toNativeSeparators(dir), m_app.isEmpty() ? QStringLiteral("another run") : m_app)
+        .arg(m_pid)
+        .arg(m_host);
+}
+
+QString WorkDirLock::readOnlyReason() const {
+    return QStringLiteral("read-only, process %1 has the working directory").arg(m_pid);
+}

@@ -1,0 +1,83 @@
+#!/bin/sh
+# A quit signal ends the program even where the stores cannot be written or read: every
+# save is tried once, what failed is told on standard error, and the run ends with code 0.
+#   1. a working directory its user may read but not write (the stores were left there by
+#      an earlier run);
+#   2. a FIFO in place of the history file, which must not hold the start for ever.
+set -u
+program=$(readlink -f "$1")
+dir=$(mktemp -d)
+err=$(mktemp)
+trap 'rm -rf "$dir" "$err"' EXIT
+chmod 755 "$dir"
+
+# Waits until the program catches SIGTERM (its handler is in place), so that the signal
+# meets the program's own handling rather than the default one.
+wait_for_handler() {
+    i=0
+    while [ "$i" -lt 200 ]; do
+        mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null)
+        if [ -n "$mask" ] && [ $((0x$mask & 0x4000)) -ne 0 ]; then
+            return 0
+        fi
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# Sends SIGTERM and expects the end within 10 s with code 0.
+term_and_wait() {
+    pid=$1
+    what=$2
+    kill -TERM "$pid"
+    i=0
+    while kill -0 "$pid" 2>/dev/null && [ "$i" -lt 200 ]; do
+        sleep 0.05
+        i=$((i + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        echo "FAIL: $what: still running 10 s after SIGTERM"
+        exit 1
+    fi
+    wait "$pid"
+    code=$?
+    if [ "$code" -ne 0 ]; then
+        echo "FAIL: $what: exit code $code after SIGTERM, expected 0"
+        exit 1
+    fi
+}
+
+# An earlier run leaves the four stores.
+QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" >/dev/null 2>&1 &
+pid=$!
+wait_for_handler "$pid" || { echo "FAIL: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
+term_and_wait "$pid" "first run"
+chmod 644 "$dir"/*
+
+# 1. The run as an ordinary user (nobody) who cannot write the directory.
+cd /tmp || exit 1
+setpriv --reuid 65534 --regid 65534 --clear-groups env HOME=/tmp QT_QPA_PLATFORM=offscreen \
+    "$program" --workdir "$dir" >/dev/null 2>"$err" &
+pid=$!
+wait_for_handler "$pid" || { echo "FAIL: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
+term_and_wait "$pid" "read-only working directory"
+if ! grep -q "$dir/CfgVexa" "$err"; then
+    echo "FAIL: read-only working directory: the unsaved CfgVexa is not named on standard error:"
+    cat "$err"
+    exit 1
+fi
+
+# 2. A FIFO in place of the history file.
+rm -f "$dir/OldCmdList"
+mkfifo "$dir/OldCmdList"
+QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" >/dev/null 2>&1 &
+pid=$!
+wait_for_handler "$pid" || { echo "FAIL: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
+term_and_wait "$pid" "FIFO as OldCmdList"
+if [ ! -p "$dir/OldCmdList" ]; then
+    echo "FAIL: FIFO as OldCmdList: the FIFO was replaced"
+    exit 1
+fi
+echo "ok: SIGTERM ends the run after one try of every save, also on a read-only directory and past a FIFO"
