@@ -10,6 +10,7 @@
 #include "macros/TFormEditHelpCmd.h"
 #include "receive/TFormLogName.h"
 #include "receive/TOpenLogFile.h"
+#include "session/Session.h"
 #include "transmit/TDataSendLog.h"
 #include "ui/TInfo.h"
 #include "ui/TSettings.h"
@@ -32,8 +33,10 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_form8 = std::make_unique<TForm8>(main);
     m_form7->attachEditWindow(m_form8.get());
     m_dataSendLog = std::make_unique<TDataSendLog>(main);
-    m_settings =
-        std::make_unique<TSettings>(main, m_form1->mainSettings, *m_startup, m_form1->ui.SettBt);
+    m_settings = std::make_unique<TSettings>(main, m_form1->mainSettings, m_form1->extraSettings,
+                                             *m_startup, m_form1->ui.SettBt);
+    QObject::connect(m_settings.get(), &TSettings::trafficCharsetChosen, m_form1.get(),
+                     [form1 = m_form1.get()](Charset c) { form1->session().setCharset(c); });
     m_formLogName = std::make_unique<TFormLogName>(main);
     m_openLogFile = std::make_unique<TOpenLogFile>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());

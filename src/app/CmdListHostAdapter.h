@@ -10,6 +10,7 @@ public:
     explicit CmdListHostAdapter(TForm1& main) : m_main(main) {}
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) override;
+    QByteArray encode(const QString& text) const override;
     bool GetPortIsOpen() const override;
     bool GetSendBusy() const override;
     void showOpenPortError() override;

@@ -55,7 +55,8 @@ constexpr int kDesignClientWidth = 946;
 constexpr int kDesignClientHeight = 731;
 } // namespace
 
-TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), m_modal(modal) {
+TForm1::TForm1(const QString& workDir, IModalHost& modal)
+    : extraSettings(workDir), m_workDir(workDir), m_modal(modal) {
     setObjectName(QStringLiteral("TForm1"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
     QFont compact = font();
@@ -113,6 +114,10 @@ TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), 
         m_sentLog->WriteLogSendData(line, hex);
     };
     m_helpPanel = std::make_unique<HelpPanel>(ui);
+    connect(m_session.get(), &Session::charsetChanged, m_sentLog.get(),
+            &SentLogControl::setCharset);
+    connect(m_session.get(), &Session::charsetChanged, m_commandFile.get(),
+            &CommandFileList::showLines);
 
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())
@@ -236,6 +241,7 @@ void TForm1::FormCreate() {
 
     state.CurrentList = 1;
     readMainSettings();
+    m_session->setCharset(extraSettings.trafficCharset());
 
     m_macroPanel->FormCreateShowList();
     fitToScreen();

@@ -2,6 +2,7 @@
 
 #include "app/StartOverrides.h"
 #include "core/CmdHistory.h"
+#include "core/ExtraSettings.h"
 #include "core/MacroStore.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
@@ -85,6 +86,7 @@ public:
     CmdHistory history;
     MacroStore macroStore;
     MainSettings mainSettings;
+    ExtraSettings extraSettings;
     QTimer CustomFunctions;
     QTimer TimerPeriod;
     QTimer TimerSendFile;

@@ -1,6 +1,5 @@
 #include "macros/MacroPanel.h"
 
-#include "core/CodePage.h"
 #include "core/TerminalState.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
@@ -157,8 +156,8 @@ bool MacroPanel::SaveCmdConfig() {
 void MacroPanel::ButtonCmdClick(int k) {
     const TMacroList& list = currentList();
     if (m_state.ModeWhenChoosing()) {
-        m_transmitter.SendPortData(list.bytes(TMacroList::CmdDataField(k)),
-                                   CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
+        m_transmitter.SendPortData(m_transmitter.encode(list.CmdData(k)),
+                                   m_transmitter.encode(ui.AddStrCmd->text()), m_state.HexMode);
         ui.ButtonSend->setFocus();
         return;
     }

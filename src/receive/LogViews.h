@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Charset.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -49,7 +51,8 @@ public:
     // Monitor-Dialog mode were switched; the window's layout owns the sizes.
     std::function<void()> layoutLogWindows;
 
-    static QString displayText(const QByteArray& line);
+    // A logged line, in the given code page, as the windows show it.
+    static QString displayText(const QByteArray& line, Charset charset);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +63,7 @@ private:
 
     MainControls& ui;
     TerminalState& m_state;
+    const Session& m_session;
     QString m_pendingMain;
     QString m_pendingAdd;
     QTimer m_flush;

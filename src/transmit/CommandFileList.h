@@ -34,6 +34,8 @@ public:
     void sendLine(qsizetype index);
     void sendConsoleLine();
     bool portIsOpen() const;
+    // Fills the list from the file's lines again, after the code page changed.
+    void showLines();
     // The sequence keeps the index and the pending flag; the shared state mirrors them.
 
 private:

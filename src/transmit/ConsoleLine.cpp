@@ -1,6 +1,5 @@
 #include "transmit/ConsoleLine.h"
 
-#include "core/CodePage.h"
 #include "core/TerminalState.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
@@ -17,8 +16,8 @@ ConsoleLine::ConsoleLine(MainControls& controls, TerminalState& state, Transmitt
 }
 
 void ConsoleLine::sendConsoleLine() {
-    m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()),
-                               CodePage::encode(ui.AddStrCmd->text()), m_state.HexMode);
+    m_transmitter.SendPortData(m_transmitter.encode(ui.MainStrCmd->text()),
+                               m_transmitter.encode(ui.AddStrCmd->text()), m_state.HexMode);
 }
 
 void ConsoleLine::ButtonSendClick() {

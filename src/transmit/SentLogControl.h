@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Charset.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -21,7 +23,9 @@ public:
     void attachWindow(TDataSendLog* window);
 
     void CSLbtClick();
+    // line is in the traffic's code page, which setCharset follows.
     void WriteLogSendData(const QByteArray& line, bool hexMode);
+    void setCharset(Charset charset) { m_charset = charset; }
     void ChModeClick();
     void FormClose();
 
@@ -35,4 +39,5 @@ private:
     TerminalState& m_state;
     MainSettings& m_settings;
     TDataSendLog* m_window = nullptr;
+    Charset m_charset = Charset::Windows1251;
 };

@@ -1,6 +1,6 @@
 #include "transmit/Transmitter.h"
 
-#include "core/CodePage.h"
+#include "core/Charset.h"
 #include "core/TerminalState.h"
 #include "receive/LogViews.h"
 #include "session/Session.h"
@@ -24,6 +24,14 @@ bool Transmitter::portIsOpen() const {
     return m_session.isOpen();
 }
 
+QByteArray Transmitter::encode(const QString& text) const {
+    return Charsets::encode(m_session.options().charset, text);
+}
+
+QString Transmitter::decode(const QByteArray& bytes) const {
+    return Charsets::decode(m_session.options().charset, bytes);
+}
+
 void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
     if (m_state.SendBusy)
         return; // a timer firing inside a modal shown by a send is dropped, not queued
@@ -39,8 +47,7 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
 
     // Checksums in the tail are always those of the console line in the window's data
     // mode, whichever command goes out (a macro, a file line, a command list row).
-    const Session::ChecksumSource checksum{CodePage::encode(ui.MainStrCmd->text()),
-                                           m_state.HexMode};
+    const Session::ChecksumSource checksum{encode(ui.MainStrCmd->text()), m_state.HexMode};
     const bool recordHistory = !m_state.CmdListOpen && !m_state.FileSending;
     if (m_session.send(command, tail, hexMode, checksum, recordHistory) ==
             Session::SendResult::NotOpen &&

@@ -22,6 +22,9 @@ public:
     // command and tail are 8-bit text; hexMode is the data mode of this send.
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
     bool portIsOpen() const;
+    // A text to send, typed or stored, as bytes of the traffic's code page; and back.
+    QByteArray encode(const QString& text) const;
+    QString decode(const QByteArray& bytes) const;
 
     // Shows the window that asks the user to open the port (modally).
     std::function<void()> showOpenPortError;
