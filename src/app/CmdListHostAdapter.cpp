@@ -3,12 +3,18 @@
 #include "ui/OpenMark.h"
 
 #include "app/MainWindow.h"
+#include "core/Charset.h"
+#include "session/Session.h"
 
 #include <QPushButton>
 
 void CmdListHostAdapter::SendPortData(const QByteArray& command, const QByteArray& tail,
                                       bool hexMode) {
     m_main.SendPortData(command, tail, hexMode);
+}
+
+QByteArray CmdListHostAdapter::encode(const QString& text) const {
+    return Charsets::encode(m_main.session().options().charset, text);
 }
 
 bool CmdListHostAdapter::GetPortIsOpen() const {

@@ -10,6 +10,7 @@ public:
     explicit CmdListHostAdapter(MainWindow& main) : m_main(main) {}
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) override;
+    QByteArray encode(const QString& text) const override;
     bool GetPortIsOpen() const override;
     bool GetSendBusy() const override;
     void showOpenPortError() override;

@@ -58,7 +58,7 @@ constexpr int kDesignClientHeight = 731;
 } // namespace
 
 MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
-    : m_workDir(workDir), m_modal(modal) {
+    : extraSettings(workDir), m_workDir(workDir), m_modal(modal) {
     setObjectName(QStringLiteral("TForm1"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
     QFont compact = font();
@@ -90,7 +90,7 @@ MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
     m_macroPanel =
         std::make_unique<MacroPanel>(ui, macroStore, m_modal, workFile(kCmdConfigFileName));
     connect(m_macroPanel.get(), &MacroPanel::sendRequested, m_transmitter.get(),
-            &Transmitter::SendPortData);
+            &Transmitter::sendText);
     m_stats = std::make_unique<StatsPanel>(ui);
     m_macroEditorMode = std::make_unique<MacroEditorMode>(ui, *m_macroPanel, *m_stats);
     m_tailLine = std::make_unique<TailLine>(ui, *m_macroPanel, *m_stats);
@@ -131,6 +131,10 @@ MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
     connect(m_transmitter.get(), &Transmitter::lineSent, m_sentLog.get(),
             &SentLogControl::WriteLogSendData);
     m_helpPanel = std::make_unique<HelpPanel>(ui);
+    connect(m_session.get(), &Session::charsetChanged, m_sentLog.get(),
+            &SentLogControl::setCharset);
+    connect(m_session.get(), &Session::charsetChanged, m_commandFile.get(),
+            &CommandFileList::showLines);
 
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (ui.SendAsReconn->isChecked())
@@ -245,6 +249,7 @@ void MainWindow::FormCreate() {
     m_helpPanel->OutHelpHelp();
 
     readMainSettings();
+    m_session->setCharset(extraSettings.trafficCharset());
 
     m_macroPanel->FormCreateShowList();
     fitToScreen();

@@ -3,6 +3,7 @@
 #include "app/ShutdownPrompt.h"
 #include "app/StartOverrides.h"
 #include "core/CmdHistory.h"
+#include "core/ExtraSettings.h"
 #include "core/MacroStore.h"
 #include "core/MainSettings.h"
 #include "ui/MainControls.h"
@@ -97,6 +98,7 @@ public:
     CmdHistory history;
     MacroStore macroStore;
     MainSettings mainSettings;
+    ExtraSettings extraSettings;
     QTimer CustomFunctions;
     QTimer TimerPeriod;
     QTimer TimerSendFile;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class IModalHost;
 
@@ -11,6 +12,8 @@ public:
 
     // The one transmit operation; command and tail are 8-bit text.
     virtual void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) = 0;
+    // A stored text as bytes of the traffic's code page.
+    virtual QByteArray encode(const QString& text) const = 0;
     virtual bool GetPortIsOpen() const = 0;
     virtual bool GetSendBusy() const = 0;
     // The window that asks the user to open the port, run modally.

@@ -76,7 +76,7 @@ void CmdListSender::apply(const CmdListStep& step) {
 void CmdListSender::transmit(const CmdListSend& send, bool automatic) {
     if (automatic)
         m_view.paintRow(send.row, Colours::kYellow);
-    m_host.SendPortData(CodePage::encode(send.command), CodePage::encode(send.tail), send.hex);
+    m_host.SendPortData(m_host.encode(send.command), m_host.encode(send.tail), send.hex);
     // The pause runs from the end of the transmission.
     if (automatic)
         m_engine.transmitted(now());

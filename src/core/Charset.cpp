@@ -33,6 +33,22 @@ Lead leadOf(unsigned char b) {
     return {0};
 }
 
+// Stands for a lone surrogate, which is no character at all.
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// Calls fn with each character of the text: a surrogate pair is one character.
+template <class Fn> void forEachCharacter(const QString& text, Fn&& fn) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            fn(QChar::surrogateToUcs4(ch, text.at(i + 1)));
+            ++i;
+        } else {
+            fn(ch.isSurrogate() ? kNoCharacter : char32_t(ch.unicode()));
+        }
+    }
+}
+
 void appendCodePoint(QString& out, char32_t cp) {
     if (cp < 0x10000) {
         out.append(QChar(char16_t(cp)));
@@ -66,34 +82,43 @@ std::optional<Charset> fromName(const QString& text) {
 }
 
 QByteArray encode(Charset charset, const QString& text) {
-    switch (charset) {
-    case Charset::Windows1251:
-        return CodePage::encode(text);
-    case Charset::Latin1: {
-        QByteArray out;
-        out.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar ch = text.at(i);
-            if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                ++i;
-            out.append(ch.unicode() < 0x100 ? char(ch.unicode()) : '?');
-        }
-        return out;
-    }
-    case Charset::Utf8: {
+    if (charset == Charset::Utf8) {
         // A lone surrogate has no UTF-8 form: it is a character the code page cannot hold.
-        QString clean = text;
-        for (qsizetype i = 0; i < clean.size(); ++i) {
-            const QChar ch = clean.at(i);
-            if (ch.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate())
-                ++i;
-            else if (ch.isSurrogate())
-                clean[i] = QLatin1Char('?');
-        }
+        QString clean;
+        clean.reserve(text.size());
+        forEachCharacter(text, [&clean](char32_t cp) {
+            if (cp == kNoCharacter)
+                clean.append(QLatin1Char('?'));
+            else
+                appendCodePoint(clean, cp);
+        });
         return clean.toUtf8();
     }
-    }
-    return {};
+    QByteArray out;
+    out.reserve(text.size());
+    forEachCharacter(text, [&out, charset](char32_t cp) {
+        if (cp == kNoCharacter || cp > 0xFFFF)
+            out.append('?');
+        else if (charset == Charset::Latin1)
+            out.append(cp < 0x100 ? char(cp) : '?');
+        else
+            out.append(CodePage::fromUnicode(QChar(char16_t(cp))));
+    });
+    return out;
+}
+
+QString decode(Charset charset, QByteArrayView bytes) {
+    StreamDecoder decoder(charset);
+    QString text = decoder.decode(bytes);
+    if (decoder.pending() > 0)
+        text += decoder.flush();
+    return text;
+}
+
+QByteArray wellFormed(Charset charset, const QByteArray& bytes) {
+    if (charset != Charset::Utf8)
+        return bytes;
+    return decode(charset, bytes).toUtf8();
 }
 
 } // namespace Charsets
@@ -117,6 +142,12 @@ QString StreamDecoder::decode(QByteArrayView packet) {
     const QByteArray joined = m_pending + packet.toByteArray();
     m_pending.clear();
     return decodeUtf8(joined);
+}
+
+QByteArray StreamDecoder::wellFormed(const QByteArray& packet) {
+    if (m_charset != Charset::Utf8)
+        return packet;
+    return decode(packet).toUtf8();
 }
 
 QString StreamDecoder::flush() {

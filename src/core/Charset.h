@@ -20,6 +20,12 @@ std::optional<Charset> fromName(const QString& name);
 
 // One '?' per character the code page cannot hold, a character beyond 16 bits included.
 QByteArray encode(Charset charset, const QString& text);
+// Bytes that stand alone (a sent line, a stored text): an incomplete UTF-8 character at
+// the end is shown as replacement characters, as any other invalid byte.
+QString decode(Charset charset, QByteArrayView bytes);
+// The bytes with every character whole: in UTF-8 each invalid byte becomes the bytes of
+// one replacement character; the 8-bit code pages take every byte as it is.
+QByteArray wellFormed(Charset charset, const QByteArray& bytes);
 
 } // namespace Charsets
 
@@ -36,6 +42,9 @@ public:
     void setCharset(Charset charset);
 
     QString decode(QByteArrayView packet);
+    // The same text as bytes of the code page, so a line can stay 8-bit all the way to the
+    // log file: whole UTF-8 characters only, the 8-bit code pages' bytes as they came.
+    QByteArray wellFormed(const QByteArray& packet);
     // What still waits, as replacement characters (the stream ended inside a character).
     QString flush();
     qsizetype pending() const { return m_pending.size(); }

@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "Charset.h"
+
 #include <array>
 
 namespace {
@@ -51,16 +53,7 @@ char fromUnicode(QChar ch) {
 }
 
 QByteArray encode(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        // A character beyond the 16-bit range is a surrogate pair: one character, one '?'.
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        out += fromUnicode(ch);
-    }
-    return out;
+    return Charsets::encode(Charset::Windows1251, text);
 }
 
 } // namespace CodePage

@@ -21,30 +21,38 @@ char* put(char* out, const QByteArray& text) {
 
 Lines format(QByteArrayView packet, bool hexMode, bool withTime, const QTime& closedAt,
              bool withCount) {
+    return format(packet, packet, hexMode, withTime, closedAt, withCount);
+}
+
+Lines format(QByteArrayView packet, QByteArrayView text, bool hexMode, bool withTime,
+             const QTime& closedAt, bool withCount) {
     const qsizetype len = packet.size();
     if (len == 0)
         return {};
     const QByteArray prefix =
         LogLine::prefix(LogLine::Direction::Received, withTime, closedAt, withCount, len);
 
-    // Sized for the worst case up front, so the single pass below never reallocates.
-    QByteArray chars(prefix.size() + len * MaxCharsPerByte, Qt::Uninitialized);
+    // Sized for the worst case up front, so the passes below never reallocate.
+    QByteArray chars(prefix.size() + text.size() * MaxCharsPerByte, Qt::Uninitialized);
     QByteArray hex(prefix.size() + len * 3, Qt::Uninitialized);
     char* c = put(chars.data(), prefix);
     char* h = put(hex.data(), prefix);
     const char* const charsBody = c;
 
+    bool onlyLineFeeds = true;
     for (const char ch : packet) {
-        const auto b = static_cast<unsigned char>(ch);
-        h = HexText::putSpaced(h, b);
-        switch (b) {
-        case 0x0D:
+        h = HexText::putSpaced(h, static_cast<unsigned char>(ch));
+        onlyLineFeeds = onlyLineFeeds && ch == '\n';
+    }
+    for (const char ch : text) {
+        switch (ch) {
+        case '\r':
             *c++ = '\r';
             *c++ = '\n';
             break;
-        case 0x0A:
+        case '\n':
             break;
-        case 0x00:
+        case '\0':
             std::memcpy(c, "<NULL>", 6);
             c += 6;
             break;
@@ -52,7 +60,7 @@ Lines format(QByteArrayView packet, bool hexMode, bool withTime, const QTime& cl
             *c++ = ch;
         }
     }
-    const bool noChars = c == charsBody;
+    const bool noChars = c == charsBody && onlyLineFeeds;
     chars.resize(c - chars.constData());
 
     if (hexMode)

@@ -157,8 +157,7 @@ StoreSave MacroPanel::saveStore() {
 void MacroPanel::ButtonCmdClick(int k) {
     const TMacroList& list = currentList();
     if (m_sendMode == SendMode::WhenChoosing) {
-        emit sendRequested(list.bytes(TMacroList::CmdDataField(k)),
-                           CodePage::encode(ui.AddStrCmd->text()), ui.RBHEX->isChecked());
+        emit sendRequested(list.CmdData(k), ui.AddStrCmd->text(), ui.RBHEX->isChecked());
         ui.ButtonSend->setFocus();
         return;
     }

@@ -79,9 +79,9 @@ public:
     static QString keepUnlessEdited(const QString& lineText, const QString& stored, int maxLength);
 
 signals:
-    // A macro button in the when-choosing mode: its command goes out with the tail line.
-    // command and tail are 8-bit text; hexMode is the data mode of this send.
-    void sendRequested(const QByteArray& command, const QByteArray& tail, bool hexMode);
+    // A macro button in the when-choosing mode: its command goes out with the tail line,
+    // in the traffic's code page; hexMode is the data mode of this send.
+    void sendRequested(const QString& command, const QString& tail, bool hexMode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

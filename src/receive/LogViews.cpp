@@ -31,7 +31,7 @@ void appendBatch(LogView* view, QString& pending) {
 } // namespace
 
 LogViews::LogViews(MainControls& controls, Session& session, QObject* parent)
-    : QObject(parent), ui(controls) {
+    : QObject(parent), ui(controls), m_session(session) {
     m_flush.setSingleShot(true);
     m_flush.setInterval(kFrameMs);
     connect(&m_flush, &QTimer::timeout, this, &LogViews::flushPending);
@@ -49,10 +49,14 @@ LogViews::LogViews(MainControls& controls, Session& session, QObject* parent)
     connect(&session, &Session::filterMatched, this, &LogViews::PauseLog);
     connect(&session, &Session::packetLogged, this,
             [this](qsizetype logChars) { countReceived(logChars); });
-    // The filter is matched against the 8-bit log line; encode it once per edit, not per line.
-    session.setFilter(CodePage::encode(ui.FiltrLog->text()));
-    connect(ui.FiltrLog, &QLineEdit::textChanged, &session,
-            [&session](const QString& text) { session.setFilter(CodePage::encode(text)); });
+    // The filter is matched against the 8-bit log line; encode it once per edit (and per
+    // change of code page), not per line.
+    const auto setFilter = [&session, this] {
+        session.setFilter(Charsets::encode(session.options().charset, ui.FiltrLog->text()));
+    };
+    setFilter();
+    connect(ui.FiltrLog, &QLineEdit::textChanged, &session, setFilter);
+    connect(&session, &Session::charsetChanged, this, setFilter);
     const auto filterMode = [](bool capt) {
         return capt ? FilterMode::StopOnMatch : FilterMode::OnlyMatching;
     };
@@ -61,8 +65,8 @@ LogViews::LogViews(MainControls& controls, Session& session, QObject* parent)
             [&session, filterMode](bool capt) { session.setFilterMode(filterMode(capt)); });
 }
 
-QString LogViews::displayText(const QByteArray& line) {
-    QString text = CodePage::decode(line);
+QString LogViews::displayText(const QByteArray& line, Charset charset) {
+    QString text = Charsets::decode(charset, line);
     // A carriage return, with or without its line feed, starts a new line.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -72,10 +76,11 @@ QString LogViews::displayText(const QByteArray& line) {
 void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
     if (!m_pendingMain.isEmpty())
         m_pendingMain += QLatin1Char('\n');
-    m_pendingMain += displayText(logLine);
+    const Charset charset = m_session.options().charset;
+    m_pendingMain += displayText(logLine, charset);
     if (!m_pendingAdd.isEmpty())
         m_pendingAdd += QLatin1Char('\n');
-    m_pendingAdd += displayText(otherLine);
+    m_pendingAdd += displayText(otherLine, charset);
     if (!m_flush.isActive())
         m_flush.start();
 }

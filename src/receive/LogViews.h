@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Charset.h"
 #include "ui/MainLayout.h"
 
 #include <QByteArray>
@@ -53,7 +54,8 @@ public:
     // Appends what is waiting for the next frame now.
     void flushPending();
 
-    static QString displayText(const QByteArray& line);
+    // A logged line, in the given code page, as the windows show it.
+    static QString displayText(const QByteArray& line, Charset charset);
 
 signals:
     // The additional windows or the Monitor-Dialog mode were switched: the log windows
@@ -68,6 +70,7 @@ private:
     void relayout();
 
     MainControls& ui;
+    const Session& m_session;
     bool m_paused = false;
     LogArrangement m_arrangement;
     qint64 m_rxChars = 0;

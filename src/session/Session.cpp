@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "core/CmdHistory.h"
+#include "core/CodePage.h"
 #include "core/LogLine.h"
 #include "core/RxLogFormat.h"
 #include "core/SendEncoding.h"
@@ -39,6 +40,14 @@ void Session::setTimeRx(qint32 ms) {
     m_options.timeRx = ms;
     m_assembler.setTimeRx(ms);
     arm();
+}
+
+void Session::setCharset(Charset charset) {
+    if (charset == m_options.charset)
+        return; // a setting saved again unchanged keeps a character half received
+    m_options.charset = charset;
+    m_rxText.setCharset(charset);
+    emit charsetChanged(charset);
 }
 
 bool Session::open(const LineSettings& settings) {
@@ -111,8 +120,9 @@ void Session::arm() {
 }
 
 void Session::logPacket(const PacketAssembler::Packet& packet) {
+    const QByteArray text = m_rxText.wellFormed(packet.bytes);
     const RxLogFormat::Lines lines =
-        RxLogFormat::format(packet.bytes, m_options.hexMode, m_options.timeStamps,
+        RxLogFormat::format(packet.bytes, text, m_options.hexMode, m_options.timeStamps,
                             m_clock.timeOfDay(), m_options.byteCounts);
     if (lines.isEmpty())
         return;
@@ -144,17 +154,27 @@ void Session::logLine(const QByteArray& logLine, const QByteArray& otherLine) {
         emit filterMatched();
 }
 
+// The history file holds the program's own code page whatever the traffic's is.
+QByteArray Session::storedText(const QByteArray& traffic) const {
+    if (m_options.charset == Charset::Windows1251)
+        return traffic;
+    return CodePage::encode(Charsets::decode(m_options.charset, traffic));
+}
+
 Session::SendResult Session::send(const QByteArray& command, const QByteArray& tail, bool hexMode,
                                   const ChecksumSource& checksum, bool recordHistory) {
     if (!m_link.isOpen())
         return SendResult::NotOpen;
     if (command.isEmpty())
         return SendResult::NothingToSend;
-    if (recordHistory && m_history.record(command))
+    if (recordHistory && m_history.record(storedText(command)))
         emit historyChanged();
 
     const QByteArray converted = SendEncoding::ConvAddStr(tail, checksum.text, checksum.hexMode);
-    const SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
+    SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
+    // "$XX" escapes may spell any bytes: the line shows them as the code page can.
+    QByteArray& chars = hexMode ? data.otherText : data.primaryText;
+    chars = Charsets::wellFormed(m_options.charset, chars);
     m_link.purge();
     m_link.write(data.bytes);
     ++m_txPackets;
@@ -173,6 +193,7 @@ Session::SendResult Session::send(const QByteArray& command, const QByteArray& t
 QString Session::startLogFile(const QString& path) {
     const QString error = m_writer.open(path);
     m_logToFile = error.isEmpty();
+    m_logCharset = m_options.charset;
     return error;
 }
 
@@ -183,7 +204,12 @@ QString Session::stopLogFile() {
 }
 
 void Session::writeLogLine(const QByteArray& line) {
-    if (m_writer.append(line) && !m_flush.isActive())
+    // One file, one code page: a change during logging does not mix two in it.
+    const QByteArray bytes =
+        m_logCharset == m_options.charset
+            ? line
+            : Charsets::encode(m_logCharset, Charsets::decode(m_options.charset, line));
+    if (m_writer.append(bytes) && !m_flush.isActive())
         m_flush.start();
     if (m_writer.failed())
         flushLogFile();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Charset.h"
 #include "core/LogFileWriter.h"
 #include "core/PacketAssembler.h"
 #include "core/RxStatistics.h"
@@ -28,9 +29,12 @@ struct SessionOptions {
     bool timeStamps = false;
     bool byteCounts = false;
     bool hexMode = false; // the data mode received packets are shown in
-    QByteArray filter;    // in the 8-bit code page; empty shows every line
+    QByteArray filter;    // in the traffic's code page; empty shows every line
     FilterMode filterMode = FilterMode::StopOnMatch;
     qint32 timeRx = 0; // ms of silence that close a packet
+    // How text is sent, shown and logged: commands come in encoded in it, and every
+    // logged line is in it. The stored files keep their own code page.
+    Charset charset = Charset::Windows1251;
 };
 
 // The one source of time of a session, so that tests can hold it still.
@@ -61,6 +65,9 @@ public:
     void setFilterMode(FilterMode mode) { m_options.filterMode = mode; }
     // The deadline of the packet being gathered moves with it.
     void setTimeRx(qint32 ms);
+    // The lines logged from now on are in the new code page (a log file already open
+    // keeps the one it was started with); part of a character waiting is given up.
+    void setCharset(Charset charset);
 
     // Opens the port; a packet left open by the last close is closed once its quiet
     // time has passed.
@@ -87,11 +94,12 @@ public:
     SendResult send(const QByteArray& command, const QByteArray& tail, bool hexMode,
                     const ChecksumSource& checksum, bool recordHistory);
 
-    // A line pair for the log: the filter decides whether it is shown and written to
-    // the log file, and whether it pauses the log.
+    // A line pair for the log, in the traffic's code page: the filter decides whether it
+    // is shown and written to the log file, and whether it pauses the log.
     void logLine(const QByteArray& logLine, const QByteArray& otherLine);
 
-    // The log file: every shown log line, 8-bit as it came, from start to stop.
+    // The log file: every shown log line, from start to stop, in the code page of the
+    // traffic when it was started.
     // Both return the system's error text, or an empty string.
     QString startLogFile(const QString& path);
     QString stopLogFile();
@@ -129,6 +137,8 @@ signals:
     void linkOpened();
     // Writing the log file failed; the file has been closed with what it held.
     void logFileFailed(const QString& error);
+    // The traffic's code page changed: texts shown or matched in it are encoded anew.
+    void charsetChanged(Charset charset);
 
 private:
     void onReadyRead();
@@ -138,6 +148,7 @@ private:
     void arm();
     void afterBatch();
     void writeLogLine(const QByteArray& line);
+    QByteArray storedText(const QByteArray& traffic) const;
     void flushLogFile();
     qint64 nowMs() const { return m_clock.monotonicNs() / 1000000; }
 
@@ -146,6 +157,7 @@ private:
     SessionClock m_clock;
     SerialLink m_link;
     PacketAssembler m_assembler;
+    StreamDecoder m_rxText; // the part of a character that the next packet completes
     RxStatistics m_stats;
     PreciseDeadline m_quiet;
     LogFileWriter m_writer;
@@ -154,6 +166,7 @@ private:
     qint64 m_rxBytes = 0;
     qint32 m_txPackets = 0;
     bool m_logToFile = false;
+    Charset m_logCharset = Charset::Windows1251;
     bool m_statsChanged = false;
     bool m_busy = false; // a modal opened from inside the log output must not re-enter
 };

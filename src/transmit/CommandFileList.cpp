@@ -1,6 +1,5 @@
 #include "transmit/CommandFileList.h"
 
-#include "core/CodePage.h"
 #include "core/CommandFile.h"
 #include "core/MainSettings.h"
 #include "transmit/Transmitter.h"
@@ -27,13 +26,13 @@ CommandFileList::CommandFileList(MainControls& controls, Transmitter& transmitte
 }
 
 void CommandFileList::sendLine(qsizetype index) {
-    m_transmitter.SendPortData(m_lines.value(index), CodePage::encode(ui.AddStrCmd->text()),
+    m_transmitter.SendPortData(m_lines.value(index), m_transmitter.encode(ui.AddStrCmd->text()),
                                m_transmitter.hexMode());
 }
 
 void CommandFileList::sendConsoleLine() {
-    m_transmitter.SendPortData(CodePage::encode(ui.MainStrCmd->text()),
-                               CodePage::encode(ui.AddStrCmd->text()), m_transmitter.hexMode());
+    m_transmitter.SendPortData(m_transmitter.encode(ui.MainStrCmd->text()),
+                               m_transmitter.encode(ui.AddStrCmd->text()), m_transmitter.hexMode());
 }
 
 bool CommandFileList::portIsOpen() const {
@@ -88,10 +87,21 @@ void CommandFileList::load() {
     ui.RbData->hide();
 
     ui.OldCmdList->clear();
-    for (const QByteArray& line : m_lines)
-        ui.OldCmdList->addItem(CodePage::decode(line));
+    showLines();
     if (content.largeFile)
         m_modal.showMessage(QString::fromLatin1(kLargeFile));
+}
+
+// A command file is text in the traffic's code page: its lines go out as the file holds
+// them and are shown as the log shows what comes back.
+void CommandFileList::showLines() {
+    if (!m_loaded)
+        return; // the list shows the history then
+    const int row = ui.OldCmdList->currentRow();
+    ui.OldCmdList->clear();
+    for (const QByteArray& line : m_lines)
+        ui.OldCmdList->addItem(m_transmitter.decode(line));
+    ui.OldCmdList->setCurrentRow(row);
 }
 
 void CommandFileList::unload() {
@@ -124,7 +134,7 @@ void CommandFileList::OldCmdListClick() {
     if (m_mode == SendMode::WhenChoosing)
         sendLine(row);
     else
-        ui.MainStrCmd->setText(CodePage::decode(m_lines.at(row)));
+        ui.MainStrCmd->setText(m_transmitter.decode(m_lines.at(row)));
     ui.OldCmdList->setEnabled(true);
     ui.MainStrCmd->setFocus();
 }

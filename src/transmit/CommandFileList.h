@@ -40,9 +40,11 @@ public:
     // What a click on a line does depends on the send mode.
     void followSendMode(SendMode mode) { m_mode = mode; }
 
+    // Fills the list from the file's lines again, after the code page changed.
+    void showLines();
+
 signals:
     void loadedChanged(bool loaded);
-
     // The sequence keeps the index and the pending flag; the shared state mirrors them.
 
 private:

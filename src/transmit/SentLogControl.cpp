@@ -43,7 +43,7 @@ void SentLogControl::CSLbtClick() {
 void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
     if (!m_window || !m_open)
         return;
-    QString text = LogViews::displayText(line);
+    QString text = LogViews::displayText(line, m_charset);
     // The command's own line end (the usual CR tail) ends this line; kept, it would add
     // an empty line per send and empty the window after half the sends.
     while (text.endsWith(QLatin1Char('\n')))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Charset.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -19,7 +21,9 @@ public:
     void attachWindow(SentCommandsWindow* window);
 
     void CSLbtClick();
+    // line is in the traffic's code page, which setCharset follows.
     void WriteLogSendData(const QByteArray& line, bool hexMode);
+    void setCharset(Charset charset) { m_charset = charset; }
     void ChModeClick();
     void FormClose();
     bool isOpen() const { return m_open; }
@@ -34,4 +38,5 @@ private:
     MainSettings& m_settings;
     SentCommandsWindow* m_window = nullptr;
     bool m_open = false;
+    Charset m_charset = Charset::Windows1251;
 };

@@ -1,5 +1,6 @@
 #include "transmit/Transmitter.h"
 
+#include "core/Charset.h"
 #include "core/CodePage.h"
 #include "receive/LogViews.h"
 #include "session/Session.h"
@@ -23,8 +24,20 @@ bool Transmitter::portIsOpen() const {
     return m_session.isOpen();
 }
 
+QByteArray Transmitter::encode(const QString& text) const {
+    return Charsets::encode(m_session.options().charset, text);
+}
+
+QString Transmitter::decode(const QByteArray& bytes) const {
+    return Charsets::decode(m_session.options().charset, bytes);
+}
+
 void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
     send(command, tail, hexMode, m_cmdListOpen ? History::Skip : History::Record);
+}
+
+void Transmitter::sendText(const QString& command, const QString& tail, bool hexMode) {
+    SendPortData(encode(command), encode(tail), hexMode);
 }
 
 void Transmitter::sendFileChunk(const QByteArray& chunkText) {
@@ -43,7 +56,7 @@ void Transmitter::send(const QByteArray& command, const QByteArray& tail, bool s
 
     // Checksums in the tail are always those of the console line in the window's data
     // mode, whichever command goes out (a macro, a file line, a command list row).
-    const Session::ChecksumSource checksum{CodePage::encode(ui.MainStrCmd->text()), hexMode()};
+    const Session::ChecksumSource checksum{encode(ui.MainStrCmd->text()), hexMode()};
     const bool recordHistory = history == History::Record;
     if (m_session.send(command, tail, sendHex, checksum, recordHistory) ==
         Session::SendResult::NotOpen)

@@ -17,6 +17,8 @@ public:
 
     // command and tail are 8-bit text; hexMode is the data mode of this send.
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
+    // The same for texts, encoded in the traffic's code page.
+    void sendText(const QString& command, const QString& tail, bool hexMode);
     // One HEX chunk of a file being sent: it goes out like any send but stays out of the
     // history.
     void sendFileChunk(const QByteArray& chunkText);
@@ -27,6 +29,9 @@ public:
     bool hexMode() const;
     // While the command list window is open its sends stay out of the history.
     void setCmdListOpen(bool open) { m_cmdListOpen = open; }
+    // A text to send, typed or stored, as bytes of the traffic's code page; and back.
+    QByteArray encode(const QString& text) const;
+    QString decode(const QByteArray& bytes) const;
 
 signals:
     // A send found the port closed: the window that asks the user to open it is due

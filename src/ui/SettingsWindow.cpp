@@ -1,11 +1,13 @@
 #include "ui/SettingsWindow.h"
 
+#include "core/ExtraSettings.h"
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
 #include "ui/ModalSeam.h"
 #include "ui/OpenMark.h"
 #include "ui/WidgetFactory.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,15 +25,16 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, int to
 
 } // namespace
 
-SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, IModalHost& modal,
-                               QPushButton* opener)
+SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSettings& extra,
+                               IModalHost& modal, QPushButton* opener)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_settings(settings), m_modal(modal), m_opener(opener) {
+      m_settings(settings), m_extra(extra), m_modal(modal), m_opener(opener) {
     setObjectName(QStringLiteral("TSettings"));
     setWindowTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_WindowPropagation); // the main window's compact font
-    setFixedSize(654, 115);
+    // The code page's row goes below the described controls, which keep their places.
+    setFixedSize(654, 142);
 
     lbl1 = boldLabel(this, "lbl1", QStringLiteral("Log files dir:"), 12);
     lbl2 = boldLabel(this, "lbl2", QStringLiteral("Command files dir:"), 36);
@@ -48,6 +51,16 @@ SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, IModalHo
     sendAnsBT1 = placeText<QPushButton>(this, "sendAnsBT1", QStringLiteral("Save and Exit"),
                                         QRect(4, 84, 641, 25));
     sendAnsBT1->setDefault(true);
+
+    LblCodePage = boldLabel(this, "LblCodePage", QStringLiteral("Code page:"), 115);
+    CBCodePage =
+        place<QComboBox>(this, "CBCodePage", QRect(144, 115, 161, 21),
+                         QStringLiteral("How text is sent, shown and written to log files; "
+                                        "the stored files stay in Windows-1251"));
+    for (Charset c : {Charset::Windows1251, Charset::Utf8, Charset::Latin1})
+        CBCodePage->addItem(Charsets::name(c), QVariant::fromValue(int(c)));
+    CBCodePage->setAccessibleName(QStringLiteral("Code page"));
+    LblCodePage->setBuddy(CBCodePage);
 
     // The record's limit is checked on saving; the lines themselves take any length.
     for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile}) {
@@ -77,6 +90,7 @@ void SettingsWindow::FormActivate() {
     EdtDirLog->setText(m_settings.LogDir());
     EditDirCmd->setText(m_settings.CmdDir());
     EditDirSendFile->setText(m_settings.DataDir());
+    CBCodePage->setCurrentIndex(CBCodePage->findData(int(m_extra.trafficCharset())));
 }
 
 void SettingsWindow::chooseInto(QLineEdit* edit, const QString& prompt) {
@@ -114,8 +128,18 @@ void SettingsWindow::sendAnsBT1Click() {
     bool ok = storeIfShort(EdtDirLog, &MainSettings::setLogDir);
     ok = storeIfShort(EditDirCmd, &MainSettings::setCmdDir) && ok;
     ok = storeIfShort(EditDirSendFile, &MainSettings::setDataDir) && ok;
+    storeCodePage();
     if (ok)
         accept();
+}
+
+// Kept apart from the directories' record; a path refused there does not hold it back.
+void SettingsWindow::storeCodePage() {
+    const auto charset = Charset(CBCodePage->currentData().toInt());
+    if (!m_extra.setTrafficCharset(charset))
+        m_modal.showMessage(QStringLiteral("The code page could not be saved in ") +
+                            m_extra.fileName());
+    emit trafficCharsetChosen(charset);
 }
 
 void SettingsWindow::FormClose() {

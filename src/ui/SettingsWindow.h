@@ -1,21 +1,26 @@
 #pragma once
 
+#include "core/Charset.h"
+
 #include <QDialog>
 
+class ExtraSettings;
 class IModalHost;
 class MainSettings;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The three working directories: log files, command files, data files. They live in
 // the main settings record; this window edits them and refuses paths the record
-// cannot hold.
+// cannot hold. Below them, the code page of the traffic, kept in the extra settings.
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
     // opener is the main window's "Sett" button, shown bold and underlined while open.
-    SettingsWindow(QWidget* parent, MainSettings& settings, IModalHost& modal, QPushButton* opener);
+    SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSettings& extra, IModalHost& modal,
+                   QPushButton* opener);
 
     void SettBtClick();
     void FormActivate();
@@ -35,9 +40,15 @@ public:
     QPushButton* BTDirCmd;
     QPushButton* BTDirSendFile;
     QPushButton* sendAnsBT1;
+    QLabel* LblCodePage;
+    QComboBox* CBCodePage;
 
     // A stored path holds at most 249 characters.
     static constexpr int kLongPath = 250;
+
+signals:
+    // "Save and Exit" kept this code page for the traffic.
+    void trafficCharsetChosen(Charset charset);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +57,10 @@ private:
     void chooseInto(QLineEdit* edit, const QString& prompt);
     bool storeIfShort(QLineEdit* edit, void (MainSettings::*store)(const QString&));
 
+    void storeCodePage();
+
     MainSettings& m_settings;
+    ExtraSettings& m_extra;
     IModalHost& m_modal;
     QPushButton* m_opener;
 };

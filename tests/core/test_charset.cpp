@@ -93,6 +93,29 @@ TEST(Charsets, EncodeGivesOneQuestionMarkPerCharacterItCannotHold) {
         EXPECT_EQ(Charsets::encode(c.charset, c.text), c.bytes) << c.text.toStdString();
 }
 
+// A line that stands alone (a sent command with "$XX" escapes) has no next packet: a
+// character it leaves open is invalid there and then.
+TEST(Charsets, WellFormedBytesReplaceWhatIsNotACharacter) {
+    const QByteArray fffd = "\xEF\xBF\xBD";
+    const struct {
+        Charset charset;
+        QByteArray bytes;
+        QByteArray wellFormed;
+    } cases[] = {
+        {Charset::Utf8, QStringLiteral("Привет ✓").toUtf8(), QStringLiteral("Привет ✓").toUtf8()},
+        {Charset::Utf8, "a\xFF\r", "a" + fffd + "\r"},
+        {Charset::Utf8, "ok\xE2\x9C", "ok" + fffd + fffd},
+        {Charset::Windows1251, "\xFF\x98\xE2", "\xFF\x98\xE2"},
+        {Charset::Latin1, "\xFF\xE2\x9C", "\xFF\xE2\x9C"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Charsets::wellFormed(c.charset, c.bytes), c.wellFormed)
+            << c.bytes.toHex().toStdString();
+        EXPECT_EQ(Charsets::decode(c.charset, c.bytes),
+                  StreamDecoder(c.charset).decode(c.wellFormed));
+    }
+}
+
 TEST(Charsets, NamesRoundTrip) {
     for (Charset c : {Charset::Windows1251, Charset::Utf8, Charset::Latin1})
         EXPECT_EQ(Charsets::fromName(Charsets::name(c)), c);

@@ -47,6 +47,32 @@ TEST(RxLogFormat, OnlyLineFeedsLogNothingInAsciiMode) {
     EXPECT_EQ(hex.otherLine, QByteArray(" [ 2 ] "));
 }
 
+// In UTF-8 the text is the packet's whole characters, not its bytes: a character cut by
+// the packet's end is shown with the next packet, while each packet's hexadecimal line
+// and byte count stay its own.
+TEST(RxLogFormat, TextOfWholeCharactersBesideThePacketsOwnBytes) {
+    const QByteArray tick = QStringLiteral("✓").toUtf8();
+    const struct {
+        QByteArray packet;
+        QByteArray text;
+        QByteArray logLine;
+        QByteArray otherLine;
+    } cases[] = {
+        {"ok" + tick.left(1), "ok", " [ 3 ] ok", " [ 3 ] 6F 6B E2 "},
+        // Only the start of a character: an empty line, so its bytes are still shown.
+        {tick.left(2), "", " [ 2 ] ", " [ 2 ] E2 9C "},
+        {tick.mid(2) + "\r\n", tick + "\r\n", " [ 3 ] " + tick + "\r\n", " [ 3 ] 93 0D 0A "},
+    };
+    for (const auto& c : cases) {
+        const auto lines = RxLogFormat::format(c.packet, c.text, false, false, At, true);
+        EXPECT_EQ(lines.logLine, c.logLine) << c.otherLine.constData();
+        EXPECT_EQ(lines.otherLine, c.otherLine);
+        EXPECT_FALSE(lines.isEmpty());
+    }
+    // Line feeds alone stay unlogged, even when they complete nothing.
+    EXPECT_TRUE(RxLogFormat::format("\n", "", false, false, At, true).isEmpty());
+}
+
 TEST(RxLogFormat, FullPacketOfWidestBytes) {
     const QByteArray packet(65536, '\0');
     const auto lines = RxLogFormat::format(packet, false, false, At, true);

@@ -229,3 +229,38 @@ TEST_F(SessionTest, AFailedLogFileIsReportedOnceAndClosed) {
     EXPECT_FALSE(session.logFileOpen());
     EXPECT_EQ(shown, (QList<QByteArray>{"one", "two"}));
 }
+
+// In UTF-8 the command goes out as typed, its line shows what "$XX" escapes spelled as
+// the code page can, and the history file keeps its own code page.
+TEST_F(SessionTest, SendsInTheTrafficsCodePageAndRemembersInTheStoredOne) {
+    PtyDevice dev;
+    openOn(dev);
+    session.setCharset(Charset::Utf8);
+    const QByteArray command = QStringLiteral("Привет ✓").toUtf8();
+    ASSERT_EQ(session.send(command, "$E2$9C$0D", false, {}, true), Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(int(command.size()) + 3), command + "\xE2\x9C\r");
+    EXPECT_EQ(shown, QList<QByteArray>{command + "\xEF\xBF\xBD\xEF\xBF\xBD\r"});
+    EXPECT_EQ(history.slot(1), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ?"));
+    EXPECT_EQ(session.byteCounters(), QStringLiteral("TX: %1 RX: 0").arg(command.size() + 3));
+}
+
+// A log file is in one code page from start to stop, whatever is chosen meanwhile; a
+// byte that is no UTF-8 is one replacement character in it and the lines go on.
+TEST_F(SessionTest, ALogFileKeepsTheCodePageItWasStartedIn) {
+    PtyDevice dev;
+    openOn(dev);
+    session.setTimeRx(20);
+    session.setCharset(Charset::Utf8);
+    QSignalSpy changed(&session, &Session::charsetChanged);
+    ASSERT_EQ(session.startLogFile(logPath()), QString());
+    dev.write("\xFF\xE2\x9C\x93\r\n");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
+    session.setCharset(Charset::Windows1251);
+    session.setCharset(Charset::Windows1251);
+    EXPECT_EQ(changed.size(), 1);
+    dev.write("\xCF\xF0\xE8\r\n");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 2; }));
+    ASSERT_EQ(session.stopLogFile(), QString());
+    EXPECT_EQ(shown, (QList<QByteArray>{"\xEF\xBF\xBD\xE2\x9C\x93\r\n", "\xCF\xF0\xE8\r\n"}));
+    EXPECT_EQ(fileBytes(logPath()), QStringLiteral("\uFFFD✓\r\n\r\nПри\r\n\r\n").toUtf8());
+}

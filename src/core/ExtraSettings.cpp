@@ -1,0 +1,27 @@
+#include "ExtraSettings.h"
+
+#include <QDir>
+
+ExtraSettings::ExtraSettings(const QString& workDir)
+    : m_settings(QDir(workDir).filePath(QString::fromLatin1(FileName)), QSettings::IniFormat) {}
+
+QVariant ExtraSettings::value(const QString& key, const QVariant& fallback) const {
+    return m_settings.value(key, fallback);
+}
+
+bool ExtraSettings::setValue(const QString& key, const QVariant& value) {
+    m_settings.setValue(key, value);
+    m_settings.sync();
+    // The status keeps the first error met: a file that could not be parsed when it was
+    // read is rewritten whole by the sync and is no failure to write.
+    return m_settings.status() != QSettings::AccessError;
+}
+
+Charset ExtraSettings::trafficCharset() const {
+    const QString name = value(QString::fromLatin1(TrafficCodePageKey)).toString();
+    return Charsets::fromName(name).value_or(Charset::Windows1251);
+}
+
+bool ExtraSettings::setTrafficCharset(Charset charset) {
+    return setValue(QString::fromLatin1(TrafficCodePageKey), Charsets::name(charset));
+}
