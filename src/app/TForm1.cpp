@@ -7,6 +7,7 @@
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "link/ConnectionControl.h"
+#include "link/NetworkPortMemory.h"
 #include "link/TOpenPortError.h"
 #include "macros/MacroEditorMode.h"
 #include "macros/MacroPanel.h"
@@ -14,7 +15,7 @@
 #include "receive/LogFileControl.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
-#include "serial/SerialLink.h"
+#include "serial/DeviceLink.h"
 #include "session/Session.h"
 #include "transmit/CommandFileList.h"
 #include "transmit/ConsoleLine.h"
@@ -55,7 +56,8 @@ constexpr int kDesignClientWidth = 946;
 constexpr int kDesignClientHeight = 731;
 } // namespace
 
-TForm1::TForm1(const QString& workDir, IModalHost& modal) : m_workDir(workDir), m_modal(modal) {
+TForm1::TForm1(const QString& workDir, IModalHost& modal)
+    : extraSettings(workDir), m_workDir(workDir), m_modal(modal) {
     setObjectName(QStringLiteral("TForm1"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
     QFont compact = font();
@@ -144,7 +146,7 @@ QString TForm1::workFile(const char* name) const {
     return QDir(m_workDir).filePath(QString::fromLatin1(name));
 }
 
-SerialLink& TForm1::link() {
+DeviceLink& TForm1::link() {
     return m_session->link();
 }
 
@@ -265,6 +267,7 @@ void TForm1::readMainSettings() {
         m_modal.showMessage(text);
     if (result.outcome == StoreLoad::Outcome::Read)
         applySettings(mainSettings, {ui, state, *m_receiver, *m_views, *m_appearance});
+    NetworkPortMemory::restore(extraSettings, ui.ComPort);
 }
 
 void TForm1::fitToScreen() {
@@ -346,6 +349,8 @@ bool TForm1::FormClose() {
     m_startOverrides.restoreUnchanged(
         {ui.ComPort->currentText(), ui.BaudRate->currentText(), state.TimeRx}, mainSettings,
         macroStore);
+    if (!m_startOverrides.portFromOption(ui.ComPort->currentText()))
+        NetworkPortMemory::store(extraSettings, ui.ComPort->currentText());
     const QString settingsError = mainSettings.save(workFile(kCfgVexaFileName)).error;
     if (!settingsError.isEmpty()) {
         m_modal.showMessage(settingsError);

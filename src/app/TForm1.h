@@ -2,6 +2,7 @@
 
 #include "app/StartOverrides.h"
 #include "core/CmdHistory.h"
+#include "core/ExtraSettings.h"
 #include "core/MacroStore.h"
 #include "core/MainSettings.h"
 #include "core/TerminalState.h"
@@ -31,7 +32,7 @@ class SendModes;
 class TailLine;
 class Receiver;
 class SentLogControl;
-class SerialLink;
+class DeviceLink;
 class Session;
 class TForm7;
 class TDataSendLog;
@@ -85,12 +86,13 @@ public:
     CmdHistory history;
     MacroStore macroStore;
     MainSettings mainSettings;
+    ExtraSettings extraSettings;
     QTimer CustomFunctions;
     QTimer TimerPeriod;
     QTimer TimerSendFile;
 
     Session& session() { return *m_session; }
-    SerialLink& link();
+    DeviceLink& link();
     ConnectionControl& connection() { return *m_connection; }
     LogViews& logViews() { return *m_views; }
     Receiver& receiver() { return *m_receiver; }

@@ -27,7 +27,8 @@ public:
     void AutoConnectClick();
 
     QTimer& CheckConnect() { return m_checkConnect; }
-    // True during the quiet time after a reconnection.
+    // An open is under way in the background; the connect button gives it up.
+    bool connecting() const { return m_waiting != Waiting::Nobody; }
 
     static constexpr int kSettleMs = 2000;
 
@@ -44,6 +45,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Who waits for an open that runs in the background (a port on the network).
+    enum class Waiting { Nobody, User, LinkCheck };
+
+    void onLinkOpened();
+    void onOpenFailed();
+    void connected();
+    void disconnected();
     void lockLineControls(bool locked);
     void showStopBitsNote(const QString& note);
     void onReconnectSettled();
@@ -56,4 +64,5 @@ private:
     QTimer m_settling;
     QString m_stopBitsHint;          // the box's own hint, which a note on the stop bits extends
     bool m_lineProblemShown = false; // the last open failed on a reported line setting
+    Waiting m_waiting = Waiting::Nobody;
 };
