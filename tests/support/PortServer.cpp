@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 namespace {
@@ -16,12 +15,23 @@ quint16 freeLoopbackPort() {
     return probe.serverPort();
 }
 
-bool accepts(quint16 port) {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    const bool ok = s.waitForConnected(200);
-    s.abort();
-    return ok;
+// Whether someone listens on the port, as the kernel's socket table says. Neither a
+// connection (the server would open its device, and keep it busy for a moment after the
+// probe left) nor a bind (the server's own bind could fail meanwhile) is harmless.
+bool listening(quint16 port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local =
+        QByteArray(":") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // "sl local_address rem_address st ...": state 0A is LISTEN.
+        if (fields.size() > 3 && fields[1].endsWith(local) && fields[3] == "0A")
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -77,7 +87,7 @@ bool PortServer::start() {
     while (!deadline.hasExpired()) {
         if (m_process.state() != QProcess::Running)
             return false;
-        if (accepts(m_rfc2217Port) && accepts(m_rawPort))
+        if (listening(m_rfc2217Port) && listening(m_rawPort))
             return true;
         QThread::msleep(20);
     }
