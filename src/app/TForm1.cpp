@@ -157,7 +157,11 @@ bool TForm1::GetPortIsOpen() const {
 void TForm1::attachWindows(TInfo* info, TOpenPortError* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
-    connect(m_openPortError, &TOpenPortError::openPortRequested, ui.BTConnect, &QPushButton::click);
+    // While a network port is being connected the button would give that up instead.
+    connect(m_openPortError, &TOpenPortError::openPortRequested, this, [this] {
+        if (!m_connection->connecting())
+            ui.BTConnect->click();
+    });
 }
 
 void TForm1::applyStartOptions(const StartOptions& options) {

@@ -8,6 +8,7 @@
 
 #include "core/ExtraSettings.h"
 #include "link/ConnectionControl.h"
+#include "link/TOpenPortError.h"
 #include "serial/NetworkLink.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,6 +156,19 @@ void TestNetworkPort::aSlowConnectionCanBeGivenUp() {
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Cancel"));
     QVERIFY(!ui.ComPort->isEnabled());
     QVERIFY(waitUntil([&] { return silent.hasPendingConnections(); }));
+    // A send meanwhile finds the port closed; the window's OpenPort does not give up the
+    // connection under way.
+    app.modal->onDialog = [&](QDialog* d) {
+        auto* w = qobject_cast<TOpenPortError*>(d);
+        if (w)
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        return w ? w->result() : int(QDialog::Rejected);
+    };
+    ui.MainStrCmd->setText(QStringLiteral("AT"));
+    QTest::mouseClick(ui.ButtonSend, Qt::LeftButton);
+    QCOMPARE(app.modal->dialogsRun, QStringList{QStringLiteral("TOpenPortError")});
+    QCOMPARE(ui.BTConnect->text(), QStringLiteral("Cancel"));
+    QVERIFY(app.form().session().isOpening());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
     QVERIFY(lineControlsEnabled(app));
