@@ -9,6 +9,7 @@
 #include "core/CodePage.h"
 #include "core/Pace.h"
 #include "core/ShutdownReport.h"
+#include "portbar/NetworkPortMemory.h"
 #include "macros/MacroEditorMode.h"
 #include "macros/MacroEditorWindow.h"
 #include "macros/MacroPanel.h"
@@ -17,7 +18,7 @@
 #include "receive/LogFileControl.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
-#include "serial/SerialLink.h"
+#include "serial/DeviceLink.h"
 #include "session/Session.h"
 #include "transmit/CommandFileList.h"
 #include "transmit/ConsoleLine.h"
@@ -166,7 +167,7 @@ QString MainWindow::workFile(const char* name) const {
     return QDir(m_workDir).filePath(QString::fromLatin1(name));
 }
 
-SerialLink& MainWindow::link() {
+DeviceLink& MainWindow::link() {
     return m_session->link();
 }
 
@@ -177,8 +178,11 @@ bool MainWindow::GetPortIsOpen() const {
 void MainWindow::attachWindows(AboutWindow* info, OpenPortWindow* openPortError) {
     m_info = info;
     m_openPortError = openPortError;
-    connect(m_openPortError, &OpenPortWindow::openPortRequested, m_connection.get(),
-            &ConnectionControl::BTConnectClick);
+    // While a network port is being connected the button would give that up instead.
+    connect(m_openPortError, &OpenPortWindow::openPortRequested, this, [this] {
+        if (!m_connection->connecting())
+            m_connection->BTConnectClick();
+    });
 }
 
 void MainWindow::applyStartOptions(const StartOptions& options) {
@@ -279,6 +283,7 @@ void MainWindow::readMainSettings() {
         m_modal.showMessage(text);
     if (result.outcome == StoreLoad::Outcome::Read)
         applySettings(mainSettings, settingsTargets());
+    NetworkPortMemory::restore(extraSettings, ui.ComPort);
 }
 
 SettingsTargets MainWindow::settingsTargets() {
@@ -370,6 +375,8 @@ bool MainWindow::FormClose() {
     m_startOverrides.restoreUnchanged(
         {ui.ComPort->currentText(), ui.BaudRate->currentText(), m_receiver->timeRx()}, mainSettings,
         macroStore);
+    if (!m_startOverrides.portFromOption(ui.ComPort->currentText()))
+        NetworkPortMemory::store(extraSettings, ui.ComPort->currentText());
     report.add(workFile(kCfgVexaFileName), mainSettings.save(workFile(kCfgVexaFileName)));
     report.add(workFile(kCmdConfigFileName), m_macroPanel->saveStore());
     if (m_shutdownPrompt.finish(report))

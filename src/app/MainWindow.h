@@ -32,7 +32,7 @@ class SendModes;
 class TailLine;
 class Receiver;
 class SentLogControl;
-class SerialLink;
+class DeviceLink;
 class StatsPanel;
 struct SettingsTargets;
 class Session;
@@ -104,7 +104,7 @@ public:
     QTimer TimerSendFile;
 
     Session& session() { return *m_session; }
-    SerialLink& link();
+    DeviceLink& link();
     ConnectionControl& connection() { return *m_connection; }
     LogViews& logViews() { return *m_views; }
     Receiver& receiver() { return *m_receiver; }

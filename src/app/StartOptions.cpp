@@ -53,7 +53,9 @@ StartOptionParser::StartOptionParser()
     : m_workDir(QStringLiteral("workdir"),
                 QStringLiteral("Directory of the stored files (macros, history, settings)."),
                 QStringLiteral("DIR")),
-      m_port(QStringLiteral("port"), QStringLiteral("Port name (ttyUSB0) or device path."),
+      m_port(QStringLiteral("port"),
+             QStringLiteral(
+                 "Port name (ttyUSB0), device path, or rfc2217://HOST:PORT or tcp://HOST:PORT."),
              QStringLiteral("NAME")),
       m_baud(QStringLiteral("baud"), QStringLiteral("Baud rate."), QStringLiteral("N")),
       m_connect(QStringLiteral("connect"), QStringLiteral("Connect at start.")),

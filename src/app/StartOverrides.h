@@ -26,6 +26,10 @@ public:
         QString baudText;
         std::int32_t timeRx = 0;
     };
+    // The port box still shows what --port put there: that port is not the user's to keep.
+    bool portFromOption(const QString& shownPort) const {
+        return m_options.port && shownPort == *m_options.port;
+    }
     // At close, over the settings gathered from the window and the macro store.
     void restoreUnchanged(const Shown& shown, MainSettings& gathered, MacroStore& macros) const;
 

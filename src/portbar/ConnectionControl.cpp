@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include <utility>
+
 ConnectionControl::ConnectionControl(MainControls& controls, Session& session, IModalHost& modal,
                                      QObject* parent)
     : QObject(parent), ui(controls), m_session(session), m_modal(modal) {
@@ -30,6 +32,8 @@ ConnectionControl::ConnectionControl(MainControls& controls, Session& session, I
             Colours::setInputBackground(ui.ComPort, Colours::kYellow);
         emit portClosed();
     });
+    connect(&m_session, &Session::linkOpened, this, &ConnectionControl::onLinkOpened);
+    connect(&m_session, &Session::openFailed, this, &ConnectionControl::onOpenFailed);
 
     connect(ui.BTConnect, &QPushButton::clicked, this, &ConnectionControl::BTConnectClick);
     connect(ui.BTRescan, &QPushButton::clicked, this, &ConnectionControl::BTRescanClick);
@@ -63,6 +67,8 @@ void ConnectionControl::ScanComPorts(EmptyList empty) {
     }
 }
 
+// True when the port is open or an open is under way; the port bar follows once it
+// finishes (onLinkOpened, onOpenFailed).
 bool ConnectionControl::OpenComPort() {
     LineRequest request;
     request.portText = ui.ComPort->currentText();
@@ -77,11 +83,45 @@ bool ConnectionControl::OpenComPort() {
         m_modal.showMessage(lineProblemText(check.problem));
         return false;
     }
-    if (!m_session.open(check.settings))
-        return false;
-    showStopBitsNote(stopBitsNote(check.settings));
+    return m_session.open(check.settings);
+}
+
+void ConnectionControl::onLinkOpened() {
+    showStopBitsNote(stopBitsNote(m_session.link().settings()));
     emit portOpened();
-    return true;
+    const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
+    if (waiting == Waiting::User) {
+        connected();
+    } else if (waiting == Waiting::LinkCheck) {
+        Colours::setInputBackground(ui.ComPort, Colours::kGreen);
+        // Devices need a moment after coming back; the window keeps working meanwhile.
+        m_settling.start();
+    }
+}
+
+void ConnectionControl::onOpenFailed() {
+    const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
+    if (waiting == Waiting::User) {
+        disconnected();
+        m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.errorText());
+    } else if (waiting == Waiting::LinkCheck && m_connected) {
+        Colours::setInputBackground(ui.ComPort, Colours::kYellow);
+    }
+}
+
+void ConnectionControl::connected() {
+    lockLineControls(true);
+    ui.BTConnect->setText(QStringLiteral("Disconnect"));
+    m_connected = true;
+    Colours::setInputBackground(ui.ComPort, Colours::kGreen);
+    emit connectionMade();
+}
+
+void ConnectionControl::disconnected() {
+    lockLineControls(false);
+    ui.BTConnect->setText(QStringLiteral("Connect"));
+    m_connected = false;
+    Colours::resetInputBackground(ui.ComPort);
 }
 
 // Said once per open, where the user looks at the stop bits: in their box's hint, which
@@ -95,6 +135,8 @@ void ConnectionControl::showStopBitsNote(const QString& note) {
 }
 
 void ConnectionControl::CloseComPort() {
+    if (m_session.isOpening())
+        m_session.close();
     if (!m_session.isOpen())
         return;
     showStopBitsNote(QString());
@@ -117,39 +159,41 @@ void ConnectionControl::BTConnectClick() {
     ui.BTConnect->setEnabled(false);
     if (m_connected) {
         m_settling.stop();
+        m_waiting = Waiting::Nobody;
         CloseComPort();
-        lockLineControls(false);
-        ui.BTConnect->setText(QStringLiteral("Connect"));
-        m_connected = false;
-        Colours::resetInputBackground(ui.ComPort);
+        disconnected();
+    } else if (m_waiting == Waiting::User) {
+        // The press during a slow open gives it up.
+        m_waiting = Waiting::Nobody;
+        CloseComPort();
+        disconnected();
     } else {
-        if (OpenComPort()) {
-            lockLineControls(true);
-            ui.BTConnect->setText(QStringLiteral("Disconnect"));
-            m_connected = true;
-            Colours::setInputBackground(ui.ComPort, Colours::kGreen);
-            emit connectionMade();
-        } else if (!m_lineProblemShown) {
+        m_waiting = Waiting::User;
+        if (!OpenComPort()) {
+            m_waiting = Waiting::Nobody;
             // A bad port name or line setting has been reported by the open already.
-            m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.errorText());
+            if (!m_lineProblemShown)
+                m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.errorText());
+        } else if (m_waiting == Waiting::User) {
+            // Still under way: the line stays as asked for until the open ends either way.
+            lockLineControls(true);
+            ui.BTConnect->setText(QStringLiteral("Cancel"));
         }
     }
     ui.BTConnect->setEnabled(true);
 }
 
 void ConnectionControl::CheckConnectTimer() {
-    // No link check while a reconnection settles.
-    if (m_settling.isActive())
+    // No link check while a reconnection settles or is under way.
+    if (m_settling.isActive() || m_waiting != Waiting::Nobody)
         return;
     const bool good = m_session.probe();
     if (!good)
         CloseComPort();
     if (m_connected && !good) {
-        if (OpenComPort()) {
-            Colours::setInputBackground(ui.ComPort, Colours::kGreen);
-            // Devices need a moment after coming back; the window keeps working meanwhile.
-            m_settling.start();
-        } else {
+        m_waiting = Waiting::LinkCheck;
+        if (!OpenComPort()) {
+            m_waiting = Waiting::Nobody;
             Colours::setInputBackground(ui.ComPort, Colours::kYellow);
         }
     }

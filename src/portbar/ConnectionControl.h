@@ -30,7 +30,8 @@ public:
     QTimer& CheckConnect() { return m_checkConnect; }
     // The user connected and "Disconnect" is shown (the link itself may be lost).
     bool isConnected() const { return m_connected; }
-    // True during the quiet time after a reconnection.
+    // An open is under way in the background; the connect button gives it up.
+    bool connecting() const { return m_waiting != Waiting::Nobody; }
 
     static constexpr int kSettleMs = 2000;
 
@@ -47,6 +48,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Who waits for an open that runs in the background (a port on the network).
+    enum class Waiting { Nobody, User, LinkCheck };
+
+    void onLinkOpened();
+    void onOpenFailed();
+    void connected();
+    void disconnected();
     void lockLineControls(bool locked);
     void showStopBitsNote(const QString& note);
     void onReconnectSettled();
@@ -56,7 +64,8 @@ private:
     IModalHost& m_modal;
     QTimer m_checkConnect;
     QTimer m_settling;
-    QString m_stopBitsHint; // the box's own hint, which a note on the stop bits extends
+    QString m_stopBitsHint;          // the box's own hint, which a note on the stop bits extends
     bool m_connected = false;
     bool m_lineProblemShown = false; // the last open failed on a reported line setting
+    Waiting m_waiting = Waiting::Nobody;
 };

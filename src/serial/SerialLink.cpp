@@ -18,7 +18,7 @@ bool isPseudoTerminal(const QString& path) {
 }
 } // namespace
 
-SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
     m_port.setReadBufferSize(kReadBufferSize);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onError);

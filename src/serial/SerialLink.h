@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineSettings.h"
+#include "DeviceLink.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -8,9 +8,9 @@
 
 #include <memory>
 
-// The one open port of the terminal: open with checked line settings, purge,
-// write, read what is waiting, probe the link, close. Knows nothing of windows.
-class SerialLink : public QObject {
+// A local serial port: open with checked line settings, purge, write, read what is
+// waiting, probe the link, close. Knows nothing of windows.
+class SerialLink : public DeviceLink {
     Q_OBJECT
 public:
     explicit SerialLink(QObject* parent = nullptr);
@@ -18,33 +18,32 @@ public:
 
     // Opens and configures the port; a port that is already open is closed first.
     // A port whose settings are refused is closed again, so it is not left busy.
-    bool open(const LineSettings& settings);
+    bool open(const LineSettings& settings) override;
     // Purges both directions and closes; does nothing when the port is closed.
-    void close();
-    bool isOpen() const { return m_port.isOpen(); }
+    void close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
 
     // Re-applies the line settings: fails once the device behind the port is gone.
-    bool probe();
-    void purge();
+    bool probe() override;
+    void purge() override;
     // Writes the bytes and hands them to the driver at once.
-    qint64 write(const QByteArray& bytes);
+    qint64 write(const QByteArray& bytes) override;
     // Bytes written but not yet on the line: still in the port object or in the
     // driver's output queue.
-    qint64 bytesToWrite() const;
-    qint64 bytesAvailable() const;
-    QByteArray read(qint64 maxBytes);
+    qint64 bytesToWrite() const override;
+    qint64 bytesAvailable() const override;
+    QByteArray read(qint64 maxBytes) override;
 
-    const LineSettings& settings() const { return m_settings; }
+    const LineSettings& settings() const override { return m_settings; }
     // Why the last open failed (the path and the reason in words), or why the link was lost.
-    QString errorText() const { return m_errorText; }
+    QString errorText() const override { return m_errorText; }
 
     // The read buffer of the port object; the rest stays in the driver's queue.
     static constexpr qint64 kReadBufferSize = 65536;
 
-signals:
-    void readyRead();
-    // The device went away while the port was open; the port has been closed.
-    void lost();
+    // Pseudo-terminals have no modem lines to drive and refuse.
+    bool setDataTerminalReady(bool on) override { return m_port.setDataTerminalReady(on); }
+    bool setRequestToSend(bool on) override { return m_port.setRequestToSend(on); }
 
 private:
     bool applySettings();

@@ -26,8 +26,18 @@ Session::Session(CmdHistory& history, QObject* parent)
     m_flush.setInterval(0);
     connect(&m_flush, &QTimer::timeout, this, &Session::flushLogFile);
     connect(&m_quiet, &PreciseDeadline::timeout, this, &Session::onQuiet);
-    connect(&m_link, &SerialLink::readyRead, this, &Session::onReadyRead);
-    connect(&m_link, &SerialLink::lost, this, &Session::linkLost);
+    attachLink(makeDeviceLink(QString()));
+}
+
+// The one link of the session: whatever carries the bytes, they take the same road in and
+// out.
+void Session::attachLink(std::unique_ptr<DeviceLink> link) {
+    m_link = std::move(link);
+    connect(m_link.get(), &DeviceLink::readyRead, this, &Session::onReadyRead);
+    connect(m_link.get(), &DeviceLink::lost, this, &Session::linkLost);
+    connect(m_link.get(), &DeviceLink::opened, this, &Session::onLinkOpened);
+    connect(m_link.get(), &DeviceLink::openFailed, this, &Session::openFailed);
+    connect(m_link.get(), &DeviceLink::modemLinesChanged, this, &Session::modemLinesChanged);
 }
 
 Session::~Session() = default;
@@ -51,15 +61,24 @@ void Session::setCharset(Charset charset) {
 }
 
 bool Session::open(const LineSettings& settings) {
-    if (!m_link.open(settings))
+    if (!sameLinkKind(settings.devicePath, m_link->settings().devicePath)) {
+        m_link->close();
+        attachLink(makeDeviceLink(settings.devicePath));
+    }
+    if (!m_link->open(settings))
         return false;
-    arm();
-    emit linkOpened();
+    if (m_link->isOpen())
+        onLinkOpened();
     return true;
 }
 
+void Session::onLinkOpened() {
+    arm();
+    emit linkOpened();
+}
+
 void Session::close() {
-    m_link.close();
+    m_link->close();
 }
 
 // Reads what fits the packet buffer, packet by packet; the rest waits in the port's
@@ -67,14 +86,14 @@ void Session::close() {
 void Session::readWaiting(qint64 now) {
     for (;;) {
         const qint64 room = PacketAssembler::BufferSize - m_assembler.rxLen();
-        const QByteArray data = m_link.read(room > 0 ? room : PacketAssembler::BufferSize);
+        const QByteArray data = m_link->read(room > 0 ? room : PacketAssembler::BufferSize);
         if (data.isEmpty())
             break;
         m_rxBytes += data.size();
         const auto packets = m_assembler.onBytes(data, now);
         for (const auto& packet : packets)
             logPacket(packet);
-        if (!m_link.isOpen())
+        if (!m_link->isOpen())
             break;
     }
 }
@@ -96,7 +115,7 @@ void Session::onQuiet() {
     }
     // Nothing is gathered or logged while the port is closed: a packet left open by a
     // close is logged after the next open, which arms the timer again.
-    if (!m_link.isOpen())
+    if (!m_link->isOpen())
         return;
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
@@ -110,7 +129,7 @@ void Session::onQuiet() {
 
 void Session::arm() {
     const auto due = m_assembler.deadline();
-    if (!due || !m_link.isOpen()) {
+    if (!due || !m_link->isOpen()) {
         m_quiet.stop();
         return;
     }
@@ -129,7 +148,7 @@ void Session::logPacket(const PacketAssembler::Packet& packet) {
     m_stats.packetLogged(nowMs());
     m_statsChanged = true;
     logLine(lines.logLine, lines.otherLine);
-    emit packetLogged(lines.logLine.size(), !packet.dataFollows && m_link.bytesAvailable() == 0);
+    emit packetLogged(lines.logLine.size(), !packet.dataFollows && m_link->bytesAvailable() == 0);
 }
 
 // The statistics are reported once per batch of reads, not once per packet: a fast
@@ -163,7 +182,7 @@ QByteArray Session::storedText(const QByteArray& traffic) const {
 
 Session::SendResult Session::send(const QByteArray& command, const QByteArray& tail, bool hexMode,
                                   const ChecksumSource& checksum, bool recordHistory) {
-    if (!m_link.isOpen())
+    if (!m_link->isOpen())
         return SendResult::NotOpen;
     if (command.isEmpty())
         return SendResult::NothingToSend;
@@ -175,8 +194,8 @@ Session::SendResult Session::send(const QByteArray& command, const QByteArray& t
     // "$XX" escapes may spell any bytes: the line shows them as the code page can.
     QByteArray& chars = hexMode ? data.otherText : data.primaryText;
     chars = Charsets::wellFormed(m_options.charset, chars);
-    m_link.purge();
-    m_link.write(data.bytes);
+    m_link->purge();
+    m_link->write(data.bytes);
     ++m_txPackets;
     m_txBytes += data.bytes.size();
     emit countersChanged();

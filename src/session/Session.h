@@ -4,7 +4,7 @@
 #include "core/LogFileWriter.h"
 #include "core/PacketAssembler.h"
 #include "core/RxStatistics.h"
-#include "serial/SerialLink.h"
+#include "serial/DeviceLink.h"
 #include "session/PreciseDeadline.h"
 
 #include <QByteArray>
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class CmdHistory;
 struct LineSettings;
@@ -69,18 +70,21 @@ public:
     // keeps the one it was started with); part of a character waiting is given up.
     void setCharset(Charset charset);
 
-    // Opens the port; a packet left open by the last close is closed once its quiet
-    // time has passed.
+    // Opens the port, or the network port the path names; a packet left open by the last
+    // close is closed once its quiet time has passed. False when the open failed at once;
+    // an open that takes time is isOpening() until linkOpened() or openFailed().
     bool open(const LineSettings& settings);
+    // Closes the port, or gives up an open under way.
     void close();
     // False once the device behind the open port is gone.
-    bool probe() { return m_link.probe(); }
-    bool isOpen() const { return m_link.isOpen(); }
+    bool probe() { return m_link->probe(); }
+    bool isOpen() const { return m_link->isOpen(); }
+    bool isOpening() const { return m_link->isOpening(); }
     // Why the last open failed, or why the link was lost, in words for the user.
-    QString errorText() const { return m_link.errorText(); }
+    QString errorText() const { return m_link->errorText(); }
     // Bytes written but not yet on the line.
-    qint64 bytesToWrite() const { return m_link.bytesToWrite(); }
-    SerialLink& link() { return m_link; }
+    qint64 bytesToWrite() const { return m_link->bytesToWrite(); }
+    DeviceLink& link() { return *m_link; }
 
     // Checksum templates in a tail are taken over this text, read in its own data
     // mode, whatever command goes out.
@@ -135,12 +139,18 @@ signals:
     void linkLost();
     // The port was opened (first time or again after a loss).
     void linkOpened();
+    // An open that took its time failed; errorText() says why.
+    void openFailed();
+    // The modem lines (ModemLine bits) as the device reports them.
+    void modemLinesChanged(quint8 lines);
     // Writing the log file failed; the file has been closed with what it held.
     void logFileFailed(const QString& error);
     // The traffic's code page changed: texts shown or matched in it are encoded anew.
     void charsetChanged(Charset charset);
 
 private:
+    void attachLink(std::unique_ptr<DeviceLink> link);
+    void onLinkOpened();
     void onReadyRead();
     void onQuiet();
     void readWaiting(qint64 nowMs);
@@ -155,7 +165,7 @@ private:
     CmdHistory& m_history;
     SessionOptions m_options;
     SessionClock m_clock;
-    SerialLink m_link;
+    std::unique_ptr<DeviceLink> m_link;
     PacketAssembler m_assembler;
     StreamDecoder m_rxText; // the part of a character that the next packet completes
     RxStatistics m_stats;

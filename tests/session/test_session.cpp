@@ -1,6 +1,7 @@
 // A session over a pseudo-terminal, without a window: what goes out, what comes back,
 // how packets close, what the filter lets through and what the log file holds.
 #include "core/CmdHistory.h"
+#include "PortServer.h"
 #include "PtyDevice.h"
 #include "serial/LineSettings.h"
 #include "session/Session.h"
@@ -263,4 +264,41 @@ TEST_F(SessionTest, ALogFileKeepsTheCodePageItWasStartedIn) {
     ASSERT_EQ(session.stopLogFile(), QString());
     EXPECT_EQ(shown, (QList<QByteArray>{"\xEF\xBF\xBD\xE2\x9C\x93\r\n", "\xCF\xF0\xE8\r\n"}));
     EXPECT_EQ(fileBytes(logPath()), QStringLiteral("\uFFFD✓\r\n\r\nПри\r\n\r\n").toUtf8());
+}
+
+// A port on a port server is one more link under the same session: it opens in the
+// background, and its bytes take the same road in and out as a local port's.
+TEST_F(SessionTest, ANetworkPortTakesTheSameRoadAsALocalOne) {
+    if (PortServer::program().isEmpty())
+        GTEST_SKIP() << "ser2net is not installed (scripts/install-deps.sh installs it)";
+    PtyDevice dev;
+    PtyDevice rawDev;
+    PortServer server(dev.slavePath(), rawDev.slavePath());
+    ASSERT_TRUE(server.start()) << server.output().toStdString();
+    QSignalSpy opened(&session, &Session::linkOpened);
+    LineSettings s;
+    s.devicePath = server.rfc2217Address();
+    s.baudRate = 57600;
+    ASSERT_TRUE(session.open(s)) << session.errorText().toStdString();
+    EXPECT_TRUE(session.isOpening());
+    EXPECT_EQ(session.send("AT", "$0D", false, {}, false), Session::SendResult::NotOpen);
+    ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }, 10000))
+        << session.errorText().toStdString();
+    EXPECT_EQ(dev.baudRate(), 57600);
+
+    session.setTimeRx(20);
+    EXPECT_EQ(session.send("AT\xff", "$0D", false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(4), QByteArray("AT\xff\r"));
+    dev.write("OK\r\n");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
+    EXPECT_EQ(shown.last(), QByteArray("OK\r\n"));
+    EXPECT_EQ(session.byteCounters(), QStringLiteral("TX: 4 RX: 4"));
+
+    // Back to a local port: the session changes its link and opens it at once.
+    PtyDevice local;
+    openOn(local);
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(session.send("X", "", false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(local.read(1), QByteArray("X"));
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "LineSettings.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The modem lines a link reports, as bits (the order the COM port option sends them in).
+namespace ModemLine {
+constexpr quint8 Cts = 0x10;
+constexpr quint8 Dsr = 0x20;
+constexpr quint8 Ri = 0x40;
+constexpr quint8 Dcd = 0x80;
+} // namespace ModemLine
+
+// One conversation with a serial device, whatever carries it: a local port or a port
+// server on the network. The session owns one and reads, writes and probes it alike.
+class DeviceLink : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Opens with the line settings; a link that is open already is closed first. False
+    // when the open failed at once (errorText says why). A link that needs time to open
+    // returns true while isOpening(), and reports opened() or openFailed() later.
+    virtual bool open(const LineSettings& settings) = 0;
+    // Purges and closes, or gives up an open under way; nothing when closed.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual bool isOpening() const { return false; }
+
+    // False once the device behind the open link is gone.
+    virtual bool probe() = 0;
+    // Drops received bytes nobody has read yet.
+    virtual void purge() = 0;
+    virtual qint64 write(const QByteArray& bytes) = 0;
+    // Bytes written but not yet on their way out of this machine.
+    virtual qint64 bytesToWrite() const = 0;
+    virtual qint64 bytesAvailable() const = 0;
+    virtual QByteArray read(qint64 maxBytes) = 0;
+
+    virtual const LineSettings& settings() const = 0;
+    // Why the last open failed (where and why, in words), or why the link was lost.
+    virtual QString errorText() const = 0;
+
+    // The line controls; false where the link cannot drive them.
+    virtual bool setDataTerminalReady(bool on) = 0;
+    virtual bool setRequestToSend(bool on) = 0;
+
+signals:
+    void readyRead();
+    // The device went away while the link was open; the link has been closed.
+    void lost();
+    // An open that took its time has finished; isOpen() is true.
+    void opened();
+    // An open that took its time has failed; errorText() says why.
+    void openFailed();
+    // The modem lines (ModemLine bits) as the device reports them.
+    void modemLinesChanged(quint8 lines);
+    // The device did not confirm a change of a line control: it has none to drive.
+    void lineControlUnsupported();
+};
+
+// The link for a port box text: a network address gets a network link, anything else is a
+// local device.
+std::unique_ptr<DeviceLink> makeDeviceLink(const QString& portText);
+// Whether a link made for one text serves another as well.
+bool sameLinkKind(const QString& portText, const QString& otherPortText);

@@ -1,0 +1,327 @@
+#include "NetworkLink.h"
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
+namespace {
+
+// The COM port option's stop sizes: 1 one, 2 two, 3 one and a half.
+quint8 stopSizeFor(int stopBitsIndex) {
+    return stopBitsIndex == 1 ? 3 : stopBitsIndex == 2 ? 2 : 1;
+}
+
+bool answersDtr(quint32 value) {
+    return value == TelnetComPort::kDtrOn || value == TelnetComPort::kDtrOff;
+}
+
+bool answersRts(quint32 value) {
+    return value == TelnetComPort::kRtsOn || value == TelnetComPort::kRtsOff;
+}
+
+// What a server wrote before it hung up on an open, for the message: printable characters
+// only and not much of them, since they are whatever the other side chose to send.
+QString serverWords(const QByteArray& bytes) {
+    QString words;
+    for (const char c : bytes.left(200))
+        words += (c >= 0x20 && c < 0x7f) ? QChar::fromLatin1(c) : QChar(u' ');
+    words = words.simplified();
+    return words.size() > 80 ? words.left(80) + QStringLiteral("…") : words;
+}
+
+} // namespace
+
+NetworkLink::NetworkLink(QObject* parent) : DeviceLink(parent) {
+    // A full buffer stops reading from the network, so a fast server is held back by TCP
+    // itself instead of filling memory.
+    m_socket.setReadBufferSize(kReadBufferSize);
+    m_deadline.setSingleShot(true);
+    m_controlWait.setSingleShot(true);
+    m_controlWait.setInterval(kControlAnswerMs);
+    connect(&m_socket, &QTcpSocket::connected, this, &NetworkLink::onConnected);
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
+        pull();
+        if (isOpen() && !m_in.isEmpty())
+            emit readyRead();
+    });
+    connect(&m_socket, &QAbstractSocket::errorOccurred, this, &NetworkLink::onSocketError);
+    connect(&m_deadline, &QTimer::timeout, this, &NetworkLink::onTimeout);
+    connect(&m_controlWait, &QTimer::timeout, this, [this] {
+        if (m_controlsAwaited == 0)
+            return;
+        m_controlsAwaited = 0;
+        if (m_controlsSupported) {
+            m_controlsSupported = false;
+            emit lineControlUnsupported();
+        }
+    });
+}
+
+NetworkLink::~NetworkLink() {
+    // The socket must not report its closing to a half-destroyed link.
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
+QString NetworkLink::where() const {
+    return m_settings.devicePath.trimmed();
+}
+
+bool NetworkLink::open(const LineSettings& settings) {
+    close();
+    m_settings = settings;
+    m_errorText.clear();
+    const NetworkAddressCheck check = parseNetworkAddress(settings.devicePath);
+    if (!check.problem.isEmpty()) {
+        m_errorText = QStringLiteral("%1: %2").arg(where(), check.problem);
+        return false;
+    }
+    m_address = check.address;
+    m_codec = TelnetComPort();
+    m_in.clear();
+    m_awaited = 0;
+    m_controlsAwaited = 0;
+    m_controlsSupported = true;
+    m_modemLines = 0;
+    m_state = State::Connecting;
+    m_deadline.start(kConnectTimeoutMs);
+    // The name is looked up in the background: the event loop keeps running meanwhile.
+    m_socket.connectToHost(m_address.host, m_address.port);
+    return true;
+}
+
+void NetworkLink::onConnected() {
+    if (m_state != State::Connecting)
+        return;
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (!rfc2217()) {
+        finishOpen();
+        return;
+    }
+    m_state = State::Negotiating;
+    m_deadline.start(kNegotiationTimeoutMs);
+    m_socket.write(m_codec.start());
+}
+
+void NetworkLink::sendLineSettings() {
+    m_awaited = Baud | DataSize | Parity | StopSize;
+    QByteArray out = TelnetComPort::setBaudRate(quint32(m_settings.baudRate));
+    out += TelnetComPort::setDataSize(quint8(m_settings.dataBits));
+    out += TelnetComPort::setParity(TelnetComPort::kParityNone);
+    out += TelnetComPort::setStopSize(stopSizeFor(m_settings.stopBitsIndex));
+    out += TelnetComPort::setControl(TelnetComPort::kNoFlowControl);
+    m_socket.write(out);
+}
+
+void NetworkLink::handle(const TelnetComPort::Event& event) {
+    using Kind = TelnetComPort::Event::Kind;
+    switch (event.kind) {
+    case Kind::ComPortAccepted:
+        if (m_state == State::Negotiating)
+            sendLineSettings();
+        return;
+    case Kind::ComPortRefused:
+        if (m_state == State::Negotiating)
+            failOpen(QStringLiteral("the server refuses the COM port option (RFC 2217)"));
+        return;
+    case Kind::BaudRate:
+        if (m_state != State::Negotiating || !(m_awaited & Baud))
+            return;
+        // A server that rounds or ignores the rate would talk to the device at another
+        // speed than the one the user sees.
+        if (event.value != quint32(m_settings.baudRate)) {
+            failOpen(QStringLiteral("the server does not confirm %1 baud (it answered %2)")
+                         .arg(m_settings.baudRate)
+                         .arg(event.value));
+            return;
+        }
+        m_awaited &= ~unsigned(Baud);
+        break;
+    case Kind::DataSize:
+        m_awaited &= ~unsigned(DataSize);
+        break;
+    case Kind::Parity:
+        m_awaited &= ~unsigned(Parity);
+        break;
+    case Kind::StopSize:
+        m_awaited &= ~unsigned(StopSize);
+        break;
+    case Kind::Control:
+        if ((answersDtr(event.value) || answersRts(event.value)) && m_controlsAwaited > 0 &&
+            --m_controlsAwaited == 0)
+            m_controlWait.stop();
+        return;
+    case Kind::ModemState: {
+        const quint8 lines = quint8(event.value) & 0xf0;
+        if (lines != m_modemLines) {
+            m_modemLines = lines;
+            emit modemLinesChanged(lines);
+        }
+        return;
+    }
+    case Kind::LineState:
+        return;
+    }
+    if (m_state == State::Negotiating && m_awaited == 0)
+        finishOpen();
+}
+
+void NetworkLink::finishOpen() {
+    m_deadline.stop();
+    m_state = State::Open;
+    if (rfc2217()) {
+        // Both lines off, as a local port is opened.
+        requestControl(TelnetComPort::kDtrOff);
+        requestControl(TelnetComPort::kRtsOff);
+    }
+    emit opened();
+    if (isOpen() && !m_in.isEmpty())
+        emit readyRead();
+}
+
+void NetworkLink::requestControl(quint8 value) {
+    m_socket.write(TelnetComPort::setControl(value));
+    ++m_controlsAwaited;
+    m_controlWait.start();
+}
+
+bool NetworkLink::setDataTerminalReady(bool on) {
+    if (!isOpen() || !rfc2217())
+        return false;
+    requestControl(on ? TelnetComPort::kDtrOn : TelnetComPort::kDtrOff);
+    return true;
+}
+
+bool NetworkLink::setRequestToSend(bool on) {
+    if (!isOpen() || !rfc2217())
+        return false;
+    requestControl(on ? TelnetComPort::kRtsOn : TelnetComPort::kRtsOff);
+    return true;
+}
+
+// Moves what the socket holds into the data buffer, answering the negotiation on the way.
+void NetworkLink::pull() {
+    while (m_state != State::Closed && m_in.size() < kReadBufferSize &&
+           m_socket.bytesAvailable() > 0) {
+        const QByteArray chunk = m_socket.read(kReadBufferSize - m_in.size());
+        if (!rfc2217()) {
+            m_in += chunk;
+            continue;
+        }
+        const TelnetComPort::Result r = m_codec.feed(chunk);
+        m_in += r.data;
+        if (!r.reply.isEmpty())
+            m_socket.write(r.reply);
+        for (const TelnetComPort::Event& e : r.events) {
+            handle(e);
+            if (m_state == State::Closed)
+                return;
+        }
+    }
+}
+
+void NetworkLink::onSocketError() {
+    if (m_state == State::Closed)
+        return;
+    const QAbstractSocket::SocketError error = m_socket.error();
+    QString reason = m_socket.errorString();
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        reason = QStringLiteral("the server closed the connection");
+    else if (error == QAbstractSocket::HostNotFoundError)
+        reason = QStringLiteral("host %1 not found (%2)").arg(m_address.host, reason);
+    // The last bytes the server sent before it went are read first: data for an open link,
+    // the server's own words for an open it turned down.
+    pull();
+    if (isOpening()) {
+        const QString words = serverWords(m_in);
+        if (!words.isEmpty())
+            reason += QStringLiteral(" (it said: %1)").arg(words);
+        failOpen(reason);
+        return;
+    }
+    if (isOpen() && !m_in.isEmpty())
+        emit readyRead();
+    if (isOpen())
+        closeLost(reason);
+}
+
+void NetworkLink::onTimeout() {
+    if (m_state == State::Connecting) {
+        failOpen(QStringLiteral("connection timed out (no answer within %1 s)")
+                     .arg(kConnectTimeoutMs / 1000));
+    } else if (m_state == State::Negotiating) {
+        failOpen(m_awaited == 0 ? QStringLiteral("the server does not answer the RFC 2217 "
+                                                 "negotiation (no answer within %1 s)")
+                                      .arg(kNegotiationTimeoutMs / 1000)
+                                : QStringLiteral("the server did not confirm the line settings "
+                                                 "within %1 s")
+                                      .arg(kNegotiationTimeoutMs / 1000));
+    }
+}
+
+void NetworkLink::failOpen(const QString& reason) {
+    m_errorText = QStringLiteral("%1: %2").arg(where(), reason);
+    reset();
+    emit openFailed();
+}
+
+void NetworkLink::closeLost(const QString& reason) {
+    m_errorText = QStringLiteral("%1: %2").arg(where(), reason);
+    reset();
+    emit lost();
+}
+
+void NetworkLink::reset() {
+    m_state = State::Closed;
+    m_deadline.stop();
+    m_controlWait.stop();
+    m_controlsAwaited = 0;
+    m_in.clear();
+    m_socket.abort();
+}
+
+void NetworkLink::close() {
+    if (m_state != State::Closed)
+        reset();
+}
+
+bool NetworkLink::probe() {
+    return isOpen() && m_socket.state() == QAbstractSocket::ConnectedState;
+}
+
+void NetworkLink::purge() {
+    // Input only, as on a local port: what the session has not read yet is stale.
+    while (isOpen()) {
+        m_in.clear();
+        pull();
+        if (m_in.isEmpty())
+            break;
+    }
+    m_in.clear();
+}
+
+qint64 NetworkLink::write(const QByteArray& bytes) {
+    if (!isOpen())
+        return -1;
+    m_socket.write(rfc2217() ? TelnetComPort::escape(bytes) : bytes);
+    m_socket.flush();
+    return bytes.size();
+}
+
+qint64 NetworkLink::bytesToWrite() const {
+    if (!isOpen())
+        return 0;
+    int queued = 0;
+    if (::ioctl(int(m_socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
+        queued = 0;
+    return m_socket.bytesToWrite() + queued;
+}
+
+QByteArray NetworkLink::read(qint64 maxBytes) {
+    if (!isOpen())
+        return {};
+    if (m_in.isEmpty())
+        pull();
+    const QByteArray out = m_in.left(maxBytes);
+    m_in.remove(0, out.size());
+    return out;
+}

@@ -1,0 +1,202 @@
+// Ports on a port server: the real ser2net serving a pseudo-terminal on loopback, and
+// small scripted servers for the ways a server can fail the negotiation.
+#include "PortServer.h"
+#include "PtyDevice.h"
+#include "serial/NetworkLink.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LineSettings settingsFor(const QString& address, int baud = 115200, int stopIndex = 0) {
+    LineSettings s;
+    s.devicePath = address;
+    s.baudRate = baud;
+    s.stopBitsIndex = stopIndex;
+    return s;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 8000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Opens and waits for the background open to end either way.
+bool openAndWait(NetworkLink& link, const LineSettings& settings) {
+    if (!link.open(settings))
+        return false;
+    waitFor([&] { return !link.isOpening(); }, 15000);
+    return link.isOpen();
+}
+
+// The server turns a client away for a moment after the last one left (the device is
+// still being freed), as AutoConn's next try would find; a reopen tries again meanwhile.
+bool reopenAndWait(NetworkLink& link, const LineSettings& settings) {
+    QElapsedTimer t;
+    t.start();
+    while (!openAndWait(link, settings) && t.elapsed() < 5000)
+        waitFor([] { return false; }, 100);
+    return link.isOpen();
+}
+
+QByteArray readAtLeast(NetworkLink& link, qsizetype n) {
+    QByteArray got;
+    waitFor([&] {
+        got += link.read(65536);
+        return got.size() >= n;
+    });
+    return got;
+}
+
+// Every byte value, with the Telnet command bytes in the runs a careless escaper breaks.
+QByteArray everyByteValue() {
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += char(i);
+    bytes += QByteArray::fromHex("ffff00fffaf0fffb2cff0d0a00ff");
+    return bytes;
+}
+
+class WithSer2Net : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PortServer::program().isEmpty())
+            GTEST_SKIP() << "ser2net is not installed (scripts/install-deps.sh installs it)";
+        ASSERT_TRUE(dev.isValid() && rawDev.isValid());
+        server = std::make_unique<PortServer>(dev.slavePath(), rawDev.slavePath());
+        ASSERT_TRUE(server->start()) << server->output().toStdString();
+    }
+    PtyDevice dev;    // behind the RFC 2217 port
+    PtyDevice rawDev; // behind the raw TCP port
+    std::unique_ptr<PortServer> server;
+};
+
+} // namespace
+
+TEST_F(WithSer2Net, Rfc2217SetsTheLineTheDeviceSees) {
+    NetworkLink link;
+    ASSERT_TRUE(openAndWait(link, settingsFor(server->rfc2217Address(), 250000, 2)))
+        << link.errorText().toStdString();
+    EXPECT_EQ(dev.baudRate(), 250000); // a custom rate, exact
+    EXPECT_EQ(dev.stopBits(), 2);
+    ASSERT_TRUE(reopenAndWait(link, settingsFor(server->rfc2217Address(), 115200, 0)))
+        << link.errorText().toStdString();
+    EXPECT_EQ(dev.baudRate(), 115200);
+    EXPECT_EQ(dev.stopBits(), 1);
+    // The pseudo-terminal has no lines to drive: the server leaves DTR and RTS unanswered,
+    // which says "not supported" and leaves the link open.
+    QSignalSpy unsupported(&link, &DeviceLink::lineControlUnsupported);
+    EXPECT_TRUE(waitFor([&] { return !link.lineControlsSupported(); }));
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_EQ(unsupported.count(), 1);
+}
+
+TEST_F(WithSer2Net, BothSchemesCarryEveryByteValueBothWays) {
+    for (const auto& [address, device] :
+         {std::pair<QString, PtyDevice*>{server->rfc2217Address(), &dev},
+          {server->rawTcpAddress(), &rawDev}}) {
+        SCOPED_TRACE(address.toStdString());
+        NetworkLink link;
+        ASSERT_TRUE(openAndWait(link, settingsFor(address))) << link.errorText().toStdString();
+        const QByteArray bytes = everyByteValue();
+        EXPECT_EQ(link.write(bytes), bytes.size());
+        EXPECT_EQ(device->read(bytes.size(), 5000), bytes);
+        ASSERT_TRUE(device->write(bytes));
+        EXPECT_EQ(readAtLeast(link, bytes.size()), bytes);
+        link.close();
+        EXPECT_FALSE(link.isOpen());
+    }
+}
+
+TEST_F(WithSer2Net, AStoppedServerIsALostLink) {
+    NetworkLink link;
+    ASSERT_TRUE(openAndWait(link, settingsFor(server->rfc2217Address())));
+    QSignalSpy lost(&link, &DeviceLink::lost);
+    server->stop();
+    EXPECT_TRUE(waitFor([&] { return lost.count() == 1; }));
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(link.probe());
+    EXPECT_TRUE(link.errorText().startsWith(server->rfc2217Address()));
+    ASSERT_TRUE(server->start());
+    EXPECT_TRUE(openAndWait(link, settingsFor(server->rfc2217Address())))
+        << link.errorText().toStdString();
+}
+
+namespace {
+
+// A server that answers a new connection with the given bytes and nothing else.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(QByteArray greeting) : m_greeting(std::move(greeting)) {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    if (!m_greeting.isEmpty())
+                        s->write(std::exchange(m_greeting, QByteArray()));
+                });
+            }
+        });
+    }
+    QString address() const {
+        return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_greeting;
+};
+
+} // namespace
+
+TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
+    const QString refused = QStringLiteral("rfc2217://127.0.0.1:%1").arg(closedLoopbackPort());
+    ScriptedServer silent{QByteArray()};
+    ScriptedServer refusing{QByteArray::fromHex("fffe2c")}; // DONT COM-PORT-OPTION
+    // Agrees to the option, then sets another speed than was asked for.
+    ScriptedServer otherSpeed{QByteArray::fromHex("fffd2c"
+                                                  "fffa2c6500002580fff0")};
+    struct Case {
+        QString address;
+        bool failsAtOnce;
+        const char* reason;
+    } cases[] = {
+        {"rfc2217://127.0.0.1", true, "no port number"},
+        {"tcp://:4000", true, "no host"},
+        {refused, false, "refused"},
+        {silent.address(), false, "does not answer the RFC 2217 negotiation"},
+        {refusing.address(), false, "refuses the COM port option"},
+        {otherSpeed.address(), false, "does not confirm 115200 baud (it answered 9600)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        NetworkLink link;
+        QSignalSpy failed(&link, &DeviceLink::openFailed);
+        const bool started = link.open(settingsFor(c.address));
+        EXPECT_EQ(started, !c.failsAtOnce);
+        if (started) {
+            EXPECT_TRUE(link.isOpening());
+            EXPECT_TRUE(waitFor([&] { return failed.count() == 1; }));
+        }
+        EXPECT_FALSE(link.isOpen());
+        EXPECT_FALSE(link.isOpening());
+        EXPECT_TRUE(link.errorText().startsWith(c.address + QStringLiteral(": ")))
+            << link.errorText().toStdString();
+        EXPECT_TRUE(link.errorText().contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << link.errorText().toStdString();
+    }
+}
