@@ -64,7 +64,7 @@ private:
     IModalHost& m_modal;
     QTimer m_checkConnect;
     QTimer m_settling;
-    QString m_stopBitsHint;          // the box's own hint, which a note on the stop bits extends
+    QString m_stopBitsHint; // the box's own hint, which a note on the stop bits extends
     bool m_connected = false;
     bool m_lineProblemShown = false; // the last open failed on a reported line setting
     Waiting m_waiting = Waiting::Nobody;
