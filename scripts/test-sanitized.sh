@@ -1,12 +1,24 @@
 #!/bin/sh
 # Builds the program and its tests under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ and runs every test there headless. Qt is not instrumented; the leak
+# build-asan/ and runs the tests there headless. Qt is not instrumented; the leak
 # suppressions (tests/lsan.supp) name only allocations proven to be Qt's or the system's.
 # -O1 without debug information and unity builds keep the second build short; assertions
 # stay on (a Debug configuration).
+#   scripts/test-sanitized.sh                  every test
+#   scripts/test-sanitized.sh --below-windows  the parsers, stores, link and session only:
+#                                              the short run CI makes
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
+targets=""
+labels=""
+case "${1:-}" in
+  --below-windows)
+    targets="--target core_tests serial_tests session_tests"
+    labels="-L below-windows" ;;
+  "") ;;
+  *) echo "usage: $0 [--below-windows]" >&2; exit 2 ;;
+esac
 ./scripts/install-deps.sh
 
 # A finding ends the test that met it with a failure, with the stack of our frames.
@@ -18,6 +30,8 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" \
   -DPARVELO_SANITIZE=ON -DPARVELO_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON ${CMAKE_ARGS:-} >/dev/null
 # The tests are listed by running them, which the sanitizers watch as well.
-cmake --build build-asan -j"$(nproc)"
+# shellcheck disable=SC2086 # the target and label lists are words on purpose
+cmake --build build-asan -j"$(nproc)" $targets
 cd build-asan
-ctest --output-on-failure --no-tests=error -j"$(nproc)" ${CTEST_ARGS:-}
+# shellcheck disable=SC2086
+ctest --output-on-failure --no-tests=error -j"$(nproc)" $labels ${CTEST_ARGS:-}
