@@ -1,14 +1,19 @@
 // Send rate: how many commands per second the program gets out in the Periodic mode
 // with period 0, and from the command list window in Auto with pauses of 0, against a
-// pseudo-terminal device that reads everything. Prints the figures and the limit of the
-// timer that paces each path.
+// pseudo-terminal device that reads everything; and how long "Send File..." takes for a
+// file of just under 1 MB, with the sent-commands window closed and open. Prints the
+// figures and the limit of the timer that paces each path.
 #include "../tests/gui/CmdListKit.h"
 #include "PtyDevice.h"
+#include "core/FileSender.h"
 #include "session/Session.h"
+#include "transmit/SentLogControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <unistd.h>
@@ -69,6 +74,31 @@ double cmdListRate(PtyDevice& dev) {
     return double(sent) / kSeconds;
 }
 
+// Seconds from the click on "Send File..." until the device has every byte of the file;
+// negative when the bytes that arrived are not the file's.
+double fileSendSeconds(PtyDevice& dev, bool sentWindowOpen) {
+    RunningApp app;
+    if (!connectTo(app, dev.portPath()))
+        return -1;
+    if (sentWindowOpen)
+        app.form().sentLog().CSLbtClick();
+    QByteArray file(FileSender::MaxFileSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < file.size(); ++i)
+        file[i] = char((i * 7 + i / 256) & 0xFF);
+    app.modal->fileToOpen = writeFile(app, QStringLiteral("send.bin"), file);
+    dev.drain();
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    app.find<QPushButton>("Button49")->click();
+    while (got.size() < file.size() && t.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        got += dev.drain();
+    }
+    const double seconds = t.elapsed() / 1000.0;
+    return got == file ? seconds : -1;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -83,9 +113,13 @@ int main(int argc, char** argv) {
     PtyDevice dev(QStringLiteral("/tmp/ttSR%1").arg(::getpid() % 10000));
     std::vector<double> periodic;
     std::vector<double> cmdlist;
+    std::vector<double> fileClosed;
+    std::vector<double> fileOpen;
     for (int i = 0; i < runs; ++i) {
         periodic.push_back(periodicRate(dev));
         cmdlist.push_back(cmdListRate(dev));
+        fileClosed.push_back(fileSendSeconds(dev, false));
+        fileOpen.push_back(fileSendSeconds(dev, true));
     }
     std::printf(
         "send rate, Periodic with period 0: %.0f commands/s (its timer allows at most 1000/s)\n",
@@ -93,5 +127,8 @@ int main(int argc, char** argv) {
     std::printf("send rate, command list Auto with pauses 0: %.0f commands/s (its 5 ms step allows "
                 "at most 200/s)\n",
                 median(cmdlist));
+    std::printf("file send, 1 MB: %.2f s with the sent-commands window closed, %.2f s with it open "
+                "(negative: the device did not get the file)\n",
+                median(fileClosed), median(fileOpen));
     return 0;
 }
