@@ -4,8 +4,8 @@
 // file of just under 1 MB, with the sent-commands window closed and open. Prints the
 // figures and the limit of the timer that paces each path.
 #include "../tests/gui/CmdListKit.h"
-#include "PtyDevice.h"
 #include "core/FileSender.h"
+#include "PtyDevice.h"
 #include "session/Session.h"
 #include "transmit/SentLogControl.h"
 
@@ -115,18 +115,25 @@ int main(int argc, char** argv) {
     std::vector<double> cmdlist;
     std::vector<double> fileClosed;
     std::vector<double> fileOpen;
+    // "filesend" as the second argument times the file only (for a profiler).
+    const bool fileOnly = argc > 2 && qstrcmp(argv[2], "filesend") == 0;
     for (int i = 0; i < runs; ++i) {
-        periodic.push_back(periodicRate(dev));
-        cmdlist.push_back(cmdListRate(dev));
+        if (!fileOnly) {
+            periodic.push_back(periodicRate(dev));
+            cmdlist.push_back(cmdListRate(dev));
+        }
         fileClosed.push_back(fileSendSeconds(dev, false));
         fileOpen.push_back(fileSendSeconds(dev, true));
     }
-    std::printf(
-        "send rate, Periodic with period 0: %.0f commands/s (its timer allows at most 1000/s)\n",
-        median(periodic));
-    std::printf("send rate, command list Auto with pauses 0: %.0f commands/s (its 5 ms step allows "
-                "at most 200/s)\n",
-                median(cmdlist));
+    if (!fileOnly) {
+        std::printf("send rate, Periodic with period 0: %.0f commands/s (its timer allows at most "
+                    "1000/s)\n",
+                    median(periodic));
+        std::printf(
+            "send rate, command list Auto with pauses 0: %.0f commands/s (its 5 ms step allows "
+            "at most 200/s)\n",
+            median(cmdlist));
+    }
     std::printf("file send, 1 MB: %.2f s with the sent-commands window closed, %.2f s with it open "
                 "(negative: the device did not get the file)\n",
                 median(fileClosed), median(fileOpen));

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+qint64 FileSender::queueAhead(qint32 baudRate) {
+    return std::max<qint64>(ChunkSize, qint64(baudRate) / 10 * QueueAheadMs / 1000);
+}
+
 FileSender::StartResult FileSender::start(const QString& path, bool portIsOpen) {
     reset();
     if (const QString problem = regularFileProblem(path); !problem.isEmpty())

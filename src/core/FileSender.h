@@ -50,6 +50,13 @@ public:
     // One timer tick. A closed port ends the transfer quietly.
     TickResult tick(bool portIsOpen, bool sendBusy);
 
+    // How many bytes may wait in the port's queues before the next chunk goes: about
+    // QueueAheadMs of the line at its baud rate (ten bits a byte), and never less than one
+    // chunk. A fast port then never runs dry between two ticks, and a slow one holds no more
+    // than today's one chunk, so a stop takes effect on the line at once.
+    static constexpr int QueueAheadMs = 4;
+    static qint64 queueAhead(qint32 baudRate);
+
     bool isSending() const { return m_sending; }
     QString buttonCaption() const;
     qsizetype position() const { return m_position; }

@@ -10,6 +10,8 @@ namespace Pace {
 inline constexpr int kHousekeepingDelayMs = 10;
 // "Send File..." puts one chunk on the line per tick.
 inline constexpr int kFileSendTickMs = 1;
+// ... and as many more as the port takes within this slice of the event loop.
+inline constexpr int kFileSendSliceMs = 8;
 // With AutoConn on, the link is checked (and reopened when lost) this often.
 inline constexpr int kLinkCheckMs = 1000;
 // The command list's countdown to the next command shows whole seconds.

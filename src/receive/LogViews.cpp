@@ -77,7 +77,9 @@ void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
     if (!m_pendingMain.isEmpty())
         m_pendingMain += QLatin1Char('\n');
     const Charset charset = m_session.options().charset;
-    m_pendingMain += displayText(logLine, charset);
+    const QString mainText = displayText(logLine, charset);
+    m_pendingMainLines += 1 + int(mainText.count(QLatin1Char('\n')));
+    m_pendingMain += mainText;
     if (!m_pendingAdd.isEmpty())
         m_pendingAdd += QLatin1Char('\n');
     m_pendingAdd += displayText(otherLine, charset);
@@ -89,11 +91,13 @@ void LogViews::flushPending() {
     m_flush.stop();
     appendBatch(ui.MainWindow, m_pendingMain);
     appendBatch(ui.MainWindowAdd, m_pendingAdd);
+    m_pendingMainLines = 0;
 }
 
 void LogViews::clearLiveWindows() {
     m_rxChars = 0;
     m_pendingMain.clear();
+    m_pendingMainLines = 0;
     m_pendingAdd.clear();
     ui.MainWindow->clear();
     ui.MainWindowAdd->clear();
@@ -111,10 +115,8 @@ void LogViews::makeRoomForSend() {
 }
 
 int LogViews::mainWindowLines() const {
-    const int pendingLines =
-        m_pendingMain.isEmpty() ? 0 : int(m_pendingMain.count(QLatin1Char('\n'))) + 1;
     const int shown = ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
-    return shown + pendingLines;
+    return shown + m_pendingMainLines;
 }
 
 void LogViews::PauseLog() {

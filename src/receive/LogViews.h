@@ -75,6 +75,7 @@ private:
     LogArrangement m_arrangement;
     qint64 m_rxChars = 0;
     QString m_pendingMain;
+    int m_pendingMainLines = 0; // counted as they come: a send asks before each line
     QString m_pendingAdd;
     QTimer m_flush;
 };

@@ -52,6 +52,8 @@ public:
 
 signals:
     void readyRead();
+    // Bytes left the link's own buffer for the driver or the network: room for more.
+    void bytesWritten();
     // The device went away while the link was open; the link has been closed.
     void lost();
     // An open that took its time has finished; isOpen() is true.

@@ -38,6 +38,7 @@ NetworkLink::NetworkLink(QObject* parent) : DeviceLink(parent) {
     m_controlWait.setSingleShot(true);
     m_controlWait.setInterval(kControlAnswerMs);
     connect(&m_socket, &QTcpSocket::connected, this, &NetworkLink::onConnected);
+    connect(&m_socket, &QTcpSocket::bytesWritten, this, &NetworkLink::bytesWritten);
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
         pull();
         if (isOpen() && !m_in.isEmpty())

@@ -21,6 +21,7 @@ bool isPseudoTerminal(const QString& path) {
 SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
     m_port.setReadBufferSize(kReadBufferSize);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialLink::bytesWritten);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onError);
 }
 

@@ -35,6 +35,7 @@ void Session::attachLink(std::unique_ptr<DeviceLink> link) {
     m_link = std::move(link);
     connect(m_link.get(), &DeviceLink::readyRead, this, &Session::onReadyRead);
     connect(m_link.get(), &DeviceLink::lost, this, &Session::linkLost);
+    connect(m_link.get(), &DeviceLink::bytesWritten, this, &Session::bytesWritten);
     connect(m_link.get(), &DeviceLink::opened, this, &Session::onLinkOpened);
     connect(m_link.get(), &DeviceLink::openFailed, this, &Session::openFailed);
     connect(m_link.get(), &DeviceLink::modemLinesChanged, this, &Session::modemLinesChanged);

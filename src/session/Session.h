@@ -137,6 +137,8 @@ signals:
     void countersChanged();
     // The device went away; the port has been closed.
     void linkLost();
+    // Sent bytes left the link's own buffer: room for the next ones.
+    void bytesWritten();
     // The port was opened (first time or again after a loss).
     void linkOpened();
     // An open that took its time failed; errorText() says why.

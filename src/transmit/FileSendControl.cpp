@@ -1,11 +1,13 @@
 #include "transmit/FileSendControl.h"
 
 #include "core/MainSettings.h"
+#include "core/Pace.h"
 #include "session/Session.h"
 #include "transmit/Transmitter.h"
 #include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,6 +22,14 @@ FileSendControl::FileSendControl(MainControls& controls, MainSettings& settings,
       m_transmitter(transmitter), m_timer(timerSendFile) {
     m_timer.stop();
     connect(&m_timer, &QTimer::timeout, this, &FileSendControl::TimerSendFileTimer);
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, &FileSendControl::sendWhileRoom);
+    // The port took what waited in its buffer: the file goes on without waiting for a tick.
+    connect(&m_session, &Session::bytesWritten, this, [this] {
+        if (m_sender.isSending())
+            m_soon.start();
+    });
     connect(ui.Button49, &QPushButton::clicked, this, &FileSendControl::Button49Click);
     ui.Button49->setProperty("tag", 0);
 }
@@ -51,6 +61,7 @@ void FileSendControl::startSending(const QString& path) {
         ui.Button49->setText(m_sender.buttonCaption());
         ui.Button49->setProperty("tag", 1);
         m_timer.start();
+        m_soon.start();
         break;
     case FileSender::Start::TooLarge:
         m_modal.showMessage(QString::fromLatin1(FileSender::LargeFileMessage));
@@ -65,10 +76,16 @@ void FileSendControl::startSending(const QString& path) {
 }
 
 void FileSendControl::TimerSendFileTimer() {
-    // The port writes in the background; the next chunk waits until the line has
-    // taken the last one, so the queue stays one chunk long and the progress shows
-    // what the device really has.
-    const bool busy = m_transmitter.isBusy() || m_session.bytesToWrite() > 0;
+    if (step() == FileSender::Step::Send)
+        m_soon.start();
+}
+
+// One chunk, when the port's queues hold less than a few milliseconds of the line: the
+// progress then shows what the device has, give or take that much.
+FileSender::Step FileSendControl::step() {
+    const qint64 queued = m_session.bytesToWrite();
+    const bool busy = m_transmitter.isBusy() ||
+                      queued >= FileSender::queueAhead(m_session.link().settings().baudRate);
     const FileSender::TickResult tick = m_sender.tick(m_session.isOpen(), busy);
     switch (tick.step) {
     case FileSender::Step::Finished:
@@ -76,11 +93,25 @@ void FileSendControl::TimerSendFileTimer() {
         break;
     case FileSender::Step::Wait:
         break;
-    case FileSender::Step::Send: {
+    case FileSender::Step::Send:
         ui.SendFileLavel->setText(tick.progress);
         m_transmitter.sendFileChunk(tick.chunkText);
         break;
     }
+    return tick.step;
+}
+
+// Chunks one after another while the port has room, for a slice short enough that the
+// window stays responsive (and the stop button works); then the event loop runs once and
+// the file goes on. A full queue waits for the port's "bytes written" or the next tick.
+void FileSendControl::sendWhileRoom() {
+    QElapsedTimer slice;
+    slice.start();
+    while (step() == FileSender::Step::Send) {
+        if (slice.elapsed() >= Pace::kFileSendSliceMs) {
+            m_soon.start();
+            return;
+        }
     }
 }
 
@@ -98,6 +129,7 @@ void FileSendControl::portClosed() {
 
 void FileSendControl::backToIdle() {
     m_timer.stop();
+    m_soon.stop();
     ui.Button49->setText(m_sender.buttonCaption());
     ui.Button49->setProperty("tag", 0);
 }

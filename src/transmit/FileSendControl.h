@@ -4,17 +4,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 struct MainControls;
 class IModalHost;
 class MainSettings;
-class QTimer;
 class Session;
 class Transmitter;
 
-// "Send File...": the bytes of a file go out in HEX chunks, one per timer tick,
-// each an ordinary send through the one transmit operation. The timer runs only
-// while a file is being sent.
+// "Send File...": the bytes of a file go out in HEX chunks, each an ordinary send through
+// the one transmit operation. The 1 ms timer sends one per tick while a file is being sent;
+// besides, whenever the port has room the next chunks follow at once, so the file goes at
+// the speed of the line and not of the timer.
 class FileSendControl : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ signals:
 private:
     void startSending(const QString& path);
     void backToIdle();
+    FileSender::Step step();
+    void sendWhileRoom();
 
     MainControls& ui;
     MainSettings& m_settings;
@@ -42,6 +45,7 @@ private:
     Session& m_session;
     Transmitter& m_transmitter;
     QTimer& m_timer;
+    QTimer m_soon; // the next chunks, as soon as the event loop is free
     FileSender m_sender;
     QString m_fileName;
 };

@@ -40,6 +40,9 @@ SentCommandsWindow::SentCommandsWindow(QWidget* parent) : QDialog(parent) {
 
     connect(WindowLog, &QPlainTextEdit::textChanged, this, &SentCommandsWindow::WindowLogChange);
     connect(ClrButton, &QPushButton::clicked, this, &SentCommandsWindow::ClrButtonClick);
+    m_showSoon.setSingleShot(true);
+    m_showSoon.setInterval(0);
+    connect(&m_showSoon, &QTimer::timeout, this, &SentCommandsWindow::showPending);
 
     resize(kDesignSize);
     FormCanResize(kDesignSize);
@@ -51,7 +54,30 @@ int SentCommandsWindow::lineCount() const {
 }
 
 void SentCommandsWindow::addLine(const QString& line) {
-    WindowLog->appendPlainText(line);
+    m_pending << line;
+    m_showSoon.start();
+}
+
+// The limit as if every line had come alone: where the list would pass it, it is emptied,
+// so only the lines after the last such point are shown.
+void SentCommandsWindow::showPending() {
+    int count = lineCount();
+    qsizetype keepFrom = 0;
+    bool empty = false;
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (++count > kMaxLines) {
+            count = 0;
+            keepFrom = i + 1;
+            empty = true;
+        }
+    }
+    const QStringList shown = m_pending.mid(keepFrom);
+    m_pending.clear();
+    if (empty)
+        WindowLog->clear();
+    if (!shown.isEmpty())
+        WindowLog->appendPlainText(shown.join(QLatin1Char('\n')));
+    pbFlow->setValue(lineCount());
 }
 
 void SentCommandsWindow::WindowLogChange() {
@@ -61,6 +87,8 @@ void SentCommandsWindow::WindowLogChange() {
 }
 
 void SentCommandsWindow::ClrButtonClick() {
+    m_pending.clear(); // sent before the click: cleared with the rest
+    m_showSoon.stop();
     WindowLog->clear();
     pbFlow->setValue(0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+#include <QTimer>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -9,6 +11,8 @@ class QPushButton;
 
 // The list of sent commands: one line per send, emptied when it would hold more
 // than kMaxLines; the bar shows how full it is. Hidden, not destroyed, on close.
+// Lines are shown at the next pass of the event loop, all that came meanwhile in one edit:
+// a file sent at line speed puts thousands of lines a second here.
 class SentCommandsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +21,7 @@ public:
     static constexpr int kMaxLines = 500;
 
     void addLine(const QString& line);
+    // Lines shown, not counting those that wait for the next pass of the event loop.
     int lineCount() const;
 
     void WindowLogChange();
@@ -37,4 +42,8 @@ protected:
 
 private:
     void FormCanResize(const QSize& size);
+    void showPending();
+
+    QStringList m_pending;
+    QTimer m_showSoon;
 };

@@ -90,6 +90,7 @@ private slots:
     void aVanishedDeviceEndsTheSendWithAWord();
     void problemsAtTheStart();
     void nextChunkWaitsUntilThePortHasTakenTheLast();
+    void chunksFollowAsSoonAsThePortHasRoom();
 };
 
 void TestFileSend::smallFileGoesOutInChunksWithProgress() {
@@ -240,6 +241,20 @@ void TestFileSend::nextChunkWaitsUntilThePortHasTakenTheLast() {
         },
         60000));
     QCOMPARE(t.progress->text(), QStringLiteral("SendFile: 204800 0"));
+}
+
+// The 1 ms tick is no longer what paces a file: with it stopped, the chunks still follow one
+// another whenever the port has room, one send and one log line each.
+void TestFileSend::chunksFollowAsSoonAsThePortHasRoom() {
+    SendApp t;
+    QVERIFY(connectTo(t.app, t.dev));
+    const QByteArray file = pattern(64 * 1024 + 5);
+    t.choose(writeFile(t.app, "fast.bin", file));
+    t.app.form().TimerSendFile.stop();
+    QCOMPARE(t.receive(file.size(), 30000), file);
+    QVERIFY(runUntil([&] { return t.idle(); }, 5000));
+    QCOMPARE(t.progress->text(), QStringLiteral("SendFile: 65541 0"));
+    QCOMPARE(t.app.form().session().txPackets(), 1025);
 }
 
 QTEST_MAIN(TestFileSend)

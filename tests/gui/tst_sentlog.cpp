@@ -54,7 +54,7 @@ void TestSentLog::listsSendsWhileOpenWithTheirMarks() {
     QVERIFY(form.mainSettings.ShowSendMode());
     form.SendPortData("01 A0", "", true);
     form.SendPortData("ATI", "", false);
-    QCOMPARE(lines(w), QStringList({"AT", "[H] 01 A0", "[A] ATI"}));
+    QTRY_COMPARE(lines(w), QStringList({"AT", "[H] 01 A0", "[A] ATI"}));
 
     w->close();
     QVERIFY(!form.sentLog().isOpen());
@@ -76,20 +76,32 @@ void TestSentLog::emptiesItselfPastFiveHundredLines() {
     QCOMPARE(w->pbFlow->maximum(), 500);
     for (int i = 1; i <= 500; ++i)
         app.form().sentLog().WriteLogSendData(QByteArray::number(i), false);
-    QCOMPARE(w->lineCount(), 500);
+    QTRY_COMPARE(w->lineCount(), 500);
     QCOMPARE(w->pbFlow->value(), 500);
     QCOMPARE(lines(w).last(), QStringLiteral("500"));
 
     app.form().sentLog().WriteLogSendData("501", false);
-    QCOMPARE(w->lineCount(), 0);
+    QTRY_COMPARE(w->lineCount(), 0);
     QCOMPARE(w->pbFlow->value(), 0);
 
     app.form().sentLog().WriteLogSendData("502", false);
-    QCOMPARE(lines(w), QStringList{"502"});
+    QTRY_COMPARE(lines(w), QStringList{"502"});
     QCOMPARE(w->pbFlow->value(), 1);
     w->ClrButton->click();
     QCOMPARE(w->lineCount(), 0);
     QCOMPARE(w->pbFlow->value(), 0);
+
+    // Lines that come faster than the window is drawn are shown together, with the limit
+    // applied as if each had come alone: emptied after 501 and after 1002.
+    for (int i = 1; i <= 1003; ++i)
+        app.form().sentLog().WriteLogSendData(QByteArray::number(i), false);
+    QTRY_COMPARE(lines(w), QStringList{"1003"});
+    QCOMPARE(w->pbFlow->value(), 1);
+    // Lines sent before a click on Clear go with it, also where they were not drawn yet.
+    app.form().sentLog().WriteLogSendData("1004", false);
+    w->ClrButton->click();
+    QTest::qWait(20);
+    QCOMPARE(w->lineCount(), 0);
 }
 
 // The default tail is a carriage return: it ends the command's line, it adds none.
@@ -109,7 +121,7 @@ void TestSentLog::typedCommandsWithTheDefaultTailAreOneLineEach() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(dev.read(14, 2000), QByteArray("AT\rATI\rAT+GMR\r"));
-    QCOMPARE(lines(w), QStringList({"AT", "ATI", "AT+GMR"}));
+    QTRY_COMPARE(lines(w), QStringList({"AT", "ATI", "AT+GMR"}));
     QCOMPARE(w->pbFlow->value(), 3);
 }
 
