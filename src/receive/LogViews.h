@@ -56,6 +56,8 @@ public:
 
     // A logged line, in the given code page, as the windows show it.
     static QString displayText(const QByteArray& line, Charset charset);
+    // The same, appended to out.
+    static void appendDisplayText(QString& out, QByteArrayView line, Charset charset);
 
 signals:
     // The additional windows or the Monitor-Dialog mode were switched: the log windows
