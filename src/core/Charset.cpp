@@ -58,6 +58,14 @@ void appendCodePoint(QString& out, char32_t cp) {
     }
 }
 
+// ISO-8859-1 is the first 256 characters of Unicode.
+constexpr std::array<char16_t, 256> kLatin1 = [] {
+    std::array<char16_t, 256> all{};
+    for (int b = 0; b < 0x100; ++b)
+        all[b] = char16_t(b);
+    return all;
+}();
+
 } // namespace
 
 namespace Charsets {
@@ -119,6 +127,18 @@ QByteArray wellFormed(Charset charset, const QByteArray& bytes) {
     if (charset != Charset::Utf8)
         return bytes;
     return decode(charset, bytes).toUtf8();
+}
+
+const std::array<char16_t, 256>* byteCharacters(Charset charset) {
+    switch (charset) {
+    case Charset::Windows1251:
+        return &CodePage::characters();
+    case Charset::Latin1:
+        return &kLatin1;
+    case Charset::Utf8:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace Charsets

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -26,6 +27,9 @@ QString decode(Charset charset, QByteArrayView bytes);
 // The bytes with every character whole: in UTF-8 each invalid byte becomes the bytes of
 // one replacement character; the 8-bit code pages take every byte as it is.
 QByteArray wellFormed(Charset charset, const QByteArray& bytes);
+// The character of each byte in an 8-bit code page, indexed by the byte; none for UTF-8,
+// whose characters may take several bytes.
+const std::array<char16_t, 256>* byteCharacters(Charset charset);
 
 } // namespace Charsets
 

@@ -19,23 +19,36 @@ constexpr std::array<char16_t, 64> kUpper = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
 };
 
+// Every byte's character in one table: received text is decoded byte by byte, so a
+// lookup beats telling the three ranges apart each time.
+constexpr std::array<char16_t, 256> kAll = [] {
+    std::array<char16_t, 256> all{};
+    for (int b = 0; b < 0x80; ++b)
+        all[b] = char16_t(b);
+    for (int b = 0x80; b < 0xC0; ++b)
+        all[b] = kUpper[b - 0x80];
+    for (int b = 0xC0; b < 0x100; ++b)
+        all[b] = char16_t(0x0410 + (b - 0xC0));
+    return all;
+}();
+
 } // namespace
 
 namespace CodePage {
 
 QChar toUnicode(unsigned char byte) {
-    if (byte < 0x80)
-        return QChar(byte);
-    if (byte >= 0xC0)
-        return QChar(char16_t(0x0410 + (byte - 0xC0)));
-    return QChar(kUpper[byte - 0x80]);
+    return QChar(kAll[byte]);
+}
+
+const std::array<char16_t, 256>& characters() {
+    return kAll;
 }
 
 QString decode(const char* data, qsizetype size) {
     QString out(size, Qt::Uninitialized);
-    QChar* dst = out.data();
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i)
-        dst[i] = toUnicode(static_cast<unsigned char>(data[i]));
+        dst[i] = kAll[static_cast<unsigned char>(data[i])];
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "HexText.h"
 #include "LogLine.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace RxLogFormat {
@@ -15,6 +16,26 @@ constexpr qsizetype MaxCharsPerByte = 6;
 char* put(char* out, const QByteArray& text) {
     std::memcpy(out, text.constData(), size_t(text.size()));
     return out + text.size();
+}
+
+// One byte of the character text: CR ends a line as CR LF, an LF of its own is dropped
+// (the CR already broke the line), NUL is spelled out.
+char* putChar(char* out, char ch) {
+    switch (ch) {
+    case '\r':
+        *out++ = '\r';
+        *out++ = '\n';
+        break;
+    case '\n':
+        break;
+    case '\0':
+        std::memcpy(out, "<NULL>", 6);
+        out += 6;
+        break;
+    default:
+        *out++ = ch;
+    }
+    return out;
 }
 
 } // namespace
@@ -32,35 +53,29 @@ Lines format(QByteArrayView packet, QByteArrayView text, bool hexMode, bool with
     const QByteArray prefix =
         LogLine::prefix(LogLine::Direction::Received, withTime, closedAt, withCount, len);
 
-    // Sized for the worst case up front, so the passes below never reallocate.
+    // Sized for the worst case up front, so the writing below never reallocates.
     QByteArray chars(prefix.size() + text.size() * MaxCharsPerByte, Qt::Uninitialized);
     QByteArray hex(prefix.size() + len * 3, Qt::Uninitialized);
     char* c = put(chars.data(), prefix);
     char* h = put(hex.data(), prefix);
     const char* const charsBody = c;
 
-    bool onlyLineFeeds = true;
-    for (const char ch : packet) {
-        h = HexText::putSpaced(h, static_cast<unsigned char>(ch));
-        onlyLineFeeds = onlyLineFeeds && ch == '\n';
-    }
-    for (const char ch : text) {
-        switch (ch) {
-        case '\r':
-            *c++ = '\r';
-            *c++ = '\n';
-            break;
-        case '\n':
-            break;
-        case '\0':
-            std::memcpy(c, "<NULL>", 6);
-            c += 6;
-            break;
-        default:
-            *c++ = ch;
+    if (text.data() == packet.data() && text.size() == packet.size()) {
+        // An 8-bit code page shows the packet's own bytes: one pass writes both texts.
+        for (const char ch : packet) {
+            h = HexText::putSpaced(h, static_cast<unsigned char>(ch));
+            c = putChar(c, ch);
         }
+    } else {
+        for (const char ch : packet)
+            h = HexText::putSpaced(h, static_cast<unsigned char>(ch));
+        for (const char ch : text)
+            c = putChar(c, ch);
     }
-    const bool noChars = c == charsBody && onlyLineFeeds;
+    // Only line feeds leave no characters; a packet whose text is still waiting (a split
+    // UTF-8 character) is logged by its bytes all the same.
+    const bool noChars = c == charsBody && std::all_of(packet.begin(), packet.end(),
+                                                       [](char ch) { return ch == '\n'; });
     chars.resize(c - chars.constData());
 
     if (hexMode)

@@ -66,23 +66,49 @@ LogViews::LogViews(MainControls& controls, Session& session, QObject* parent)
 }
 
 QString LogViews::displayText(const QByteArray& line, Charset charset) {
-    QString text = Charsets::decode(charset, line);
-    // A carriage return, with or without its line feed, starts a new line.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString text;
+    appendDisplayText(text, line, charset);
     return text;
 }
 
+// A carriage return, with or without its line feed, starts a new line. Every received
+// byte passes here, so the 8-bit code pages decode and break lines in one pass straight
+// into out.
+void LogViews::appendDisplayText(QString& out, QByteArrayView line, Charset charset) {
+    const std::array<char16_t, 256>* characters = Charsets::byteCharacters(charset);
+    if (!characters) {
+        QString text = Charsets::decode(charset, line);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        out += text;
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + line.size());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* dst = begin + start;
+    const auto* src = reinterpret_cast<const unsigned char*>(line.data());
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (src[i] == '\r') {
+            *dst++ = u'\n';
+            if (i + 1 < n && src[i + 1] == '\n')
+                ++i;
+        } else {
+            *dst++ = (*characters)[src[i]];
+        }
+    }
+    out.truncate(dst - begin);
+}
+
 void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
+    const Charset charset = m_session.options().charset;
     if (!m_pendingMain.isEmpty())
         m_pendingMain += QLatin1Char('\n');
-    const Charset charset = m_session.options().charset;
-    const QString mainText = displayText(logLine, charset);
-    m_pendingMainLines += 1 + int(mainText.count(QLatin1Char('\n')));
-    m_pendingMain += mainText;
+    appendDisplayText(m_pendingMain, logLine, charset);
     if (!m_pendingAdd.isEmpty())
         m_pendingAdd += QLatin1Char('\n');
-    m_pendingAdd += displayText(otherLine, charset);
+    appendDisplayText(m_pendingAdd, otherLine, charset);
     if (!m_flush.isActive())
         m_flush.start();
 }
@@ -92,12 +118,14 @@ void LogViews::flushPending() {
     appendBatch(ui.MainWindow, m_pendingMain);
     appendBatch(ui.MainWindowAdd, m_pendingAdd);
     m_pendingMainLines = 0;
+    m_pendingMainCounted = 0;
 }
 
 void LogViews::clearLiveWindows() {
     m_rxChars = 0;
     m_pendingMain.clear();
     m_pendingMainLines = 0;
+    m_pendingMainCounted = 0;
     m_pendingAdd.clear();
     ui.MainWindow->clear();
     ui.MainWindowAdd->clear();
@@ -116,7 +144,12 @@ void LogViews::makeRoomForSend() {
 
 int LogViews::mainWindowLines() const {
     const int shown = ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
-    return shown + m_pendingMainLines;
+    if (m_pendingMain.isEmpty())
+        return shown;
+    // Only what came since the last question is counted: a send asks before each line.
+    m_pendingMainLines += int(QStringView(m_pendingMain).sliced(m_pendingMainCounted).count(u'\n'));
+    m_pendingMainCounted = m_pendingMain.size();
+    return shown + m_pendingMainLines + 1;
 }
 
 void LogViews::PauseLog() {

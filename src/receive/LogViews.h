@@ -56,6 +56,8 @@ public:
 
     // A logged line, in the given code page, as the windows show it.
     static QString displayText(const QByteArray& line, Charset charset);
+    // The same, appended to out.
+    static void appendDisplayText(QString& out, QByteArrayView line, Charset charset);
 
 signals:
     // The additional windows or the Monitor-Dialog mode were switched: the log windows
@@ -75,7 +77,9 @@ private:
     LogArrangement m_arrangement;
     qint64 m_rxChars = 0;
     QString m_pendingMain;
-    int m_pendingMainLines = 0; // counted as they come: a send asks before each line
+    // Line breaks in m_pendingMain up to m_pendingMainCounted.
+    mutable int m_pendingMainLines = 0;
+    mutable qsizetype m_pendingMainCounted = 0;
     QString m_pendingAdd;
     QTimer m_flush;
 };

@@ -113,6 +113,7 @@ private slots:
     void typedAndStoredTextGoesOutInTheChosenCodePage_data();
     void typedAndStoredTextGoesOutInTheChosenCodePage();
     void storedFilesStayByteIdenticalAndTheChoiceIsKept();
+    void logWindowsBreakLinesAtEveryCarriageReturn();
 };
 
 // "Привет, мир ✓" arrives in three packets cut inside "р" and inside "✓", then a byte
@@ -240,6 +241,34 @@ void TstCodePage::storedFilesStayByteIdenticalAndTheChoiceIsKept() {
     QCOMPARE(app.form().session().options().charset, Charset::Utf8);
     QCOMPARE(app.form().ui.MainStrCmd->text(), QStringLiteral("Строка"));
     QCOMPARE(app.form().macroStore.GetCmdData(1, 1), QStringLiteral("Привет"));
+}
+
+// A CR, a CR LF and an LF each break the line once, wherever they stand; every other byte
+// shows as the code page's character, the same as any other decoding of the traffic.
+void TstCodePage::logWindowsBreakLinesAtEveryCarriageReturn() {
+    const struct {
+        QByteArray line;
+        QString shown;
+    } breaks[] = {
+        {"a\r\nb", QStringLiteral("a\nb")}, {"a\rb", QStringLiteral("a\nb")},
+        {"a\nb", QStringLiteral("a\nb")},   {"\r\r\n", QStringLiteral("\n\n")},
+        {"\n\r", QStringLiteral("\n\n")},   {"x\r", QStringLiteral("x\n")},
+        {"\r\n\n", QStringLiteral("\n\n")}, {"", QString()},
+    };
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            every.append(char(b));
+    for (const Charset charset : {Charset::Windows1251, Charset::Latin1, Charset::Utf8}) {
+        for (const auto& c : breaks)
+            QCOMPARE(LogViews::displayText(c.line, charset), c.shown);
+        QCOMPARE(LogViews::displayText(every, charset), Charsets::decode(charset, every));
+        // Appending keeps what is there.
+        QString out = QStringLiteral("kept\n");
+        LogViews::appendDisplayText(out, "\xC0\r\n", charset);
+        QCOMPARE(out, QString(QStringLiteral("kept\n") + Charsets::decode(charset, "\xC0") +
+                              QLatin1Char('\n')));
+    }
 }
 
 QTEST_MAIN(TstCodePage)
