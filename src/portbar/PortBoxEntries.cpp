@@ -30,8 +30,14 @@ QString describeUnlisted(const QString& text, const PortIdentity::Sources& sourc
 QList<Entry> build(const QList<PortIdentity>& listed, const QStringList& fallback,
                    const QString& chosen, const PortIdentity::Sources& sources) {
     QList<Entry> entries;
-    for (const PortIdentity& port : listed)
-        entries << Entry{port.openText(), port.description()};
+    for (const PortIdentity& port : listed) {
+        // A port without USB descriptors (a built-in UART, a virtual port) is at least
+        // told from an adapter.
+        const QString what = port.description();
+        entries << Entry{port.openText(),
+                         what.isEmpty() ? port.systemLocation + QStringLiteral(", no USB identity")
+                                        : what};
+    }
     if (listed.isEmpty())
         for (const QString& name : fallback)
             entries << Entry{name, QStringLiteral("not listed by the system")};
