@@ -1,15 +1,18 @@
 #include "portbar/ConnectionControl.h"
 
 #include "core/Pace.h"
+#include "portbar/PortBoxEntries.h"
 #include "serial/LineSettings.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
+#include "ui/PortBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +22,8 @@
 
 ConnectionControl::ConnectionControl(MainControls& controls, Session& session, IModalHost& modal,
                                      QObject* parent)
-    : QObject(parent), ui(controls), m_session(session), m_modal(modal) {
+    : QObject(parent), ui(controls), m_session(session), m_modal(modal),
+      m_listPorts(&PortList::systemPortIdentities) {
     m_checkConnect.setInterval(Pace::kLinkCheckMs);
     m_settling.setSingleShot(true);
     m_settling.setInterval(kSettleMs);
@@ -46,25 +50,30 @@ ConnectionControl::ConnectionControl(MainControls& controls, Session& session, I
     ui.BaudRate->lineEdit()->installEventFilter(this);
     ui.BaudRate->installEventFilter(this);
     m_stopBitsHint = ui.ComStopBits->toolTip();
+    m_portHint = ui.ComPort->toolTip();
+    if (auto* box = qobject_cast<PortBox*>(ui.ComPort))
+        connect(box, &PortBox::popupAboutToShow, this, &ConnectionControl::refreshPortList);
 }
 
 void ConnectionControl::ScanComPorts(EmptyList empty) {
     ui.ComPort->clear();
     ui.ComPort->setEditText(QString());
-    const QStringList ports = PortList::systemPorts();
+    const QList<PortIdentity> ports = m_listPorts();
     if (ports.isEmpty() && empty == EmptyList::Report) {
         m_modal.showMessage(QStringLiteral(":-("));
         m_modal.showMessage(QStringLiteral(
             "Run the program from the name of the administrator, or select the port manually"));
     }
-    if (!ports.isEmpty()) {
-        ui.ComPort->addItems(ports);
-        ui.ComPort->setCurrentIndex(0);
-    } else {
-        ui.ComPort->addItems(PortList::fallbackPorts());
-        ui.ComPort->setCurrentIndex(-1);
-        ui.ComPort->setEditText(QString());
-    }
+    const QStringList fallback = ports.isEmpty() ? PortList::fallbackPorts() : QStringList();
+    const QString first = ports.isEmpty() ? QString() : ports.first().openText();
+    PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(ports, fallback, first), first);
+}
+
+void ConnectionControl::refreshPortList() {
+    const QString chosen = ui.ComPort->currentText();
+    const QList<PortIdentity> ports = m_listPorts();
+    const QStringList fallback = ports.isEmpty() ? PortList::fallbackPorts() : QStringList();
+    PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(ports, fallback, chosen), chosen);
 }
 
 // True when the port is open or an open is under way; the port bar follows once it
@@ -91,6 +100,7 @@ void ConnectionControl::onLinkOpened() {
     emit portOpened();
     const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
     if (waiting == Waiting::User) {
+        rememberOpenedAdapter();
         connected();
     } else if (waiting == Waiting::LinkCheck) {
         Colours::setInputBackground(ui.ComPort, Colours::kGreen);
@@ -122,6 +132,56 @@ void ConnectionControl::disconnected() {
     ui.BTConnect->setText(QStringLiteral("Connect"));
     m_connected = false;
     Colours::resetInputBackground(ui.ComPort);
+    m_followed = PortIdentity();
+    showPortNote(QString());
+}
+
+// Only an adapter that no other present port could be taken for is followed by identity;
+// one that shares its identity is reopened by its name, as any other port.
+void ConnectionControl::rememberOpenedAdapter() {
+    m_followed = PortIdentity();
+    showPortNote(QString());
+    const QString path = QFileInfo(devicePathFor(ui.ComPort->currentText())).canonicalFilePath();
+    if (path.isEmpty())
+        return;
+    const QList<PortIdentity> present = m_listPorts();
+    for (const PortIdentity& port : present) {
+        if (QFileInfo(port.systemLocation).canonicalFilePath() != path)
+            continue;
+        if (!port.recognisable())
+            return;
+        const PortPick pick = pickPort(port, present);
+        if (pick.outcome == PortPick::Outcome::Found)
+            m_followed = port;
+        else
+            showPortNote(QStringLiteral("followed by name only: ") + pick.reason);
+        return;
+    }
+}
+
+// Finds the followed adapter under the name it came back with and puts that name in the
+// port box; false when it is not there, or when more than one port could be it.
+bool ConnectionControl::followAdapter() {
+    if (!m_followed.recognisable())
+        return true;
+    const QList<PortIdentity> present = m_listPorts();
+    const PortPick pick = pickPort(m_followed, present);
+    if (pick.outcome != PortPick::Outcome::Found) {
+        showPortNote(QStringLiteral("not reopened: ") + pick.reason);
+        return false;
+    }
+    m_followed = pick.port;
+    showPortNote(QString());
+    const QString name = pick.port.openText();
+    if (ui.ComPort->currentText() != name)
+        PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(present, {}, name), name);
+    return true;
+}
+
+// Said where the user looks for the port, in the box's hint, and not in a message box that
+// the link check would repeat every second.
+void ConnectionControl::showPortNote(const QString& note) {
+    ui.ComPort->setToolTip(note.isEmpty() ? m_portHint : m_portHint + QStringLiteral(": ") + note);
 }
 
 // Said once per open, where the user looks at the stop bits: in their box's hint, which
@@ -191,10 +251,14 @@ void ConnectionControl::CheckConnectTimer() {
     if (!good)
         CloseComPort();
     if (m_connected && !good) {
-        m_waiting = Waiting::LinkCheck;
-        if (!OpenComPort()) {
-            m_waiting = Waiting::Nobody;
+        if (!followAdapter()) {
             Colours::setInputBackground(ui.ComPort, Colours::kYellow);
+        } else {
+            m_waiting = Waiting::LinkCheck;
+            if (!OpenComPort()) {
+                m_waiting = Waiting::Nobody;
+                Colours::setInputBackground(ui.ComPort, Colours::kYellow);
+            }
         }
     }
     if (!m_connected)

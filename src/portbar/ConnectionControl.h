@@ -1,8 +1,13 @@
 #pragma once
 
+#include "serial/PortIdentity.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 struct MainControls;
 class IModalHost;
@@ -23,6 +28,8 @@ public:
     bool OpenComPort();
     void CloseComPort();
     void BTRescanClick();
+    // The port list as the user opens it: fresh, the chosen port kept (marked when absent).
+    void refreshPortList();
     void BTConnectClick();
     void CheckConnectTimer();
     void AutoConnectClick();
@@ -34,6 +41,11 @@ public:
     bool connecting() const { return m_waiting != Waiting::Nobody; }
 
     static constexpr int kSettleMs = 2000;
+
+    // Where the ports come from: the system, or a test's list of ports with USB identities
+    // (there is no USB adapter on a test machine).
+    using PortSource = std::function<QList<PortIdentity>()>;
+    void setPortSource(PortSource source) { m_listPorts = std::move(source); }
 
 signals:
     // A connection was made by the user, or the settle time after a
@@ -58,6 +70,9 @@ private:
     void lockLineControls(bool locked);
     void showStopBitsNote(const QString& note);
     void onReconnectSettled();
+    void rememberOpenedAdapter();
+    bool followAdapter();
+    void showPortNote(const QString& note);
 
     MainControls& ui;
     Session& m_session;
@@ -65,6 +80,11 @@ private:
     QTimer m_checkConnect;
     QTimer m_settling;
     QString m_stopBitsHint; // the box's own hint, which a note on the stop bits extends
+    QString m_portHint;     // likewise for the port box and the adapter it follows
+    PortSource m_listPorts;
+    // The adapter the user connected to, when it can be told apart from every other present
+    // one: the link check reopens it under whatever name it comes back with.
+    PortIdentity m_followed;
     bool m_connected = false;
     bool m_lineProblemShown = false; // the last open failed on a reported line setting
     Waiting m_waiting = Waiting::Nobody;

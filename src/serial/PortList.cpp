@@ -7,17 +7,29 @@
 
 namespace PortList {
 
-QStringList systemPorts() {
-    QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : ports)
-        names << info.portName();
+QList<PortIdentity> systemPortIdentities() {
+    QList<PortIdentity> ports;
+    const auto infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : infos)
+        ports << PortIdentity::fromInfo(info);
     // Natural order, so that ttyUSB10 follows ttyUSB9.
     QCollator collator;
     collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(),
-              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    names.removeDuplicates();
+    std::sort(ports.begin(), ports.end(), [&](const PortIdentity& a, const PortIdentity& b) {
+        return collator.compare(a.portName, b.portName) < 0;
+    });
+    ports.erase(std::unique(ports.begin(), ports.end(),
+                            [](const PortIdentity& a, const PortIdentity& b) {
+                                return a.portName == b.portName;
+                            }),
+                ports.end());
+    return ports;
+}
+
+QStringList systemPorts() {
+    QStringList names;
+    for (const PortIdentity& p : systemPortIdentities())
+        names << p.portName;
     return names;
 }
 

@@ -1,5 +1,6 @@
 // The port bar, the log area and the mode bar of the main window.
 #include "ui/MainControls.h"
+#include "ui/PortBox.h"
 #include "ui/UpDownArrows.h"
 #include "ui/WidgetFactory.h"
 
@@ -41,7 +42,8 @@ QPushButton* barButton(QWidget* parent, const char* name, const QString& caption
 
 void buildPortBar(QWidget* window, MainControls& ui) {
     QFrame* bar = ui.Panel1 = panel(window, "Panel1", QRect(4, 2, 937, 25));
-    ui.ComPort = combo(bar, "ComPort", QRect(2, 1, 76, 23), "Port", {}, true);
+    ui.ComPort = place<PortBox>(bar, "ComPort", QRect(2, 1, 76, 23), "Port");
+    ui.ComPort->setEditable(true);
     ui.BaudRate = combo(bar, "BaudRate", QRect(80, 1, 68, 23), "BaudRate", kBaudRates, true);
     ui.ComBits = combo(bar, "ComBits", QRect(150, 1, 34, 23), "Bits", {"5", "6", "7", "8"}, false);
     ui.ComBits->setCurrentIndex(3);

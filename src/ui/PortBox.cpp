@@ -1,0 +1,68 @@
+#include "ui/PortBox.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumnGap = 16;
+
+// Draws the item as usual, then its description in a second column, dimmed.
+class DescribedItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int nameWidth = 0;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QString description = index.data(Qt::ToolTipRole).toString();
+        if (description.isEmpty())
+            return;
+        QRect r = option.rect.adjusted(nameWidth + kColumnGap, 0, -4, 0);
+        const bool selected = option.state & QStyle::State_Selected;
+        QColor colour =
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
+        painter->save();
+        painter->setPen(colour);
+        painter->setFont(option.font);
+        painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft,
+                          option.fontMetrics.elidedText(description, Qt::ElideRight, r.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString description = index.data(Qt::ToolTipRole).toString();
+        if (!description.isEmpty())
+            size.setWidth(nameWidth + kColumnGap +
+                          option.fontMetrics.horizontalAdvance(description) + 8);
+        return size;
+    }
+};
+
+} // namespace
+
+PortBox::PortBox(QWidget* parent) : QComboBox(parent) {
+    setItemDelegate(new DescribedItemDelegate(this));
+}
+
+void PortBox::showPopup() {
+    emit popupAboutToShow();
+    // The list is wider than the box: the names in one column, what they are in the next.
+    auto* delegate = static_cast<DescribedItemDelegate*>(itemDelegate());
+    const QFontMetrics metrics(view()->font());
+    int names = 0;
+    for (int i = 0; i < count(); ++i)
+        names = std::max(names, metrics.horizontalAdvance(itemText(i)));
+    delegate->nameWidth = names + 8;
+    int widest = width();
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, view()->sizeHintForIndex(model()->index(i, 0)).width());
+    view()->setMinimumWidth(std::min(widest + 24, 900));
+    QComboBox::showPopup();
+}

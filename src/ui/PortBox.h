@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QComboBox>
+
+// The port box: a combo box that says when its list is about to open, so that the list
+// can be made fresh then (and only then: nothing polls while nobody looks), and whose
+// list shows each item's description (its Qt::ToolTipRole) beside the name.
+class PortBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PortBox(QWidget* parent = nullptr);
+
+    void showPopup() override;
+
+signals:
+    void popupAboutToShow();
+};
