@@ -5,6 +5,7 @@
 #include "PtyDevice.h"
 
 #include "core/TelnetComPort.h"
+#include "serial/DeviceLink.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -86,7 +87,7 @@ private:
                 return;
             QByteArray reply = m_in.mid(at, end + 2 - at);
             const auto code = quint8(reply[3]);
-            if (code == 5)
+            if (code == 5 && quint8(reply[4]) != TelnetComPort::kNoFlowControl)
                 controls << quint8(reply[4]);
             reply[3] = char(code + 100);
             m_client->write(reply);
@@ -111,6 +112,7 @@ void TestLineControls::aPseudoTerminalShowsWhyTheLinesAreOff() {
     PtyDevice dev;
     RunningApp app;
     MainControls& ui = app.form().ui;
+    const QStringList atStart = app.modal->messages; // a fresh working directory's notes
 
     // Before connecting, the port box's own menu keeps its edit items and has the lines,
     // disabled with the reason.
@@ -139,7 +141,7 @@ void TestLineControls::aPseudoTerminalShowsWhyTheLinesAreOff() {
     QVERIFY(!menu->isVisible());
     QTest::qWait(300);
     QVERIFY(app.form().GetPortIsOpen());
-    QVERIFY(app.modal->messages.isEmpty());
+    QCOMPARE(app.modal->messages, atStart);
 
     for (const char* lamp : {"LampCTS", "LampDSR", "LampDCD", "LampRI"}) {
         const LampReading r = readLamp(app, lamp);
@@ -153,6 +155,7 @@ void TestLineControls::aServerDrivesAndReportsTheLines() {
     LineServer server;
     RunningApp app;
     MainControls& ui = app.form().ui;
+    const QStringList atStart = app.modal->messages;
     ui.ComPort->setEditText(server.address());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QVERIFY(waitUntil([&] { return app.form().GetPortIsOpen(); }, 10000));
@@ -188,7 +191,7 @@ void TestLineControls::aServerDrivesAndReportsTheLines() {
     QVERIFY(!app.form().GetPortIsOpen());
     QCOMPARE(readLamp(app, "LampCTS").said, QStringLiteral("not known"));
     QVERIFY(!dtr->isChecked());
-    QVERIFY(app.modal->messages.isEmpty());
+    QCOMPARE(app.modal->messages, atStart);
 }
 
 QTEST_MAIN(TestLineControls)
