@@ -13,6 +13,7 @@
 #include "macros/MacroEditorWindow.h"
 #include "macros/MacroPanel.h"
 #include "portbar/ConnectionControl.h"
+#include "portbar/LineControls.h"
 #include "portbar/NetworkPortMemory.h"
 #include "portbar/OpenPortWindow.h"
 #include "receive/LogFileControl.h"
@@ -77,6 +78,11 @@ MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
 
     m_session = std::make_unique<Session>(history);
     m_connection = std::make_unique<ConnectionControl>(ui, *m_session, m_modal);
+    m_lines = std::make_unique<LineControls>(ui, *m_session);
+    connect(m_connection.get(), &ConnectionControl::portOpened, m_lines.get(),
+            &LineControls::portOpened);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_lines.get(),
+            &LineControls::portClosed);
     m_views = std::make_unique<LogViews>(ui, *m_session);
     m_receiver = std::make_unique<Receiver>(ui, *m_session);
     m_transmitter = std::make_unique<Transmitter>(ui, *m_session, *m_views);

@@ -20,6 +20,7 @@ class ConsoleLine;
 class FileSendControl;
 class HelpPanel;
 class IModalHost;
+class LineControls;
 class LogFileControl;
 class LogViews;
 class MainLayout;
@@ -106,6 +107,7 @@ public:
     Session& session() { return *m_session; }
     DeviceLink& link();
     ConnectionControl& connection() { return *m_connection; }
+    LineControls& lineControls() { return *m_lines; }
     LogViews& logViews() { return *m_views; }
     Receiver& receiver() { return *m_receiver; }
     CommandFileList& commandFile() { return *m_commandFile; }
@@ -137,6 +139,7 @@ private:
     IModalHost& m_modal;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ConnectionControl> m_connection;
+    std::unique_ptr<LineControls> m_lines;
     std::unique_ptr<LogViews> m_views;
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<Transmitter> m_transmitter;

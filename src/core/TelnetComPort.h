@@ -37,6 +37,8 @@ public:
 
     // Values of SET-CONTROL that drive the lines.
     static constexpr quint8 kNoFlowControl = 1;
+    static constexpr quint8 kBreakOn = 5;
+    static constexpr quint8 kBreakOff = 6;
     static constexpr quint8 kDtrOn = 8;
     static constexpr quint8 kDtrOff = 9;
     static constexpr quint8 kRtsOn = 11;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The modem lines a link reports, as bits (the order the COM port option sends them in).
 namespace ModemLine {
@@ -49,6 +50,18 @@ public:
     // The line controls; false where the link cannot drive them.
     virtual bool setDataTerminalReady(bool on) = 0;
     virtual bool setRequestToSend(bool on) = 0;
+    // Holds the transmit line in the break state for a while, without waiting for it to
+    // end; false where the link cannot.
+    virtual bool sendBreak(int ms = kBreakMs) = 0;
+    // Why DTR and RTS cannot be driven on the open link, in words for the user; empty
+    // while they can (or nothing has refused them yet).
+    virtual QString lineControlRefusal() const = 0;
+    // The modem input lines (ModemLine bits) as last seen; none while the link cannot
+    // tell them.
+    virtual std::optional<quint8> modemLines() const = 0;
+
+    // Long enough for any baud rate down to 110, short enough not to annoy.
+    static constexpr int kBreakMs = 250;
 
 signals:
     void readyRead();
@@ -62,7 +75,8 @@ signals:
     void openFailed();
     // The modem lines (ModemLine bits) as the device reports them.
     void modemLinesChanged(quint8 lines);
-    // The device did not confirm a change of a line control: it has none to drive.
+    // The device did not confirm a change of a line control: it has none to drive
+    // (lineControlRefusal() says why).
     void lineControlUnsupported();
 };
 

@@ -37,6 +37,11 @@ NetworkLink::NetworkLink(QObject* parent) : DeviceLink(parent) {
     m_deadline.setSingleShot(true);
     m_controlWait.setSingleShot(true);
     m_controlWait.setInterval(kControlAnswerMs);
+    m_breakEnd.setSingleShot(true);
+    connect(&m_breakEnd, &QTimer::timeout, this, [this] {
+        if (isOpen())
+            m_socket.write(TelnetComPort::setControl(TelnetComPort::kBreakOff));
+    });
     connect(&m_socket, &QTcpSocket::connected, this, &NetworkLink::onConnected);
     connect(&m_socket, &QTcpSocket::bytesWritten, this, &NetworkLink::bytesWritten);
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
@@ -82,7 +87,7 @@ bool NetworkLink::open(const LineSettings& settings) {
     m_awaited = 0;
     m_controlsAwaited = 0;
     m_controlsSupported = true;
-    m_modemLines = 0;
+    m_modemLines.reset();
     m_state = State::Connecting;
     m_deadline.start(kConnectTimeoutMs);
     // The name is looked up in the background: the event loop keeps running meanwhile.
@@ -153,7 +158,7 @@ void NetworkLink::handle(const TelnetComPort::Event& event) {
         return;
     case Kind::ModemState: {
         const quint8 lines = quint8(event.value) & 0xf0;
-        if (lines != m_modemLines) {
+        if (lines != m_modemLines) { // the first report counts too: the lines become known
             m_modemLines = lines;
             emit modemLinesChanged(lines);
         }
@@ -197,6 +202,24 @@ bool NetworkLink::setRequestToSend(bool on) {
         return false;
     requestControl(on ? TelnetComPort::kRtsOn : TelnetComPort::kRtsOff);
     return true;
+}
+
+// The server answers a break as it likes (ser2net confirms both ends as "on"); the line
+// returns to normal with the request that ends it, answered or not.
+bool NetworkLink::sendBreak(int ms) {
+    if (!isOpen() || !rfc2217())
+        return false;
+    m_socket.write(TelnetComPort::setControl(TelnetComPort::kBreakOn));
+    m_breakEnd.start(ms);
+    return true;
+}
+
+QString NetworkLink::lineControlRefusal() const {
+    if (!rfc2217())
+        return QStringLiteral("a raw TCP port carries the data only");
+    if (!m_controlsSupported)
+        return QStringLiteral("the port server does not confirm DTR and RTS");
+    return {};
 }
 
 // Moves what the socket holds into the data buffer, answering the negotiation on the way.
@@ -275,14 +298,21 @@ void NetworkLink::reset() {
     m_state = State::Closed;
     m_deadline.stop();
     m_controlWait.stop();
+    m_breakEnd.stop();
     m_controlsAwaited = 0;
+    m_modemLines.reset();
     m_in.clear();
     m_socket.abort();
 }
 
 void NetworkLink::close() {
-    if (m_state != State::Closed)
-        reset();
+    if (m_state == State::Closed)
+        return;
+    if (m_breakEnd.isActive()) { // the device is not left in a break
+        m_socket.write(TelnetComPort::setControl(TelnetComPort::kBreakOff));
+        m_socket.flush();
+    }
+    reset();
 }
 
 bool NetworkLink::probe() {

@@ -40,9 +40,10 @@ public:
     QString errorText() const override { return m_errorText; }
     bool setDataTerminalReady(bool on) override;
     bool setRequestToSend(bool on) override;
-
-    // The modem lines as last reported (ModemLine bits); zero over raw TCP.
-    quint8 modemLines() const { return m_modemLines; }
+    bool sendBreak(int ms = kBreakMs) override;
+    QString lineControlRefusal() const override;
+    // As the server last reported them; none before its first report, and over raw TCP.
+    std::optional<quint8> modemLines() const override { return m_modemLines; }
     // False once the server left a line control request unanswered.
     bool lineControlsSupported() const { return m_controlsSupported; }
 
@@ -71,6 +72,7 @@ private:
     QTcpSocket m_socket;
     QTimer m_deadline;
     QTimer m_controlWait;
+    QTimer m_breakEnd;
     TelnetComPort m_codec;
     NetworkAddress m_address;
     LineSettings m_settings;
@@ -80,5 +82,5 @@ private:
     unsigned m_awaited = 0;
     int m_controlsAwaited = 0;
     bool m_controlsSupported = true;
-    quint8 m_modemLines = 0;
+    std::optional<quint8> m_modemLines;
 };

@@ -23,6 +23,15 @@ SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readyRead);
     connect(&m_port, &QSerialPort::bytesWritten, this, &SerialLink::bytesWritten);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+    connect(&m_lineWatch, &ModemLineWatch::changed, this, [this](quint8 lines) {
+        m_modemLines = lines;
+        emit modemLinesChanged(lines);
+    });
+    m_breakEnd.setSingleShot(true);
+    connect(&m_breakEnd, &QTimer::timeout, this, [this] {
+        if (m_port.isOpen())
+            m_port.setBreakEnabled(false);
+    });
 }
 
 SerialLink::~SerialLink() = default;
@@ -50,10 +59,58 @@ bool SerialLink::open(const LineSettings& settings) {
     ::ioctl(m_port.handle(), TIOCEXCL);
     m_hangupWatch = std::make_unique<QSocketNotifier>(m_port.handle(), QSocketNotifier::Read);
     connect(m_hangupWatch.get(), &QSocketNotifier::activated, this, &SerialLink::checkHangup);
-    // Pseudo-terminals refuse the modem lines; the port works all the same.
-    m_port.setDataTerminalReady(false);
-    m_port.setRequestToSend(false);
+    // Both lines off, so that opening never resets a board. Pseudo-terminals refuse the
+    // modem lines; the port works all the same.
+    const bool dtr = m_port.setDataTerminalReady(false);
+    const bool rts = m_port.setRequestToSend(false);
     m_port.clearError();
+    m_refusal.clear();
+    if (!dtr || !rts)
+        m_refusal = isPseudoTerminal(settings.devicePath)
+                        ? QStringLiteral("a pseudo-terminal has no modem lines")
+                        : QStringLiteral("the port's driver refuses DTR and RTS");
+    startLineWatch();
+    return true;
+}
+
+void SerialLink::startLineWatch() {
+    m_modemLines = ModemLineWatch::readTty(m_port.handle());
+    if (m_modemLines)
+        m_lineWatch.start(ModemLineWatch::forTty(m_port.handle()), *m_modemLines);
+}
+
+// The watch waits on the descriptor: it ends before the descriptor does.
+void SerialLink::stopLines() {
+    m_lineWatch.stop();
+    m_modemLines.reset();
+    m_breakEnd.stop();
+}
+
+bool SerialLink::driveLine(bool accepted) {
+    m_port.clearError();
+    if (accepted)
+        return true;
+    if (m_refusal.isEmpty()) {
+        m_refusal = QStringLiteral("the port's driver refuses DTR and RTS");
+        emit lineControlUnsupported();
+    }
+    return false;
+}
+
+bool SerialLink::setDataTerminalReady(bool on) {
+    return m_port.isOpen() && driveLine(m_port.setDataTerminalReady(on));
+}
+
+bool SerialLink::setRequestToSend(bool on) {
+    return m_port.isOpen() && driveLine(m_port.setRequestToSend(on));
+}
+
+bool SerialLink::sendBreak(int ms) {
+    if (!m_port.isOpen() || !m_port.setBreakEnabled(true)) {
+        m_port.clearError();
+        return false;
+    }
+    m_breakEnd.start(ms);
     return true;
 }
 
@@ -85,6 +142,9 @@ void SerialLink::close() {
     if (!m_port.isOpen())
         return;
     m_hangupWatch.reset();
+    if (m_breakEnd.isActive())
+        m_port.setBreakEnabled(false);
+    stopLines();
     m_port.clear(QSerialPort::AllDirections);
     ::ioctl(m_port.handle(), TIOCNXCL);
     m_port.close();
@@ -166,6 +226,7 @@ void SerialLink::checkHangup() {
 void SerialLink::closeLost(const QString& reason) {
     m_errorText = reason;
     m_hangupWatch.reset();
+    stopLines();
     m_port.close();
     emit lost();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DeviceLink.h"
+#include "ModemLineWatch.h"
 
 #include <QObject>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,8 +44,11 @@ public:
     static constexpr qint64 kReadBufferSize = 65536;
 
     // Pseudo-terminals have no modem lines to drive and refuse.
-    bool setDataTerminalReady(bool on) override { return m_port.setDataTerminalReady(on); }
-    bool setRequestToSend(bool on) override { return m_port.setRequestToSend(on); }
+    bool setDataTerminalReady(bool on) override;
+    bool setRequestToSend(bool on) override;
+    bool sendBreak(int ms = kBreakMs) override;
+    QString lineControlRefusal() const override { return m_refusal; }
+    std::optional<quint8> modemLines() const override { return m_modemLines; }
 
 private:
     bool applySettings();
@@ -51,6 +56,9 @@ private:
     void onError(QSerialPort::SerialPortError error);
     void checkHangup();
     void closeLost(const QString& reason);
+    bool driveLine(bool accepted);
+    void startLineWatch();
+    void stopLines();
 
     QSerialPort m_port;
     LineSettings m_settings;
@@ -59,4 +67,8 @@ private:
     // A hung-up tty stays readable with nothing to read: nobody else reports it, and the
     // event loop would spin on it.
     std::unique_ptr<QSocketNotifier> m_hangupWatch;
+    QString m_refusal;
+    std::optional<quint8> m_modemLines;
+    ModemLineWatch m_lineWatch;
+    QTimer m_breakEnd;
 };

@@ -39,6 +39,8 @@ void Session::attachLink(std::unique_ptr<DeviceLink> link) {
     connect(m_link.get(), &DeviceLink::opened, this, &Session::onLinkOpened);
     connect(m_link.get(), &DeviceLink::openFailed, this, &Session::openFailed);
     connect(m_link.get(), &DeviceLink::modemLinesChanged, this, &Session::modemLinesChanged);
+    connect(m_link.get(), &DeviceLink::lineControlUnsupported, this,
+            &Session::lineControlUnsupported);
 }
 
 Session::~Session() = default;

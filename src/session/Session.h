@@ -86,6 +86,15 @@ public:
     qint64 bytesToWrite() const { return m_link->bytesToWrite(); }
     DeviceLink& link() { return *m_link; }
 
+    // The line controls of the open port; false where it cannot drive them (and
+    // lineControlRefusal() then says why).
+    bool setDataTerminalReady(bool on) { return m_link->setDataTerminalReady(on); }
+    bool setRequestToSend(bool on) { return m_link->setRequestToSend(on); }
+    bool sendBreak() { return m_link->sendBreak(); }
+    QString lineControlRefusal() const { return m_link->lineControlRefusal(); }
+    // The modem input lines (ModemLine bits); none while the port cannot tell them.
+    std::optional<quint8> modemLines() const { return m_link->modemLines(); }
+
     // Checksum templates in a tail are taken over this text, read in its own data
     // mode, whatever command goes out.
     struct ChecksumSource {
@@ -145,6 +154,8 @@ signals:
     void openFailed();
     // The modem lines (ModemLine bits) as the device reports them.
     void modemLinesChanged(quint8 lines);
+    // The port turned out not to drive DTR and RTS; lineControlRefusal() says why.
+    void lineControlUnsupported();
     // Writing the log file failed; the file has been closed with what it held.
     void logFileFailed(const QString& error);
     // The traffic's code page changed: texts shown or matched in it are encoded anew.

@@ -110,6 +110,8 @@ struct MainControls {
     QPushButton* BTClrStat = nullptr;
     QLabel* SendFileLavel = nullptr;
     QPlainTextEdit* FileNameMemo = nullptr;
+    // The modem input lines of the open port: LampCTS, LampDSR, LampDCD, LampRI.
+    std::array<QLabel*, 4> ModemLamps{};
 };
 
 // Builds the controls at their design places inside the main window.

@@ -139,6 +139,16 @@ void buildHelpColumn(QFrame* p, MainControls& ui) {
                                        "Минимальное время между принятыми пакетами");
     ui.MaxTimeWait = placeText<QLabel>(s, "MaxTimeWait", "MAX_T_W: NA", QRect(130, 24, 124, 17),
                                        "Максимальное время между принятыми пакетами");
+    const char* lamps[] = {"CTS", "DSR", "DCD", "RI"};
+    for (size_t i = 0; i < ui.ModemLamps.size(); ++i) {
+        const QByteArray name = QByteArray("Lamp") + lamps[i];
+        QLabel* lamp = placeText<QLabel>(s, name.constData(), QString::fromLatin1(lamps[i]),
+                                         QRect(6 + 36 * int(i), 46, 32, 16));
+        lamp->setAlignment(Qt::AlignCenter);
+        lamp->setFrameShape(QFrame::Box);
+        lamp->setAccessibleName(QString::fromLatin1(lamps[i]));
+        ui.ModemLamps[i] = lamp;
+    }
     ui.BTClrStat =
         placeText<QPushButton>(s, "BTClrStat", "R", QRect(232, 44, 22, 20), "Обнулить статистику");
     ui.SendFileLavel =

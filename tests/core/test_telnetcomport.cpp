@@ -152,6 +152,10 @@ TEST(TelnetComPort, EncodesDataAndRequests) {
     EXPECT_EQ(TelnetComPort::setStopSize(3), bytes({IAC, SB, COMPORT, 4, 3, IAC, SE}));
     EXPECT_EQ(TelnetComPort::setControl(TelnetComPort::kDtrOff),
               bytes({IAC, SB, COMPORT, 5, 9, IAC, SE}));
+    EXPECT_EQ(TelnetComPort::setControl(TelnetComPort::kBreakOn),
+              bytes({IAC, SB, COMPORT, 5, 5, IAC, SE}));
+    EXPECT_EQ(TelnetComPort::setControl(TelnetComPort::kBreakOff),
+              bytes({IAC, SB, COMPORT, 5, 6, IAC, SE}));
 }
 
 TEST(TelnetComPort, AnEndlessSubnegotiationIsDroppedNotKept) {

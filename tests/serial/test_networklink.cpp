@@ -102,6 +102,26 @@ TEST_F(WithSer2Net, Rfc2217SetsTheLineTheDeviceSees) {
     EXPECT_TRUE(waitFor([&] { return !link.lineControlsSupported(); }));
     EXPECT_TRUE(link.isOpen());
     EXPECT_EQ(unsupported.count(), 1);
+    EXPECT_TRUE(link.lineControlRefusal().contains(QLatin1String("does not confirm")))
+        << link.lineControlRefusal().toStdString();
+}
+
+// ser2net reports the modem lines when the option is agreed (all off: it is told to
+// ignore the lines a pseudo-terminal lacks), and takes a break without dropping the link.
+TEST_F(WithSer2Net, Rfc2217ReportsTheModemLinesAndTakesABreak) {
+    NetworkLink link;
+    ASSERT_TRUE(openAndWait(link, settingsFor(server->rfc2217Address())))
+        << link.errorText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return link.modemLines().has_value(); }));
+    EXPECT_EQ(link.modemLines(), std::optional<quint8>(0));
+    EXPECT_TRUE(link.sendBreak(50));
+    waitFor([] { return false; }, 150); // the break ends by itself
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_EQ(link.write("after"), 5);
+    EXPECT_EQ(dev.read(5, 5000), QByteArray("after"));
+    link.close();
+    EXPECT_EQ(link.modemLines(), std::nullopt);
+    EXPECT_FALSE(link.sendBreak());
 }
 
 TEST_F(WithSer2Net, BothSchemesCarryEveryByteValueBothWays) {

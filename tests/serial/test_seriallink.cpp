@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,6 +98,29 @@ TEST(SerialLink, WritesAndReadsBytesUnchanged) {
         return got.size() >= 256;
     }));
     EXPECT_EQ(got, all);
+}
+
+// A pseudo-terminal has no modem lines: DTR and RTS are refused with the reason, the input
+// lines are not known, and the port goes on working; a break it takes (as a no-op).
+TEST(SerialLink, APseudoTerminalRefusesTheLinesAndKeepsWorking) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_TRUE(link.lineControlRefusal().contains(QLatin1String("pseudo-terminal")))
+        << link.lineControlRefusal().toStdString();
+    QSignalSpy unsupported(&link, &DeviceLink::lineControlUnsupported);
+    EXPECT_FALSE(link.setDataTerminalReady(true));
+    EXPECT_FALSE(link.setRequestToSend(true));
+    EXPECT_EQ(unsupported.count(), 0); // known since the open: nothing new to report
+    EXPECT_EQ(link.modemLines(), std::nullopt);
+    EXPECT_TRUE(link.sendBreak(20));
+    QTest::qWait(40); // the break ends by itself
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_EQ(link.write("ok"), 2);
+    EXPECT_EQ(dev.read(2), QByteArray("ok"));
+    link.close();
+    EXPECT_FALSE(link.sendBreak());
+    EXPECT_FALSE(link.setDataTerminalReady(false));
 }
 
 // A device that does not take bytes as fast as they are written leaves them

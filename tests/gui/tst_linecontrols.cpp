@@ -1,0 +1,198 @@
+// DTR, RTS and "Send break" from the context menus of the port box and the connect button,
+// and the lamps of the modem input lines, as a user meets them: on a pseudo-terminal, which
+// has no lines at all, and on a port server that drives and reports them.
+#include "GuiTestKit.h"
+#include "PtyDevice.h"
+
+#include "core/TelnetComPort.h"
+#include "serial/DeviceLink.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+// Right-clicks the widget as the desktop reports it, and returns the menu that opened.
+QMenu* openContextMenu(QWidget* w) {
+    const QPoint pos = w->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &event);
+    QMenu* menu = nullptr;
+    waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+    });
+    return menu;
+}
+
+QAction* item(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// Chooses the item with the mouse, as a user does.
+void choose(QMenu* menu, QAction* action) {
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+// A lamp as a screen reader hears it: its name, what it says, and whether it is greyed.
+struct LampReading {
+    QString name;
+    QString said;
+    bool disabled;
+};
+LampReading readLamp(RunningApp& app, const char* objectName) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(app.find<QLabel>(objectName));
+    return {a->text(QAccessible::Name), a->text(QAccessible::Description),
+            bool(a->state().disabled)};
+}
+
+// A port server that speaks the COM port option, confirms every request and reports the
+// modem lines when told to; it keeps the line control values it was sent.
+class LineServer {
+public:
+    LineServer() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            m_client = m_server.nextPendingConnection();
+            m_client->write(QByteArray::fromHex("fffd2c")); // DO COM-PORT-OPTION
+            QObject::connect(m_client, &QTcpSocket::readyRead, [this] { answer(); });
+        });
+    }
+    QString address() const {
+        return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+    void reportLines(quint8 lines) {
+        const char notify[] = {'\xff', '\xfa', 44, 107, char(lines), '\xff', '\xf0'};
+        m_client->write(notify, sizeof notify);
+    }
+    QList<quint8> controls; // SET-CONTROL values, in order
+
+private:
+    // Every request comes back as its answer (code + 100) with the same value.
+    void answer() {
+        m_in += m_client->readAll();
+        for (qsizetype at; (at = m_in.indexOf(QByteArray::fromHex("fffa2c"))) >= 0;) {
+            const qsizetype end = m_in.indexOf(QByteArray::fromHex("fff0"), at);
+            if (end < 0)
+                return;
+            QByteArray reply = m_in.mid(at, end + 2 - at);
+            const auto code = quint8(reply[3]);
+            if (code == 5 && quint8(reply[4]) != TelnetComPort::kNoFlowControl)
+                controls << quint8(reply[4]);
+            reply[3] = char(code + 100);
+            m_client->write(reply);
+            m_in.remove(0, end + 2);
+        }
+    }
+    QTcpServer m_server;
+    QTcpSocket* m_client = nullptr;
+    QByteArray m_in;
+};
+
+} // namespace
+
+class TestLineControls : public QObject {
+    Q_OBJECT
+private slots:
+    void aPseudoTerminalShowsWhyTheLinesAreOff();
+    void aServerDrivesAndReportsTheLines();
+};
+
+void TestLineControls::aPseudoTerminalShowsWhyTheLinesAreOff() {
+    PtyDevice dev;
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    const QStringList atStart = app.modal->messages; // a fresh working directory's notes
+
+    // Before connecting, the port box's own menu keeps its edit items and has the lines,
+    // disabled with the reason.
+    ui.ComPort->setEditText(dev.portPath());
+    QMenu* menu = openContextMenu(ui.ComPort->lineEdit());
+    QVERIFY(menu);
+    QVERIFY(menu->actions().size() > 4); // undo, cut, copy, paste … come first
+    QAction* dtr = item(menu, QStringLiteral("DTR"));
+    QVERIFY(dtr && !dtr->isEnabled());
+    QVERIFY(item(menu, QStringLiteral("Connect to drive the lines")));
+    menu->close();
+
+    QVERIFY(connectTo(app, dev.portPath()));
+    menu = openContextMenu(ui.BTConnect);
+    QVERIFY(menu);
+    dtr = item(menu, QStringLiteral("DTR"));
+    QAction* rts = item(menu, QStringLiteral("RTS"));
+    QVERIFY(dtr && rts);
+    QVERIFY(!dtr->isEnabled() && !rts->isEnabled());
+    QVERIFY2(dtr->toolTip().contains(QLatin1String("pseudo-terminal")), qPrintable(dtr->toolTip()));
+    QVERIFY(item(menu, QStringLiteral("No DTR and RTS: a pseudo-terminal has no modem lines")));
+    // The kernel takes a break on a pseudo-terminal; the port carries data after it.
+    QAction* breakItem = item(menu, QStringLiteral("Send break"));
+    QVERIFY(breakItem && breakItem->isEnabled());
+    choose(menu, breakItem);
+    QVERIFY(!menu->isVisible());
+    QTest::qWait(300);
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(app.modal->messages, atStart);
+
+    for (const char* lamp : {"LampCTS", "LampDSR", "LampDCD", "LampRI"}) {
+        const LampReading r = readLamp(app, lamp);
+        QCOMPARE(r.said, QStringLiteral("not known"));
+        QVERIFY(r.disabled);
+    }
+    QCOMPARE(readLamp(app, "LampDCD").name, QStringLiteral("DCD"));
+}
+
+void TestLineControls::aServerDrivesAndReportsTheLines() {
+    LineServer server;
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    const QStringList atStart = app.modal->messages;
+    ui.ComPort->setEditText(server.address());
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return app.form().GetPortIsOpen(); }, 10000));
+    // Both lines off at the open, as on a local port.
+    QVERIFY(waitUntil([&] { return server.controls.size() >= 2; }));
+    QCOMPARE(server.controls, (QList<quint8>{TelnetComPort::kDtrOff, TelnetComPort::kRtsOff}));
+
+    QMenu* menu = openContextMenu(ui.BTConnect);
+    QVERIFY(menu);
+    QAction* dtr = item(menu, QStringLiteral("DTR"));
+    QVERIFY(dtr && dtr->isEnabled() && !dtr->isChecked());
+    choose(menu, dtr);
+    QVERIFY(waitUntil([&] { return server.controls.size() == 3; }));
+    QCOMPARE(server.controls.last(), TelnetComPort::kDtrOn);
+    QVERIFY(dtr->isChecked());
+
+    menu = openContextMenu(ui.BTConnect);
+    choose(menu, item(menu, QStringLiteral("Send break")));
+    QVERIFY(waitUntil([&] { return server.controls.size() == 5; }));
+    QCOMPARE(server.controls.mid(3),
+             (QList<quint8>{TelnetComPort::kBreakOn, TelnetComPort::kBreakOff}));
+
+    // A change of the lines reaches the lamps as it comes.
+    server.reportLines(ModemLine::Cts | ModemLine::Dcd);
+    QVERIFY(waitUntil([&] { return readLamp(app, "LampCTS").said == "on"; }));
+    QCOMPARE(readLamp(app, "LampDCD").said, QStringLiteral("on"));
+    QCOMPARE(readLamp(app, "LampDSR").said, QStringLiteral("off"));
+    QCOMPARE(readLamp(app, "LampRI").said, QStringLiteral("off"));
+    QVERIFY(!readLamp(app, "LampDSR").disabled);
+
+    // Disconnected, nothing is known; the lines start off again at the next open.
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(!app.form().GetPortIsOpen());
+    QCOMPARE(readLamp(app, "LampCTS").said, QStringLiteral("not known"));
+    QVERIFY(!dtr->isChecked());
+    QCOMPARE(app.modal->messages, atStart);
+}
+
+QTEST_MAIN(TestLineControls)
+#include "tst_linecontrols.moc"
