@@ -6,6 +6,7 @@ set -u
 program="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/signals.sh"
 
 QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" >/dev/null 2>&1 &
 pid=$!
@@ -18,19 +19,7 @@ while [ ! -e "$dir/AddCmd" ] && [ "$i" -lt 200 ]; do
 done
 sleep 0.5
 kill -TERM "$pid"
-
-i=0
-while kill -0 "$pid" 2>/dev/null && [ "$i" -lt 200 ]; do
-    sleep 0.05
-    i=$((i + 1))
-done
-if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    echo "FAIL: still running 10 s after SIGTERM"
-    exit 1
-fi
-wait "$pid"
-code=$?
+wait_for_exit "$pid" "SIGTERM during the start-up messages"
 if [ "$code" -ne 0 ]; then
     echo "FAIL: exit code $code after SIGTERM, expected 0"
     exit 1

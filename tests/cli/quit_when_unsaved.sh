@@ -10,39 +10,14 @@ dir=$(mktemp -d)
 err=$(mktemp)
 trap 'rm -rf "$dir" "$err"' EXIT
 chmod 755 "$dir"
-
-# Waits until the program catches SIGTERM (its handler is in place), so that the signal
-# meets the program's own handling rather than the default one.
-wait_for_handler() {
-    i=0
-    while [ "$i" -lt 200 ]; do
-        mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null)
-        if [ -n "$mask" ] && [ $((0x$mask & 0x4000)) -ne 0 ]; then
-            return 0
-        fi
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
+. "$(dirname "$0")/signals.sh"
 
 # Sends SIGTERM and expects the end within 10 s with code 0.
 term_and_wait() {
     pid=$1
     what=$2
     kill -TERM "$pid"
-    i=0
-    while kill -0 "$pid" 2>/dev/null && [ "$i" -lt 200 ]; do
-        sleep 0.05
-        i=$((i + 1))
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid"
-        echo "FAIL: $what: still running 10 s after SIGTERM"
-        exit 1
-    fi
-    wait "$pid"
-    code=$?
+    wait_for_exit "$pid" "$what"
     if [ "$code" -ne 0 ]; then
         echo "FAIL: $what: exit code $code after SIGTERM, expected 0"
         exit 1
