@@ -64,14 +64,15 @@ void ConnectionControl::ScanComPorts(EmptyList empty) {
         m_modal.showMessage(QStringLiteral(
             "Run the program from the name of the administrator, or select the port manually"));
     }
-    const QStringList fallback = ports.isEmpty() ? PortList::fallbackPorts() : QStringList();
-    const QString first = ports.isEmpty() ? QString() : ports.first().openText();
-    PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(ports, fallback, first), first);
+    showPorts(ports, ports.isEmpty() ? QString() : ports.first().openText());
 }
 
 void ConnectionControl::refreshPortList() {
-    const QString chosen = ui.ComPort->currentText();
-    const QList<PortIdentity> ports = m_listPorts();
+    showPorts(m_listPorts(), ui.ComPort->currentText());
+}
+
+// An empty system list offers the fallback names, so that a port can still be picked.
+void ConnectionControl::showPorts(const QList<PortIdentity>& ports, const QString& chosen) {
     const QStringList fallback = ports.isEmpty() ? PortList::fallbackPorts() : QStringList();
     PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(ports, fallback, chosen), chosen);
 }

@@ -63,6 +63,7 @@ private:
     // Who waits for an open that runs in the background (a port on the network).
     enum class Waiting { Nobody, User, LinkCheck };
 
+    void showPorts(const QList<PortIdentity>& ports, const QString& chosen);
     void onLinkOpened();
     void onOpenFailed();
     void connected();
