@@ -1,12 +1,50 @@
 #!/usr/bin/env python3
-"""Benchmarks of the real parvelo program (offscreen) against a pseudo-terminal device.
+"""Benchmarks of the real parvelo program against a pseudo-terminal device.
 
-Every figure is a median over --runs runs. Receive figures are compared with a plain
-reader of the same kind of pseudo-terminal (`cat` into a file), the physical limit here.
-Measurements use public interfaces only: /proc/PID/stat, /proc/PID/status and, for the
-exact idle figure, /proc/PID/task/TID/schedstat.
+  bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [--minutes 60] [BENCH ...]
 
-  bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [all|throughput|sustained|idle|timing|startup|sendrate]
+BENCH is "all" (the default) or any of the names below; "filesend" and "soak" run only
+when named. Every figure is a median over --runs runs. The program runs offscreen except
+where an X server is named. Receive figures are set beside two peers, each reading a
+pseudo-terminal of the same kind into a file in the same run: `cat` (the "plain reader",
+the physical limit here) and picocom; each peer's file is checked to hold exactly the
+bytes sent, so its figures are real. Measurements use public interfaces only:
+/proc/PID/stat (CPU, 10 ms ticks), /proc/PID/status (wake-ups are voluntary context
+switches; VmHWM and VmRSS), /proc/PID/task/TID/schedstat (the exact idle figure), and the
+program's own "bench:" lines with --bench (window shown, longest event-loop stall).
+
+  throughput  20 MB of text (ASCII) and of random bytes (HEX) as fast as the device takes
+              them: seconds until the log file holds all, times the peers' seconds, CPU
+              seconds per MB, peak RSS, and whether the log content is exact.
+  sustained   11.5, 92 and 300 KB/s, one write every 10 ms for 10 s, time-out 0, log
+              file on, ASCII and HEX: CPU % of a core, wake-ups/s, bytes lost (HEX is
+              read back byte for byte; ASCII as the packet rules translate it), worst
+              event-loop stall; the peers' CPU % and wake-ups/s.
+  period      as sustained, but one write every 1 ms; adds wake-ups per read, that is per
+              write of the harness, for the program and the peers.
+  idle        20 s with the port open and nothing arriving, beside the idle peers:
+              CPU % (ticks and exact) and wake-ups/s.
+  timing      12-byte bursts; the time from writing the last byte until the file grows
+              (inotify): median and p99 at time-outs 0, 10 and 100 ms, and for the peers.
+  startup     offscreen: launch to window shown (the program's own line), and close to exit.
+  startupx    on a private Xvfb (QT_QPA_PLATFORM=xcb): launch until the X server maps the
+              main window, seen from outside on the root window (python3-xlib), with the
+              default stores and with every macro and command list filled; medians of
+              at least 5.
+  sendrate    the project's bench_sendrate tool: commands/s in Periodic mode and from the
+              command list, and the file-send line below.
+  filesend    bench_sendrate's file sending only: a file of just under 1 MB to a
+              pseudo-terminal, seconds with the sent-commands window closed and open.
+  soak        --minutes long (60 by default), on Xvfb with the window shown, HEX, log file
+              on and the additional log windows on ("AW" clicked with xdotool, checked in
+              the pixels and kept as screenshots): 300 KB/s of seeded random bytes in 1 ms
+              chunks. RSS and CPU every 10 s into parvelo_soak.csv in the current folder;
+              prints RSS at 1 min and at the end, the RSS spread after the first minute,
+              worst event-loop stall, CPU % and bytes lost, the log file(s) read back and
+              compared with the regenerated stream byte for byte. Needs about 1 GB of disk
+              for each 20 minutes; the work folder is removed afterwards.
+
+Needs: picocom, Xvfb, python3-xlib, xdotool and imagemagick (apt-get install -y ...).
 """
 import argparse
 import ctypes
@@ -147,32 +185,30 @@ class GrowthWatcher:
 
 class Peer:
     """A plain reader on its own pseudo-terminal that writes what it reads into a file:
-    the limit that the program's figures are compared with. Each kind is one command;
-    `cat` needs the line made raw first, picocom sets the line up itself."""
+    a limit that the program's figures are compared with. Each kind is one shell command
+    that ends in `exec`, so the process measured is the reader itself."""
 
-    KINDS = ("cat", "picocom")
+    COMMANDS = {
+        # cat leaves the line as it is, so it is made raw first.
+        "cat": "stty raw -echo < {tty}; exec cat {tty} > {out}",
+        # picocom sets the line up itself; it would hang up the line at its end unless told.
+        "picocom": "exec picocom --quiet --nolock --noreset --baud 3000000 {tty} > {out}",
+    }
+    KINDS = tuple(COMMANDS)
     LABELS = {"cat": "plain reader", "picocom": "picocom"}
 
     def __init__(self, kind="cat"):
         self.kind = kind
-        self.label = self.LABELS[kind]
         self.dev = Device()
         out = tempfile.NamedTemporaryFile(delete=False)
         out.close()
         self.out = out.name
-        self.stdin_pipe = None
-        tty = self.dev.slave_path
-        if kind == "cat":
-            self.proc = subprocess.Popen(["sh", "-c", f"stty raw -echo < {tty}; exec cat {tty} > {self.out}"])
-        else:
-            # picocom ends at the end of its standard input, so it gets a pipe that stays
-            # open and silent: it sleeps in poll() rather than spinning on a closed input.
-            read_end, self.stdin_pipe = os.pipe()
-            with open(self.out, "wb") as sink:
-                self.proc = subprocess.Popen(
-                    ["picocom", "--quiet", "--nolock", "--noreset", "--baud", "3000000", tty],
-                    stdin=read_end, stdout=sink, stderr=subprocess.DEVNULL)
-            os.close(read_end)
+        # picocom ends at the end of its standard input, so every peer gets a pipe that
+        # stays open and silent: it sleeps in poll() rather than leaving or spinning.
+        read_end, self.stdin_pipe = os.pipe()
+        command = self.COMMANDS[kind].format(tty=self.dev.slave_path, out=self.out)
+        self.proc = subprocess.Popen(["sh", "-c", command], stdin=read_end, stderr=subprocess.DEVNULL)
+        os.close(read_end)
         time.sleep(0.3)
         if self.proc.poll() is not None:
             raise RuntimeError(f"{kind} ended at once")
@@ -188,8 +224,7 @@ class Peer:
     def close(self):
         self.proc.kill()
         self.proc.wait()
-        if self.stdin_pipe is not None:
-            os.close(self.stdin_pipe)
+        os.close(self.stdin_pipe)
         os.unlink(self.out)
         self.dev.close()
 
@@ -346,7 +381,7 @@ def bench_throughput():
         print(f"throughput {name}: {secs:.2f} s for 20 MB, plain reader {plain:.2f} s, "
               f"{secs / plain:.1f} times slower, CPU {cpu_mb:.3f} s/MB, peak RSS {rss:.0f} MB, "
               f"log content {'exact' if exact else 'WRONG'}; picocom {pico:.2f} s, "
-              f"{secs / pico:.1f} times slower; peers' files "
+              f"{secs / pico:.1f} times its time; peers' files "
               f"{'exact' if all(e for _, e in peers.values()) else 'WRONG'}")
 
 
@@ -505,12 +540,16 @@ def bench_idle():
 
 
 # ---------------------------------------------------------------- 4. packet timing
+def burst(i):
+    return b"burst %04d\r\n" % i
+
+
 def burst_delays(dev, watcher, bursts, timeout_ms):
     """For each burst: the time from writing its last byte until the file grew."""
     delays = []
     for i in range(bursts):
         size = watcher.size()
-        dev.write_all(b"burst %04d\r\n" % i)
+        dev.write_all(burst(i))
         t_last = time.monotonic()
         seen = watcher.wait_beyond(size)
         delays.append(1000 * ((seen or time.monotonic()) - t_last))
@@ -536,8 +575,9 @@ def peer_timing_run(kind, bursts=40):
     watcher = GrowthWatcher(reader.out)
     delays = burst_delays(reader.dev, watcher, bursts, 0)
     watcher.close()
+    exact = reader.received() == b"".join(burst(i) for i in range(bursts))
     reader.close()
-    return delays
+    return delays, exact
 
 
 def median_and_p99(delays):
@@ -547,12 +587,14 @@ def median_and_p99(delays):
 
 def bench_timing():
     for kind in Peer.KINDS:
-        delays = []
+        delays, exact = [], True
         for _ in range(RUNS):
-            delays += peer_timing_run(kind)
+            run, run_exact = peer_timing_run(kind)
+            delays += run
+            exact = exact and run_exact
         med, p99 = median_and_p99(delays)
         print(f"packet timing, {Peer.LABELS[kind]}: last byte to file median {med:.2f} ms, "
-              f"p99 {p99:.2f} ms")
+              f"p99 {p99:.2f} ms{'' if exact else ', file WRONG'}")
     for timeout_ms in (0, 10, 100):
         delays = []
         for _ in range(RUNS):
@@ -678,8 +720,9 @@ def startupx_run(wd, xserver, watcher):
 def bench_startupx():
     """Launch to the main window mapped on an X server, seen from outside through the server."""
     xserver = XServer()
-    watcher = MapWatcher(xserver.display)
+    watcher = None
     try:
+        watcher = MapWatcher(xserver.display)
         for name, full in (("default stores", False), ("full stores", True)):
             wd = prepare_workdir(full_stores=full)
             runs = [startupx_run(wd, xserver, watcher) for _ in range(max(RUNS, 5))]
@@ -687,7 +730,8 @@ def bench_startupx():
                   f"{statistics.median(runs):.3f} s")
             shutil.rmtree(wd, ignore_errors=True)
     finally:
-        watcher.close()
+        if watcher:
+            watcher.close()
         xserver.close()
 
 
@@ -816,21 +860,18 @@ def bench_soak(minutes):
     window shown on an X server and the additional log windows on."""
     seconds = minutes * 60
     chunks = int(seconds * 1000)
-    wd = tempfile.mkdtemp(prefix="pvsoak")
-    # Three characters a byte, with a line break now and then.
+    # The HEX log takes three characters a byte, with a line break now and then.
     need = int(SOAK_RATE * seconds * 3.2) + (200 << 20)
-    free = shutil.disk_usage(wd).free
+    free = shutil.disk_usage(tempfile.gettempdir()).free
     if free < need:
-        shutil.rmtree(wd, ignore_errors=True)
         raise RuntimeError(f"the soak needs {need >> 20} MB of disk, {free >> 20} MB free")
-    shutil.rmtree(wd)
     wd = prepare_workdir()
     xserver = XServer()
-    watcher = MapWatcher(xserver.display)
     dev = Device()
     csv_path = os.path.abspath("parvelo_soak.csv")
-    p = None
+    p = watcher = None
     try:
+        watcher = MapWatcher(xserver.display)
         p = start_program(wd, dev, ["--timerx", "0", "--log", "SOAK", "--hex"], display=xserver.display)
         shots = os.path.abspath("parvelo_soak")
         if not press_additional_windows(xserver, watcher, p.pid, shots):
@@ -849,7 +890,6 @@ def bench_soak(minutes):
             delay = t0 + (k + 1) * 0.001 - time.monotonic()
             if delay > 0:
                 time.sleep(delay)
-        elapsed = time.monotonic() - t0
         time.sleep(1.0)
         samples.append((round(time.monotonic() - t0, 1), proc_rss_mb(p.pid), proc_cpu_seconds(p.pid) - cpu0))
         cpu = samples[-1][2]
@@ -858,7 +898,8 @@ def bench_soak(minutes):
             f.write("seconds,rss_mb,cpu_seconds\n")
             for row in samples:
                 f.write(f"{row[0]},{row[1]:.1f},{row[2]:.2f}\n")
-        # Names carry the start time unpadded, so the order is the files' own.
+        # The names hold the start time without leading zeros, so they are put in the
+        # order they were written in rather than by name.
         files = sorted(log_files(wd, "SOAK"), key=os.path.getmtime)
         sent, got, first_diff = compare_streams(soak_chunks(chunks), hex_log_bytes(files))
         after_minute = [r[1] for r in samples if r[0] >= 60] or [samples[-1][1]]
@@ -866,7 +907,7 @@ def bench_soak(minutes):
         print(f"soak {minutes:g} min at {SOAK_RATE / 1000:.0f} KB/s, 1 ms period, HEX, \"AW\" on: "
               f"RSS {at_minute:.1f} MB at 1 min, {samples[-1][1]:.1f} MB at the end, "
               f"max-min after the first minute {max(after_minute) - min(after_minute):.1f} MB; "
-              f"worst event-loop stall {stall} ms; CPU {100 * cpu / elapsed:.1f} %; "
+              f"worst event-loop stall {stall} ms; CPU {100 * cpu / samples[-1][0]:.1f} %; "
               f"bytes lost {sent - got} of {sent} in {len(files)} log file(s), "
               f"{'content exact' if first_diff is None else f'first difference at byte {first_diff}'}; "
               f"samples in {csv_path}")
@@ -875,7 +916,8 @@ def bench_soak(minutes):
             p.kill()
             p.wait()
         dev.close()
-        watcher.close()
+        if watcher:
+            watcher.close()
         xserver.close()
         shutil.rmtree(wd, ignore_errors=True)
 
