@@ -45,6 +45,8 @@ program's own "bench:" lines with --bench (window shown, longest event-loop stal
               for each 20 minutes; the work folder is removed afterwards.
 
 Needs: picocom, Xvfb, python3-xlib, xdotool and imagemagick (apt-get install -y ...).
+The harness's own verdicts (bytes lost, the peers' files) are checked by
+`python3 -m unittest bench/test_parvelo_bench.py`.
 """
 import argparse
 import ctypes
