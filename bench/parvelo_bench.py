@@ -1,12 +1,52 @@
 #!/usr/bin/env python3
-"""Benchmarks of the real parvelo program (offscreen) against a pseudo-terminal device.
+"""Benchmarks of the real parvelo program against a pseudo-terminal device.
 
-Every figure is a median over --runs runs. Receive figures are compared with a plain
-reader of the same kind of pseudo-terminal (`cat` into a file), the physical limit here.
-Measurements use public interfaces only: /proc/PID/stat, /proc/PID/status and, for the
-exact idle figure, /proc/PID/task/TID/schedstat.
+  bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [--minutes 60] [BENCH ...]
 
-  bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [all|throughput|sustained|idle|timing|startup|sendrate]
+BENCH is "all" (the default) or any of the names below; "filesend" and "soak" run only
+when named. Every figure is a median over --runs runs. The program runs offscreen except
+where an X server is named. Receive figures are set beside two peers, each reading a
+pseudo-terminal of the same kind into a file in the same run: `cat` (the "plain reader",
+the physical limit here) and picocom; each peer's file is checked to hold exactly the
+bytes sent, so its figures are real. Measurements use public interfaces only:
+/proc/PID/stat (CPU, 10 ms ticks), /proc/PID/status (wake-ups are voluntary context
+switches; VmHWM and VmRSS), /proc/PID/task/TID/schedstat (the exact idle figure), and the
+program's own "bench:" lines with --bench (window shown, longest event-loop stall).
+
+  throughput  20 MB of text (ASCII) and of random bytes (HEX) as fast as the device takes
+              them: seconds until the log file holds all, times the peers' seconds, CPU
+              seconds per MB, peak RSS, and whether the log content is exact.
+  sustained   11.5, 92 and 300 KB/s, one write every 10 ms for 10 s, time-out 0, log
+              file on, ASCII and HEX: CPU % of a core, wake-ups/s, bytes lost (HEX is
+              read back byte for byte; ASCII as the packet rules translate it), worst
+              event-loop stall; the peers' CPU % and wake-ups/s.
+  period      as sustained, but one write every 1 ms; adds wake-ups per read, that is per
+              write of the harness, for the program and the peers.
+  idle        20 s with the port open and nothing arriving, beside the idle peers:
+              CPU % (ticks and exact) and wake-ups/s.
+  timing      12-byte bursts; the time from writing the last byte until the file grows
+              (inotify): median and p99 at time-outs 0, 10 and 100 ms, and for the peers.
+  startup     offscreen: launch to window shown (the program's own line), and close to exit.
+  startupx    on a private Xvfb (QT_QPA_PLATFORM=xcb): launch until the X server maps the
+              main window, seen from outside on the root window (python3-xlib), with the
+              default stores and with every macro and command list filled; medians of
+              at least 5.
+  sendrate    the project's bench_sendrate tool: commands/s in Periodic mode and from the
+              command list, and the file-send line below.
+  filesend    bench_sendrate's file sending only: a file of just under 1 MB to a
+              pseudo-terminal, seconds with the sent-commands window closed and open.
+  soak        --minutes long (60 by default), on Xvfb with the window shown, HEX, log file
+              on and the additional log windows on ("AW" clicked with xdotool, checked in
+              the pixels and kept as screenshots): 300 KB/s of seeded random bytes in 1 ms
+              chunks. RSS and CPU every 10 s into parvelo_soak.csv in the current folder;
+              prints RSS at 1 min and at the end, the RSS spread after the first minute,
+              worst event-loop stall, CPU % and bytes lost, the log file(s) read back and
+              compared with the regenerated stream byte for byte. Needs about 1 GB of disk
+              for each 20 minutes; the work folder is removed afterwards.
+
+Needs: picocom, Xvfb, python3-xlib, xdotool and imagemagick (apt-get install -y ...).
+The harness's own verdicts (bytes lost, the peers' files) are checked by
+`python3 -m unittest bench/test_parvelo_bench.py`.
 """
 import argparse
 import ctypes
@@ -25,6 +65,7 @@ import time
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 BIN = "build/src/parvelo"
 RUNS = 3
+MINUTES = 60
 
 
 # ---------------------------------------------------------------- process figures
@@ -144,22 +185,48 @@ class GrowthWatcher:
         os.close(self.fd)
 
 
-class PlainReader:
-    """`cat` reading the slave of its own pseudo-terminal into a file: the physical
-    limit that the program's figures are compared with."""
+class Peer:
+    """A plain reader on its own pseudo-terminal that writes what it reads into a file:
+    a limit that the program's figures are compared with. Each kind is one shell command
+    that ends in `exec`, so the process measured is the reader itself."""
 
-    def __init__(self):
+    COMMANDS = {
+        # cat leaves the line as it is, so it is made raw first.
+        "cat": "stty raw -echo < {tty}; exec cat {tty} > {out}",
+        # picocom sets the line up itself; it would hang up the line at its end unless told.
+        "picocom": "exec picocom --quiet --nolock --noreset --baud 3000000 {tty} > {out}",
+    }
+    KINDS = tuple(COMMANDS)
+    LABELS = {"cat": "plain reader", "picocom": "picocom"}
+
+    def __init__(self, kind="cat"):
+        self.kind = kind
         self.dev = Device()
         out = tempfile.NamedTemporaryFile(delete=False)
         out.close()
         self.out = out.name
-        self.proc = subprocess.Popen(
-            ["sh", "-c", f"stty raw -echo < {self.dev.slave_path}; exec cat {self.dev.slave_path} > {self.out}"])
+        # picocom ends at the end of its standard input, so every peer gets a pipe that
+        # stays open and silent: it sleeps in poll() rather than leaving or spinning.
+        read_end, self.stdin_pipe = os.pipe()
+        command = self.COMMANDS[kind].format(tty=self.dev.slave_path, out=self.out)
+        self.proc = subprocess.Popen(["sh", "-c", command], stdin=read_end, stderr=subprocess.DEVNULL)
+        os.close(read_end)
         time.sleep(0.3)
+        if self.proc.poll() is not None:
+            raise RuntimeError(f"{kind} ended at once")
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def received(self):
+        with open(self.out, "rb") as f:
+            return f.read()
 
     def close(self):
         self.proc.kill()
         self.proc.wait()
+        os.close(self.stdin_pipe)
         os.unlink(self.out)
         self.dev.close()
 
@@ -185,8 +252,11 @@ def fill_stores(wd):
     subprocess.run([tool, wd], check=True)
 
 
-def start_program(wd, dev, extra, bench=True):
+def start_program(wd, dev, extra, bench=True, display=None):
+    """The program connected to the device; on the X server `display` when given, else offscreen."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    if display:
+        env.update(QT_QPA_PLATFORM="xcb", DISPLAY=display)
     args = [BIN, "--workdir", wd, "--port", dev.link, "--baud", "3000000", "--connect"] + extra
     if bench:
         args.append("--bench")
@@ -228,15 +298,18 @@ def strip_breaks(content):
 
 
 # ---------------------------------------------------------------- plain reader
-def plain_reader_seconds(data):
-    reader = PlainReader()
+def peer_seconds(kind, data):
+    """Seconds until the peer's file holds all of `data`, and whether it holds exactly that."""
+    reader = Peer(kind)
     t0 = time.monotonic()
     reader.dev.write_all(data)
-    while os.path.getsize(reader.out) < len(data):
+    deadline = t0 + 120
+    while os.path.getsize(reader.out) < len(data) and time.monotonic() < deadline:
         time.sleep(0.002)
     elapsed = time.monotonic() - t0
+    exact = reader.received() == data
     reader.close()
-    return elapsed
+    return elapsed, exact
 
 
 # ---------------------------------------------------------------- 1. throughput
@@ -297,24 +370,32 @@ def bench_throughput():
     rnd = random.Random(11)
     cases = [("text", make_text(size), False), ("binary (HEX mode)", rnd.randbytes(size), True)]
     for name, data, hex_mode in cases:
-        plain = statistics.median(plain_reader_seconds(data) for _ in range(RUNS))
+        peers = {}
+        for kind in Peer.KINDS:
+            runs = [peer_seconds(kind, data) for _ in range(RUNS)]
+            peers[kind] = (statistics.median(r[0] for r in runs), all(r[1] for r in runs))
         runs = [throughput_run(data, hex_mode) for _ in range(RUNS)]
         secs = statistics.median(r[0] for r in runs)
         cpu_mb = statistics.median(r[1] for r in runs) / (size / 1e6)
         rss = max(r[2] for r in runs)
         exact = all(r[3] for r in runs)
+        plain, pico = peers["cat"][0], peers["picocom"][0]
         print(f"throughput {name}: {secs:.2f} s for 20 MB, plain reader {plain:.2f} s, "
               f"{secs / plain:.1f} times slower, CPU {cpu_mb:.3f} s/MB, peak RSS {rss:.0f} MB, "
-              f"log content {'exact' if exact else 'WRONG'}")
+              f"log content {'exact' if exact else 'WRONG'}; picocom {pico:.2f} s, "
+              f"{secs / pico:.1f} times its time; peers' files "
+              f"{'exact' if all(e for _, e in peers.values()) else 'WRONG'}")
 
 
 # ---------------------------------------------------------------- 2. sustained rate
 def sustained_source(rate, hex_mode, seconds, step):
-    per_step = int(rate * step)
-    steps = int(seconds / step)
+    """Chunks for one write per step; the bounds are rounded from the exact rate, so
+    11.5 bytes a millisecond stays 11.5 KB/s rather than 11."""
+    steps = round(seconds / step)
+    bounds = [round(k * rate * step) for k in range(steps + 1)]
     rnd = random.Random(rate)
-    source = make_text(per_step * steps) if not hex_mode else rnd.randbytes(per_step * steps)
-    return [source[k * per_step:(k + 1) * per_step] for k in range(steps)]
+    source = make_text(bounds[-1]) if not hex_mode else rnd.randbytes(bounds[-1])
+    return [source[bounds[k]:bounds[k + 1]] for k in range(steps)]
 
 
 def feed_at_rate(dev, chunks, step):
@@ -328,7 +409,27 @@ def feed_at_rate(dev, chunks, step):
     return time.monotonic() - t0
 
 
+def bytes_lost(sent, content, hex_mode):
+    """Bytes of `sent` missing from the log content (line breaks removed); -1 when the
+    content differs otherwise: reordered or corrupted. HEX text is read back into bytes,
+    so the check is byte for byte; ASCII is compared as the packet rules translate it."""
+    if hex_mode:
+        try:
+            got = bytes.fromhex(content.decode("ascii"))
+        except ValueError:
+            return -1
+        expected = sent
+    else:
+        got, expected = content, expected_ascii(sent)
+    if got == expected:
+        return 0
+    lost = len(expected) - len(got)
+    return lost if lost > 0 else -1
+
+
 def sustained_run(rate, hex_mode, seconds=10, step=0.01):
+    """CPU % of a core, wake-ups per second, wake-ups per write of the harness, bytes lost
+    and the worst event-loop stall while bytes come in one chunk per step."""
     wd = prepare_workdir()
     dev = Device()
     extra = ["--timerx", "0", "--log", "SUST"] + (["--hex"] if hex_mode else [])
@@ -341,59 +442,78 @@ def sustained_run(rate, hex_mode, seconds=10, step=0.01):
     cpu = proc_cpu_seconds(p.pid) - cpu0
     wakes = proc_wakeups(p.pid) - wake0
     stall = stop_program(p)
-    sent = b"".join(chunks)
-    expected = expected_hex(sent) if hex_mode else expected_ascii(sent)
     content = strip_breaks(open(logf, "rb").read())
-    lost = max(0, len(expected) - len(content)) if content != expected else 0
-    if content != expected and lost == 0:
-        lost = -1  # same length but different: reordered or corrupted
+    lost = bytes_lost(b"".join(chunks), content, hex_mode)
     dev.close()
     shutil.rmtree(wd, ignore_errors=True)
-    return 100 * cpu / elapsed, wakes / elapsed, lost, stall
+    return 100 * cpu / elapsed, wakes / elapsed, wakes / len(chunks), lost, stall
 
 
-def plain_sustained_run(rate, seconds=10, step=0.01):
-    reader = PlainReader()
+def peer_sustained_run(kind, rate, seconds=10, step=0.01):
+    """The same feed into a peer: CPU %, wake-ups per second and per write, and whether
+    its file got every byte."""
+    reader = Peer(kind)
     chunks = sustained_source(rate, False, seconds, step)
-    pid = reader.proc.pid
-    cpu0, wake0 = proc_cpu_seconds(pid), proc_wakeups(pid)
+    cpu0, wake0 = proc_cpu_seconds(reader.pid), proc_wakeups(reader.pid)
     elapsed = feed_at_rate(reader.dev, chunks, step)
     time.sleep(0.5)
-    cpu = proc_cpu_seconds(pid) - cpu0
-    wakes = proc_wakeups(pid) - wake0
+    cpu = proc_cpu_seconds(reader.pid) - cpu0
+    wakes = proc_wakeups(reader.pid) - wake0
+    exact = reader.received() == b"".join(chunks)
     reader.close()
-    return 100 * cpu / elapsed, wakes / elapsed
+    return 100 * cpu / elapsed, wakes / elapsed, wakes / len(chunks), exact
+
+
+def rate_bench(name, step, seconds):
+    """One line per peer and per mode at each rate; `per_read` adds the wake-ups per write
+    of the harness (one write per step)."""
+    per_read = step < 0.01
+
+    def wakes_text(wk, wpr):
+        return f"{wk:.0f} wake-ups/s" + (f", {wpr:.2f} wake-ups per read" if per_read else "")
+
+    for rate in (11500, 92000, 300000):
+        for kind in Peer.KINDS:
+            runs = [peer_sustained_run(kind, rate, seconds, step) for _ in range(RUNS)]
+            exact = "" if all(r[3] for r in runs) else ", file WRONG"
+            print(f"{name} {rate / 1000:.1f} KB/s {Peer.LABELS[kind]}: "
+                  f"CPU {statistics.median(r[0] for r in runs):.1f} %, "
+                  f"{wakes_text(statistics.median(r[1] for r in runs), statistics.median(r[2] for r in runs))}"
+                  f"{exact}")
+        for hex_mode in (False, True):
+            runs = [sustained_run(rate, hex_mode, seconds, step) for _ in range(RUNS)]
+            cpu = statistics.median(r[0] for r in runs)
+            wk = statistics.median(r[1] for r in runs)
+            wpr = statistics.median(r[2] for r in runs)
+            lost = max((r[3] for r in runs), key=abs)
+            stall = max(r[4] or 0 for r in runs)
+            mode = "HEX" if hex_mode else "ASCII"
+            print(f"{name} {rate / 1000:.1f} KB/s {mode}: CPU {cpu:.1f} %, {wakes_text(wk, wpr)}, "
+                  f"bytes lost {lost}, worst event-loop stall {stall} ms")
+        sys.stdout.flush()
 
 
 def bench_sustained():
-    for rate in (11500, 92000, 300000):
-        plain = [plain_sustained_run(rate) for _ in range(RUNS)]
-        print(f"sustained {rate / 1000:.1f} KB/s plain reader: "
-              f"CPU {statistics.median(r[0] for r in plain):.1f} %, "
-              f"{statistics.median(r[1] for r in plain):.0f} wake-ups/s")
-        for hex_mode in (False, True):
-            runs = [sustained_run(rate, hex_mode) for _ in range(RUNS)]
-            cpu = statistics.median(r[0] for r in runs)
-            wk = statistics.median(r[1] for r in runs)
-            lost = max((r[2] for r in runs), key=abs)
-            stall = max(r[3] or 0 for r in runs)
-            mode = "HEX" if hex_mode else "ASCII"
-            print(f"sustained {rate / 1000:.1f} KB/s {mode}: CPU {cpu:.1f} %, {wk:.0f} wake-ups/s, "
-                  f"bytes lost {lost}, worst event-loop stall {stall} ms")
+    rate_bench("sustained", 0.01, 10)
+
+
+def bench_period():
+    """A write every millisecond, as a device that sends small packets all the time."""
+    rate_bench("period 1 ms", 0.001, 10)
 
 
 # ---------------------------------------------------------------- 3. idle
 def idle_run(seconds=20):
-    """The program with its port open and the plain reader on its own pty, side by side
-    over the same quiet seconds."""
+    """The program with its port open and each peer on its own pty, side by side over
+    the same quiet seconds. Figures in the order: program, then Peer.KINDS."""
     wd = prepare_workdir()
     dev = Device()
-    reader = PlainReader()
+    readers = [Peer(kind) for kind in Peer.KINDS]
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     p = subprocess.Popen([BIN, "--workdir", wd, "--port", dev.link, "--connect"], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(2)
-    pids = (p.pid, reader.proc.pid)
+    pids = [p.pid] + [r.pid for r in readers]
 
     def sample():
         return [(proc_cpu_seconds(q), proc_cpu_exact_seconds(q), proc_wakeups(q)) for q in pids]
@@ -403,7 +523,8 @@ def idle_run(seconds=20):
     after = sample()
     p.send_signal(signal.SIGTERM)
     p.wait(timeout=20)
-    reader.close()
+    for reader in readers:
+        reader.close()
     dev.close()
     shutil.rmtree(wd, ignore_errors=True)
     return [tuple(100 * (a - b) / seconds for a, b in zip(af[:2], bf[:2])) + ((af[2] - bf[2]) / seconds,)
@@ -412,7 +533,8 @@ def idle_run(seconds=20):
 
 def bench_idle():
     runs = [idle_run() for _ in range(RUNS)]
-    for index, name in ((0, "idle, port open"), (1, "idle, plain reader")):
+    names = ["idle, port open"] + [f"idle, {Peer.LABELS[kind]}" for kind in Peer.KINDS]
+    for index, name in enumerate(names):
         figures = [r[index] for r in runs]
         print(f"{name}: CPU {statistics.median(f[0] for f in figures):.2f} % "
               f"(exact {statistics.median(f[1] for f in figures):.3f} %), "
@@ -420,12 +542,16 @@ def bench_idle():
 
 
 # ---------------------------------------------------------------- 4. packet timing
+def burst(i):
+    return b"burst %04d\r\n" % i
+
+
 def burst_delays(dev, watcher, bursts, timeout_ms):
     """For each burst: the time from writing its last byte until the file grew."""
     delays = []
     for i in range(bursts):
         size = watcher.size()
-        dev.write_all(b"burst %04d\r\n" % i)
+        dev.write_all(burst(i))
         t_last = time.monotonic()
         seen = watcher.wait_beyond(size)
         delays.append(1000 * ((seen or time.monotonic()) - t_last))
@@ -446,13 +572,14 @@ def timing_run(timeout_ms, bursts=40):
     return delays
 
 
-def plain_timing_run(bursts=40):
-    reader = PlainReader()
+def peer_timing_run(kind, bursts=40):
+    reader = Peer(kind)
     watcher = GrowthWatcher(reader.out)
     delays = burst_delays(reader.dev, watcher, bursts, 0)
     watcher.close()
+    exact = reader.received() == b"".join(burst(i) for i in range(bursts))
     reader.close()
-    return delays
+    return delays, exact
 
 
 def median_and_p99(delays):
@@ -461,11 +588,15 @@ def median_and_p99(delays):
 
 
 def bench_timing():
-    plain = []
-    for _ in range(RUNS):
-        plain += plain_timing_run()
-    med, p99 = median_and_p99(plain)
-    print(f"packet timing, plain reader: last byte to file median {med:.2f} ms, p99 {p99:.2f} ms")
+    for kind in Peer.KINDS:
+        delays, exact = [], True
+        for _ in range(RUNS):
+            run, run_exact = peer_timing_run(kind)
+            delays += run
+            exact = exact and run_exact
+        med, p99 = median_and_p99(delays)
+        print(f"packet timing, {Peer.LABELS[kind]}: last byte to file median {med:.2f} ms, "
+              f"p99 {p99:.2f} ms{'' if exact else ', file WRONG'}")
     for timeout_ms in (0, 10, 100):
         delays = []
         for _ in range(RUNS):
@@ -500,34 +631,331 @@ def bench_startup():
     shutil.rmtree(wd, ignore_errors=True)
 
 
-# ---------------------------------------------------------------- 6. send rate
+class XServer:
+    """A private Xvfb. No window manager runs on it, so the program's top-level windows
+    are children of the root window and their mapping is seen there."""
+
+    def __init__(self):
+        # Xvfb picks a free display itself and tells its number on the pipe once it
+        # accepts connections, so two benches on one machine do not race for a number.
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+def import_xlib():
+    """python3-xlib is a Debian package; a Python of its own (pyenv, a venv) does not see
+    the system's modules, so their folder is tried as well."""
+    try:
+        from Xlib import X, display
+    except ImportError:
+        sys.path.append("/usr/lib/python3/dist-packages")
+        try:
+            from Xlib import X, display
+        except ImportError:
+            raise SystemExit("startupx and soak need python3-xlib: apt-get install -y python3-xlib")
+    return X, display
+
+
+class MapWatcher:
+    """Listens on the root window for top-level windows being mapped."""
+
+    def __init__(self, display):
+        X, xdisplay = import_xlib()
+        self.X = X
+        self.conn = xdisplay.Display(display)
+        self.root = self.conn.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.conn.sync()
+
+    def drain(self):
+        while self.conn.pending_events():
+            self.conn.next_event()
+
+    def wait_map(self, timeout=20.0):
+        """The moment the first top-level window other than a pop-up was mapped, or None."""
+        end = time.monotonic() + timeout
+        while True:
+            while self.conn.pending_events():
+                event = self.conn.next_event()
+                if event.type == self.X.MapNotify and not event.override:
+                    return time.monotonic()
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            select.select([self.conn.fileno()], [], [], left)
+
+    def pixels(self, x, y, width, height):
+        """The screen's pixels in a rectangle, as the server has them."""
+        return self.root.get_image(x, y, width, height, self.X.ZPixmap, 0xFFFFFFFF).data
+
+    def close(self):
+        self.conn.close()
+
+
+def startupx_run(wd, xserver, watcher):
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xserver.display)
+    watcher.drain()
+    t0 = time.monotonic()
+    p = subprocess.Popen([BIN, "--workdir", wd], env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    mapped = watcher.wait_map()
+    p.send_signal(signal.SIGTERM)
+    p.wait(timeout=30)
+    if mapped is None:
+        raise RuntimeError("the main window was not mapped")
+    return mapped - t0
+
+
+def bench_startupx():
+    """Launch to the main window mapped on an X server, seen from outside through the server."""
+    xserver = XServer()
+    watcher = None
+    try:
+        watcher = MapWatcher(xserver.display)
+        for name, full in (("default stores", False), ("full stores", True)):
+            wd = prepare_workdir(full_stores=full)
+            runs = [startupx_run(wd, xserver, watcher) for _ in range(max(RUNS, 5))]
+            print(f"start-up on X, {name}: launch to main window mapped "
+                  f"{statistics.median(runs):.3f} s")
+            shutil.rmtree(wd, ignore_errors=True)
+    finally:
+        if watcher:
+            watcher.close()
+        xserver.close()
+
+
+# ---------------------------------------------------------------- 6. send rate and file sending
 def bench_sendrate():
     tool = os.path.join(os.path.dirname(BIN), "..", "bench_sendrate")
     out = subprocess.run([tool, str(RUNS)], capture_output=True, text=True, check=True).stdout
     print(out.strip())
 
 
+def bench_filesend():
+    """Sending a file of just under 1 MB to a pseudo-terminal, with the sent-commands
+    window closed and open; the project's tool times it inside the program's code."""
+    tool = os.path.join(os.path.dirname(BIN), "..", "bench_sendrate")
+    out = subprocess.run([tool, str(RUNS), "filesend"], capture_output=True, text=True, check=True).stdout
+    print(out.strip())
+
+
+# ---------------------------------------------------------------- 7. soak
+SOAK_RATE = 300000
+SOAK_SEED = 2024
+
+
+def soak_chunks(count, per_chunk=SOAK_RATE // 1000):
+    """The soak's byte stream, one 1 ms chunk at a time from a seeded generator, so the
+    same stream can be made again for the check without holding it in memory."""
+    rnd = random.Random(SOAK_SEED)
+    for _ in range(count):
+        yield rnd.randbytes(per_chunk)
+
+
+def hex_log_bytes(paths, block=1 << 20):
+    """The bytes that HEX log files spell, in order, read a block at a time."""
+    rest = b""
+    for path in paths:
+        with open(path, "rb") as f:
+            while True:
+                data = f.read(block)
+                if not data:
+                    break
+                text = rest + data
+                # Cut after the last whole "XX " so that no byte is split across blocks.
+                cut = text.rfind(b" ") + 1
+                rest = text[cut:]
+                yield bytes.fromhex(text[:cut].decode("ascii"))
+    if rest.strip():
+        yield bytes.fromhex(rest.decode("ascii"))
+
+
+class ByteReader:
+    """Reads a stream given as an iterator of blocks, any number of bytes at a time."""
+
+    def __init__(self, blocks):
+        self.blocks = iter(blocks)
+        self.buf = b""
+        self.pos = 0
+
+    def read(self, n):
+        if len(self.buf) - self.pos < n:
+            parts, have = [self.buf[self.pos:]], len(self.buf) - self.pos
+            while have < n:
+                more = next(self.blocks, None)
+                if more is None:
+                    break
+                parts.append(more)
+                have += len(more)
+            self.buf, self.pos = b"".join(parts), 0
+        out = self.buf[self.pos:self.pos + n]
+        self.pos += len(out)
+        return out
+
+
+def compare_streams(expected_blocks, got_blocks, block=1 << 20):
+    """(bytes expected, bytes got, offset of the first difference or None), streaming."""
+    expected, got = ByteReader(expected_blocks), ByteReader(got_blocks)
+    expected_total = got_total = 0
+    first_diff = None
+    while True:
+        e = expected.read(block)
+        g = got.read(len(e) if e else block)
+        if first_diff is None and e != g:
+            k = next((i for i, (a, b) in enumerate(zip(e, g)) if a != b), min(len(e), len(g)))
+            first_diff = expected_total + k
+        expected_total += len(e)
+        got_total += len(g)
+        if not e and not g:
+            return expected_total, got_total, first_diff
+
+
+def proc_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def screenshot(xserver, path):
+    subprocess.run(["import", "-display", xserver.display, "-window", "root", path],
+                   stderr=subprocess.DEVNULL)
+
+
+def press_additional_windows(xserver, watcher, pid, shot_prefix):
+    """Clicks "AW" on the port bar as a user would, through the X server. The additional
+    windows are panes beside the log windows, not windows of their own, so their coming is
+    seen in the pixels of the log area; screenshots before and after are kept to look at."""
+    # With no window manager the main window sits at 0, 0; a band across the log area.
+    band = (0, 150, 940, 40)
+    before = watcher.pixels(*band)
+    screenshot(xserver, shot_prefix + "_before.png")
+    env = dict(os.environ, DISPLAY=xserver.display)
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        raise RuntimeError("the main window was not found")
+    # The button sits at x 824, y 1 (26 x 23) in the port bar, itself at 4, 2 in the window.
+    subprocess.run(["xdotool", "mousemove", "--window", found[0], str(4 + 824 + 13), str(2 + 1 + 11),
+                    "click", "1"], env=env, check=True)
+    time.sleep(1.0)
+    screenshot(xserver, shot_prefix + "_aw.png")
+    return watcher.pixels(*band) != before
+
+
+def bench_soak(minutes):
+    """300 KB/s of random bytes in 1 ms chunks for `minutes`, HEX mode with a log file, the
+    window shown on an X server and the additional log windows on."""
+    seconds = minutes * 60
+    chunks = int(seconds * 1000)
+    # The HEX log takes three characters a byte, with a line break now and then.
+    need = int(SOAK_RATE * seconds * 3.2) + (200 << 20)
+    free = shutil.disk_usage(tempfile.gettempdir()).free
+    if free < need:
+        raise RuntimeError(f"the soak needs {need >> 20} MB of disk, {free >> 20} MB free")
+    wd = prepare_workdir()
+    xserver = XServer()
+    dev = Device()
+    csv_path = os.path.abspath("parvelo_soak.csv")
+    p = watcher = None
+    try:
+        watcher = MapWatcher(xserver.display)
+        p = start_program(wd, dev, ["--timerx", "0", "--log", "SOAK", "--hex"], display=xserver.display)
+        shots = os.path.abspath("parvelo_soak")
+        if not press_additional_windows(xserver, watcher, p.pid, shots):
+            raise RuntimeError("the additional log windows did not appear")
+        print(f"soak: \"AW\" pressed, the log area changed (screenshots {shots}_before.png, {shots}_aw.png)")
+        samples = []
+        t0 = time.monotonic()
+        cpu0 = proc_cpu_seconds(p.pid)
+        next_sample = 0.0
+        for k, chunk in enumerate(soak_chunks(chunks)):
+            dev.write_all(chunk)
+            now = time.monotonic() - t0
+            if now >= next_sample:
+                samples.append((round(now, 1), proc_rss_mb(p.pid), proc_cpu_seconds(p.pid) - cpu0))
+                next_sample += 10
+            delay = t0 + (k + 1) * 0.001 - time.monotonic()
+            if delay > 0:
+                time.sleep(delay)
+        time.sleep(1.0)
+        samples.append((round(time.monotonic() - t0, 1), proc_rss_mb(p.pid), proc_cpu_seconds(p.pid) - cpu0))
+        cpu = samples[-1][2]
+        stall = stop_program(p)
+        with open(csv_path, "w") as f:
+            f.write("seconds,rss_mb,cpu_seconds\n")
+            for row in samples:
+                f.write(f"{row[0]},{row[1]:.1f},{row[2]:.2f}\n")
+        # The names hold the start time without leading zeros, so they are put in the
+        # order they were written in rather than by name.
+        files = sorted(log_files(wd, "SOAK"), key=os.path.getmtime)
+        sent, got, first_diff = compare_streams(soak_chunks(chunks), hex_log_bytes(files))
+        after_minute = [r[1] for r in samples if r[0] >= 60] or [samples[-1][1]]
+        at_minute = after_minute[0]
+        print(f"soak {minutes:g} min at {SOAK_RATE / 1000:.0f} KB/s, 1 ms period, HEX, \"AW\" on: "
+              f"RSS {at_minute:.1f} MB at 1 min, {samples[-1][1]:.1f} MB at the end, "
+              f"max-min after the first minute {max(after_minute) - min(after_minute):.1f} MB; "
+              f"worst event-loop stall {stall} ms; CPU {100 * cpu / samples[-1][0]:.1f} %; "
+              f"bytes lost {sent - got} of {sent} in {len(files)} log file(s), "
+              f"{'content exact' if first_diff is None else f'first difference at byte {first_diff}'}; "
+              f"samples in {csv_path}")
+    finally:
+        if p and p.poll() is None:
+            p.kill()
+            p.wait()
+        dev.close()
+        if watcher:
+            watcher.close()
+        xserver.close()
+        shutil.rmtree(wd, ignore_errors=True)
+
+
 BENCHES = {
     "throughput": bench_throughput,
     "sustained": bench_sustained,
+    "period": bench_period,
     "idle": bench_idle,
     "timing": bench_timing,
     "startup": bench_startup,
+    "startupx": bench_startupx,
     "sendrate": bench_sendrate,
+}
+# Not in "all": "sendrate" already prints the file-send line, and the soak takes an hour.
+BY_NAME_ONLY = {
+    "filesend": bench_filesend,
+    "soak": lambda: bench_soak(MINUTES),
 }
 
 
 def main():
-    global BIN, RUNS
+    global BIN, RUNS, MINUTES
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("what", nargs="*", default=["all"])
     ap.add_argument("--bin", default=BIN)
     ap.add_argument("--runs", type=int, default=RUNS)
+    ap.add_argument("--minutes", type=float, default=MINUTES, help="length of the soak run")
     a = ap.parse_args()
-    BIN, RUNS = a.bin, a.runs
+    BIN, RUNS, MINUTES = a.bin, a.runs, a.minutes
     names = list(BENCHES) if "all" in a.what else a.what
     for n in names:
-        BENCHES[n]()
+        if n not in BENCHES and n not in BY_NAME_ONLY:
+            ap.error(f"no bench named {n}")
+    for n in names:
+        (BENCHES.get(n) or BY_NAME_ONLY[n])()
         sys.stdout.flush()
 
 
