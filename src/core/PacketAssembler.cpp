@@ -18,10 +18,29 @@ std::optional<qint64> PacketAssembler::deadline() const {
     return m_lastRxActivity + qint64(m_timeRx) + 1;
 }
 
-PacketAssembler::Packet PacketAssembler::take(bool dataFollows) {
+std::optional<qint64> PacketAssembler::wakeAt() const {
+    const auto due = deadline();
+    if (due && m_streaming)
+        return *due + StreamSlackMs;
+    return due;
+}
+
+// Bytes that start a packet tell whether a stream runs: the packet before closed (or is
+// due to close) just before them, and nothing was sent since, so no answer is awaited.
+void PacketAssembler::followStream(qint64 nowMs) {
+    const auto due = deadline();
+    if (due && nowMs <= *due)
+        return; // the bytes continue the packet being gathered
+    const std::optional<qint64> lastClose = due ? due : m_lastCloseMs;
+    m_streaming = lastClose && nowMs - *lastClose <= StreamGapMs &&
+                  (!m_lastSendMs || *m_lastSendMs < *lastClose);
+}
+
+PacketAssembler::Packet PacketAssembler::take(bool dataFollows, qint64 closedAtMs) {
+    m_lastCloseMs = closedAtMs;
     // Copy out and keep the buffer's capacity: small packets must not cost a
     // fresh 64 KB allocation each.
-    Packet packet{QByteArray(m_rxBuf.constData(), m_rxBuf.size()), dataFollows};
+    Packet packet{QByteArray(m_rxBuf.constData(), m_rxBuf.size()), dataFollows, closedAtMs};
     m_rxBuf.resize(0);
     return packet;
 }
@@ -31,10 +50,11 @@ QList<PacketAssembler::Packet> PacketAssembler::onBytes(QByteArrayView data, qin
     if (data.isEmpty())
         return closed;
     followClock(nowMs);
+    followStream(nowMs);
     // A poll at the deadline, finding nothing yet, would have closed the packet;
     // bytes seen at the deadline itself still belong to it.
     if (const auto due = deadline(); due && nowMs > *due)
-        closed.append(take(true));
+        closed.append(take(true, *due));
     m_lastRxActivity = nowMs;
 
     qsizetype pos = 0;
@@ -44,7 +64,7 @@ QList<PacketAssembler::Packet> PacketAssembler::onBytes(QByteArrayView data, qin
         pos += n;
         // A negative time-out closes each read as a packet of its own.
         if (m_rxBuf.size() > CloseAbove || m_timeRx < 0)
-            closed.append(take(pos < data.size()));
+            closed.append(take(pos < data.size(), nowMs));
     }
     return closed;
 }
@@ -53,7 +73,7 @@ std::optional<PacketAssembler::Packet> PacketAssembler::onTimeout(qint64 nowMs) 
     followClock(nowMs);
     if (m_rxBuf.isEmpty() || nowMs - m_lastRxActivity <= qint64(m_timeRx))
         return std::nullopt;
-    return take(false);
+    return take(false, std::min(nowMs, *deadline()));
 }
 
 namespace TimeRxArrows {

@@ -24,6 +24,9 @@ public:
         // Bytes received after this packet were already in hand when it closed, so
         // the line was not quiet: an answer-driven send must not follow it.
         bool dataFollows = false;
+        // When a reader polling every millisecond would have closed it: a close that
+        // is handled late still stamps and measures the packet at this moment.
+        qint64 closedAtMs = 0;
     };
 
     PacketAssembler();
@@ -47,13 +50,31 @@ public:
     // The first moment at which onTimeout closes the packet; none while empty.
     std::optional<qint64> deadline() const;
 
+    // When the owner's timer should call onTimeout: the deadline, or a little after it
+    // while a stream runs. A stream's next bytes usually come within a millisecond of
+    // the deadline, and onBytes then closes the packet at its deadline all the same, so
+    // a stream of 1 ms frames costs one wake-up per frame instead of two; only the line
+    // of the stream's last packet comes that much later.
+    std::optional<qint64> wakeAt() const;
+    // A send went out: an answer may follow, and its packet is closed on time.
+    void onSent(qint64 nowMs) { m_lastSendMs = nowMs; }
+
+    // A packet that starts at most this long after the one before closed, with no send
+    // in between, belongs to a stream.
+    static constexpr qint64 StreamGapMs = 2;
+    static constexpr qint64 StreamSlackMs = 2;
+
 private:
-    Packet take(bool dataFollows);
+    Packet take(bool dataFollows, qint64 closedAtMs);
     void followClock(qint64 nowMs);
+    void followStream(qint64 nowMs);
 
     QByteArray m_rxBuf;
     qint64 m_lastRxActivity = 0;
     qint32 m_timeRx = 0;
+    std::optional<qint64> m_lastCloseMs;
+    std::optional<qint64> m_lastSendMs;
+    bool m_streaming = false;
 };
 
 // The receive time-out arrows: coarser steps for larger values, up to the cap.

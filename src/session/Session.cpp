@@ -10,7 +10,14 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+// A busy log file is handed to the system at most this often; a line after a pause
+// goes at once, so `tail -f` follows without delay.
+constexpr qint64 kLogFileFlushGapMs = 25;
+} // namespace
 
 SessionClock SessionClock::system() {
     auto started = std::make_shared<QElapsedTimer>();
@@ -20,10 +27,7 @@ SessionClock SessionClock::system() {
 
 Session::Session(CmdHistory& history, QObject* parent)
     : QObject(parent), m_history(history), m_clock(SessionClock::system()) {
-    // Everything logged in one pass of the event loop reaches the file right after
-    // it: `tail -f` follows at once and a fast stream costs one write per batch.
     m_flush.setSingleShot(true);
-    m_flush.setInterval(0);
     connect(&m_flush, &QTimer::timeout, this, &Session::flushLogFile);
     connect(&m_quiet, &PreciseDeadline::timeout, this, &Session::onQuiet);
     attachLink(makeDeviceLink(QString()));
@@ -131,7 +135,7 @@ void Session::onQuiet() {
 }
 
 void Session::arm() {
-    const auto due = m_assembler.deadline();
+    const auto due = m_assembler.wakeAt();
     if (!due || !m_link->isOpen()) {
         m_quiet.stop();
         return;
@@ -143,12 +147,19 @@ void Session::arm() {
 
 void Session::logPacket(const PacketAssembler::Packet& packet) {
     const QByteArray text = m_rxText.wellFormed(packet.bytes);
+    // The clock is read only for a time stamp that is shown; a close handled late is
+    // stamped with the moment the packet closed.
+    QTime closedAt;
+    if (m_options.timeStamps) {
+        const qint64 late = std::max<qint64>(0, nowMs() - packet.closedAtMs);
+        closedAt = m_clock.timeOfDay().addMSecs(-late);
+    }
     const RxLogFormat::Lines lines =
-        RxLogFormat::format(packet.bytes, text, m_options.hexMode, m_options.timeStamps,
-                            m_clock.timeOfDay(), m_options.byteCounts);
+        RxLogFormat::format(packet.bytes, text, m_options.hexMode, m_options.timeStamps, closedAt,
+                            m_options.byteCounts);
     if (lines.isEmpty())
         return;
-    m_stats.packetLogged(nowMs());
+    m_stats.packetLogged(packet.closedAtMs);
     m_statsChanged = true;
     logLine(lines.logLine, lines.otherLine);
     emit packetLogged(lines.logLine.size(), !packet.dataFollows && m_link->bytesAvailable() == 0);
@@ -199,6 +210,7 @@ Session::SendResult Session::send(const QByteArray& command, const QByteArray& t
     chars = Charsets::wellFormed(m_options.charset, chars);
     m_link->purge();
     m_link->write(data.bytes);
+    m_assembler.onSent(nowMs());
     ++m_txPackets;
     m_txBytes += data.bytes.size();
     emit countersChanged();
@@ -231,16 +243,20 @@ void Session::writeLogLine(const QByteArray& line) {
         m_logCharset == m_options.charset
             ? line
             : Charsets::encode(m_logCharset, Charsets::decode(m_options.charset, line));
-    if (m_writer.append(bytes) && !m_flush.isActive())
-        m_flush.start();
-    if (m_writer.failed())
+    m_writer.append(bytes);
+    const qint64 now = nowMs();
+    const qint64 sinceFlush = now - m_lastFlushMs;
+    if (m_writer.failed() || sinceFlush >= kLogFileFlushGapMs || sinceFlush < 0)
         flushLogFile();
+    else if (!m_flush.isActive())
+        m_flush.start(int(kLogFileFlushGapMs - sinceFlush));
 }
 
 // A full disk would fail every later line too; one report and a clean stop leave the
 // user a file that holds everything up to the failure.
 void Session::flushLogFile() {
     m_flush.stop();
+    m_lastFlushMs = nowMs();
     const QString error = m_writer.flush();
     if (error.isEmpty())
         return;

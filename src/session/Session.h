@@ -188,6 +188,7 @@ private:
     qint64 m_txBytes = 0;
     qint64 m_rxBytes = 0;
     qint32 m_txPackets = 0;
+    qint64 m_lastFlushMs = 0;
     bool m_logToFile = false;
     Charset m_logCharset = Charset::Windows1251;
     bool m_statsChanged = false;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,7 +80,52 @@ TEST(PacketAssembler, DeadlineFollowsLastBytesAndTimeRx) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->bytes, QByteArray("AB"));
     EXPECT_FALSE(p->dataFollows);
+    EXPECT_EQ(p->closedAtMs, 41);
     EXPECT_FALSE(rx.deadline());
+
+    // A time-out handled late closes the packet at its deadline, not at the late hour.
+    rx.onBytes("C", 50);
+    const auto late = rx.onTimeout(75);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->closedAtMs, 61);
+}
+
+// A stream's packet waits a little past its deadline for the read that closes it; a
+// packet after a quiet spell, or one that may answer a send, closes on time.
+TEST(PacketAssembler, WakesLateOnlyWhileAStreamRuns) {
+    struct Case {
+        const char* what;
+        qint32 timeRx;
+        std::vector<qint64> arrivals;
+        std::optional<qint64> sentAt;
+        qint64 wakeAt;
+    };
+    const Case cases[] = {
+        {"first packet", 0, {10}, {}, 11},
+        {"1 ms frames", 0, {10, 12}, {}, 13 + PacketAssembler::StreamSlackMs},
+        {"an answer to a send", 0, {10, 12}, 11, 13},
+        {"after a quiet spell", 0, {10, 12, 20}, {}, 21},
+        {"frames slower than the time-out", 10, {0, 12}, {}, 23 + PacketAssembler::StreamSlackMs},
+    };
+    for (const Case& c : cases) {
+        PacketAssembler rx;
+        rx.setTimeRx(c.timeRx);
+        qsizetype closed = 0;
+        std::optional<qint64> previous;
+        for (qint64 t : c.arrivals) {
+            if (c.sentAt && previous && *previous < *c.sentAt && *c.sentAt < t)
+                rx.onSent(*c.sentAt);
+            for (const auto& p : rx.onBytes("x", t)) {
+                ++closed;
+                // A read after the deadline closes the packet at its deadline all the same.
+                EXPECT_EQ(p.closedAtMs, *previous + c.timeRx + 1) << c.what;
+            }
+            previous = t;
+        }
+        EXPECT_EQ(closed, qsizetype(c.arrivals.size()) - 1) << c.what;
+        EXPECT_EQ(rx.wakeAt(), c.wakeAt) << c.what;
+        EXPECT_EQ(rx.deadline(), c.arrivals.back() + c.timeRx + 1) << c.what;
+    }
 }
 
 TEST(PacketAssembler, LateTimerClosesThePacketBeforeNewBytes) {
@@ -90,6 +136,7 @@ TEST(PacketAssembler, LateTimerClosesThePacketBeforeNewBytes) {
     ASSERT_EQ(closed.size(), 1);
     EXPECT_EQ(closed[0].bytes, QByteArray("old"));
     EXPECT_TRUE(closed[0].dataFollows);
+    EXPECT_EQ(closed[0].closedAtMs, 21);
     EXPECT_EQ(rx.rxLen(), 3);
 }
 
@@ -101,6 +148,7 @@ TEST(PacketAssembler, SizeLimitClosesAbove60000) {
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].bytes.size(), 60001);
     EXPECT_FALSE(one[0].dataFollows);
+    EXPECT_EQ(one[0].closedAtMs, 1);
 
     // A read larger than the buffer fills it, closes it, and starts the next packet.
     const auto two = rx.onBytes(QByteArray(65536 + 10, 'c'), 2);
