@@ -83,8 +83,8 @@ MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
             &LineControls::portOpened);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_lines.get(),
             &LineControls::portClosed);
-    m_views = std::make_unique<LogViews>(ui, *m_session);
-    m_receiver = std::make_unique<Receiver>(ui, *m_session);
+    m_views = std::make_unique<LogViews>(ui, *m_session, m_frames);
+    m_receiver = std::make_unique<Receiver>(ui, *m_session, m_frames);
     m_transmitter = std::make_unique<Transmitter>(ui, *m_session, *m_views);
     m_console = std::make_unique<ConsoleLine>(ui, *m_transmitter);
     connect(m_transmitter.get(), &Transmitter::openPortRequired, this,
@@ -155,11 +155,13 @@ MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
     quit->setObjectName(QStringLiteral("QuitShortcut"));
     connect(quit, &QShortcut::activated, this, &QWidget::close);
 
-    // Housekeeping runs 10 ms after something changed rather than every 10 ms, so an
-    // idle terminal does not wake up; the clock ticks on its own once a second.
-    CustomFunctions.setInterval(Pace::kHousekeepingDelayMs);
-    CustomFunctions.setSingleShot(true);
-    connect(&CustomFunctions, &QTimer::timeout, this, &MainWindow::CustomFunctionsTimer);
+    // Housekeeping runs with the next frame after something changed rather than on a
+    // timer of its own, so an idle terminal does not wake up and a stream wakes the
+    // window once a frame; the clock ticks on its own once a second.
+    connect(&m_frames, &FrameClock::frame, this, [this] {
+        if (m_housekeepingDue)
+            CustomFunctionsTimer();
+    });
     m_clockTimer.setSingleShot(true);
     m_clockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_clockTimer, &QTimer::timeout, this, &MainWindow::showClock);
@@ -313,6 +315,7 @@ void MainWindow::fitToScreen() {
 }
 
 void MainWindow::CustomFunctionsTimer() {
+    m_housekeepingDue = false;
     m_views->keepWithinBounds();
     // The link check follows AutoConn, the history list follows the console line's
     // width and periodic sending follows "cyclic" by their own signals.
@@ -320,8 +323,8 @@ void MainWindow::CustomFunctionsTimer() {
 }
 
 void MainWindow::scheduleHousekeeping() {
-    if (!CustomFunctions.isActive())
-        CustomFunctions.start();
+    m_housekeepingDue = true;
+    m_frames.request();
 }
 
 void MainWindow::showClock() {
@@ -369,7 +372,7 @@ bool MainWindow::FormClose() {
     if (m_closed)
         return true;
     m_closed = true;
-    CustomFunctions.stop();
+    m_frames.stop();
     m_clockTimer.stop();
     // Every store is tried, whatever the one before it gave; the user hears of them together.
     ShutdownReport report;

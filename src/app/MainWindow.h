@@ -6,6 +6,7 @@
 #include "core/ExtraSettings.h"
 #include "core/MacroStore.h"
 #include "core/MainSettings.h"
+#include "ui/FrameClock.h"
 #include "ui/MainControls.h"
 
 #include <QTimer>
@@ -100,7 +101,6 @@ public:
     MacroStore macroStore;
     MainSettings mainSettings;
     ExtraSettings extraSettings;
-    QTimer CustomFunctions;
     QTimer TimerPeriod;
     QTimer TimerSendFile;
 
@@ -137,6 +137,9 @@ private:
 
     QString m_workDir;
     IModalHost& m_modal;
+    // Before the parts that show the traffic, which pace themselves by it.
+    FrameClock m_frames;
+    bool m_housekeepingDue = false;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ConnectionControl> m_connection;
     std::unique_ptr<LineControls> m_lines;

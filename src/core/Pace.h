@@ -5,9 +5,6 @@
 // The fixed paces of the program and the bounds of the live log, each named once.
 namespace Pace {
 
-// Housekeeping (the byte counters, the live log's bound) runs this long after something
-// changed, so a burst of changes costs one run and an idle terminal never wakes up.
-inline constexpr int kHousekeepingDelayMs = 10;
 // "Send File..." puts one chunk on the line per tick.
 inline constexpr int kFileSendTickMs = 1;
 // ... and as many more as the port takes within this slice of the event loop.

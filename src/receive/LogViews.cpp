@@ -4,6 +4,7 @@
 #include "core/Pace.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
+#include "ui/FrameClock.h"
 #include "ui/MainControls.h"
 
 #include <QEvent>
@@ -17,9 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-// Lines are shown at most 25 times a second: more frames cost painting, not
-// information.
-constexpr int kFrameMs = 40;
 const QString kStopLine = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
 
 void appendBatch(LogView* view, QString& pending) {
@@ -30,11 +28,9 @@ void appendBatch(LogView* view, QString& pending) {
 }
 } // namespace
 
-LogViews::LogViews(MainControls& controls, Session& session, QObject* parent)
-    : QObject(parent), ui(controls), m_session(session) {
-    m_flush.setSingleShot(true);
-    m_flush.setInterval(kFrameMs);
-    connect(&m_flush, &QTimer::timeout, this, &LogViews::flushPending);
+LogViews::LogViews(MainControls& controls, Session& session, FrameClock& frames, QObject* parent)
+    : QObject(parent), ui(controls), m_session(session), m_frames(frames) {
+    connect(&frames, &FrameClock::frame, this, &LogViews::flushPending);
 
     connect(ui.StartStop, &QPushButton::clicked, this, &LogViews::StartStopClick);
     connect(ui.BTLog, &QPushButton::clicked, this, &LogViews::BTLogClick);
@@ -109,12 +105,10 @@ void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
     if (!m_pendingAdd.isEmpty())
         m_pendingAdd += QLatin1Char('\n');
     appendDisplayText(m_pendingAdd, otherLine, charset);
-    if (!m_flush.isActive())
-        m_flush.start();
+    m_frames.request();
 }
 
 void LogViews::flushPending() {
-    m_flush.stop();
     appendBatch(ui.MainWindow, m_pendingMain);
     appendBatch(ui.MainWindowAdd, m_pendingAdd);
     m_pendingMainLines = 0;

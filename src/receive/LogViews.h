@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+class FrameClock;
 struct MainControls;
 class Session;
 
@@ -21,7 +21,7 @@ class Session;
 class LogViews : public QObject {
     Q_OBJECT
 public:
-    LogViews(MainControls& ui, Session& session, QObject* parent = nullptr);
+    LogViews(MainControls& ui, Session& session, FrameClock& frames, QObject* parent = nullptr);
 
     // logLine goes to the main window, otherLine to its companion.
     void MemoUpd(const QByteArray& logLine, const QByteArray& otherLine);
@@ -81,5 +81,5 @@ private:
     mutable int m_pendingMainLines = 0;
     mutable qsizetype m_pendingMainCounted = 0;
     QString m_pendingAdd;
-    QTimer m_flush;
+    FrameClock& m_frames;
 };

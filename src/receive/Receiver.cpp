@@ -3,6 +3,7 @@
 #include "core/PacketAssembler.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
+#include "ui/FrameClock.h"
 #include "ui/MainControls.h"
 #include "ui/UpDownArrows.h"
 
@@ -11,11 +12,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-Receiver::Receiver(MainControls& controls, Session& session, QObject* parent)
+Receiver::Receiver(MainControls& controls, Session& session, FrameClock& frames, QObject* parent)
     : QObject(parent), ui(controls), m_session(session) {
     connect(ui.TimeOutRx, &UpDownArrows::clicked, this, &Receiver::TimeOutRxClick);
     connect(ui.BTClrStat, &QPushButton::clicked, this, &Receiver::BTClrStatClick);
-    connect(&m_session, &Session::statisticsChanged, this, &Receiver::showStatistics);
+    // The labels follow the packets a frame at a time: a stream closes a packet per
+    // millisecond, and only the last values could ever be read.
+    connect(&m_session, &Session::statisticsChanged, this, [this, &frames] {
+        m_statisticsChanged = true;
+        frames.request();
+    });
+    connect(&frames, &FrameClock::frame, this, [this] {
+        if (m_statisticsChanged)
+            showStatistics();
+    });
     connect(&m_session, &Session::packetLogged, this, &Receiver::onPacketLogged);
 
     // The options follow their controls as they change, never read per packet.
@@ -37,6 +47,7 @@ void Receiver::onPacketLogged(qsizetype, bool lineQuiet) {
 }
 
 void Receiver::showStatistics() {
+    m_statisticsChanged = false;
     const RxStatistics& stats = m_session.statistics();
     ui.LRead->setText(stats.readLabel());
     ui.MinTimeWait->setText(stats.minGapLabel());

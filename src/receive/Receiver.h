@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class FrameClock;
 struct MainControls;
 class RxStatistics;
 class Session;
@@ -12,7 +13,7 @@ class Session;
 class Receiver : public QObject {
     Q_OBJECT
 public:
-    Receiver(MainControls& ui, Session& session, QObject* parent = nullptr);
+    Receiver(MainControls& ui, Session& session, FrameClock& frames, QObject* parent = nullptr);
 
     void setTimeRx(qint32 ms);
     qint32 timeRx() const;
@@ -33,4 +34,5 @@ private:
 
     MainControls& ui;
     Session& m_session;
+    bool m_statisticsChanged = false;
 };

@@ -41,6 +41,7 @@ struct Connected {
         app.form().logViews().flushPending();
         return ui().MainWindowAdd->toPlainText().split(QLatin1Char('\n'));
     }
+    // The session's count; the statistics labels follow at the next frame.
     bool waitRead(int packets, int ms = 3000) {
         return waitUntil([&] { return app.form().receiver().statistics().rxPackets() >= packets; },
                          ms);
@@ -92,7 +93,7 @@ void TestTraffic::typicalRequest() {
 
     c.dev.write(QByteArray("OK\r\n"));
     QVERIFY(c.waitRead(1));
-    QCOMPARE(ui.LRead->text(), QStringLiteral("Read: 1"));
+    QTRY_COMPARE(ui.LRead->text(), QStringLiteral("Read: 1"));
     lines = c.mainLines();
     QCOMPARE(lines.size(), 4);
     QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 < \\]  \\[ 4 \\] OK$").arg(kTime))
@@ -165,7 +166,7 @@ void TestTraffic::burstsJoinOrSplitByTimeout() {
     QVERIFY(c.waitRead(3));
     QCOMPARE(c.mainLines().mid(1, 2), (QStringList{"EF", "GH"}));
     // The gap between the packets is measured from the second packet on.
-    QVERIFY(c.app.form().ui.MinTimeWait->text() != QStringLiteral("MIN_T_W:  NA"));
+    QTRY_VERIFY(c.app.form().ui.MinTimeWait->text() != QStringLiteral("MIN_T_W:  NA"));
 }
 
 void TestTraffic::packetOpenAtCloseWaitsForTheNextOpen() {
@@ -258,7 +259,7 @@ void TestTraffic::filterOutAndCapt() {
     answer("ERR 2", 2);
     answer("err 3", 3);
     QCOMPARE(c.mainLines(), QStringList{QStringLiteral("ERR 2")});
-    QCOMPARE(ui.LRead->text(), QStringLiteral("Read: 3"));
+    QTRY_COMPARE(ui.LRead->text(), QStringLiteral("Read: 3"));
 
     // The time stamp is part of what the filter sees.
     ui.BTLog->click();
@@ -344,7 +345,7 @@ void TestTraffic::statisticsResetAndBounds() {
         QVERIFY(c.waitRead(i));
         QTest::qWait(30);
     }
-    QVERIFY(ui.MaxTimeWait->text() != QStringLiteral("MAX_T_W: NA"));
+    QTRY_VERIFY(ui.MaxTimeWait->text() != QStringLiteral("MAX_T_W: NA"));
     ui.HSBt->click();
     QVERIFY(ui.PStats->isVisibleTo(&c.app.form()));
     QCOMPARE(ui.HSBt->text(), QStringLiteral("Show help"));
