@@ -7,15 +7,71 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 
+#include <QStyleOptionSlider>
+
 #include <algorithm>
 #include <climits>
+#include <utility>
 
-LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
+// A stream moves the scroll bar on every frame, mostly by less than a pixel; the bar
+// repaints (tall fills and lines of its style) only when its handle really moved.
+class LogScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+    // The range for the lines and, when following them, the value at its end, as one
+    // change: the step between them would be a handle the user never sees.
+    void setRows(int maximum, int page, bool followTail) {
+        m_settling = true;
+        setRange(0, maximum);
+        setPageStep(page);
+        setSingleStep(1);
+        if (followTail)
+            setValue(maximum);
+        m_settling = false;
+        repaintIfMoved();
+    }
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change != SliderValueChange && change != SliderRangeChange &&
+            change != SliderStepsChange) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        if (!m_settling)
+            repaintIfMoved();
+    }
+
+private:
+    void repaintIfMoved() {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarSlider, this);
+        // The arrows grey out at the ends.
+        const std::pair<bool, bool> atEnds{value() == minimum(), value() == maximum()};
+        if (handle == m_handle && atEnds == m_atEnds)
+            return;
+        m_handle = handle;
+        m_atEnds = atEnds;
+        update();
+    }
+
+    bool m_settling = false;
+    QRect m_handle;
+    std::pair<bool, bool> m_atEnds{false, false};
+};
+
+LogView::LogView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_bar(new LogScrollBar(Qt::Vertical, this)) {
+    setVerticalScrollBar(m_bar);
     installLogViewAccessibility();
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setStyleHint(QFont::TypeWriter);
@@ -26,6 +82,10 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
+    // The view paints every pixel itself, row by row: a fill of the whole viewport
+    // first would be drawn twice, and fills that tall are handed to helper threads.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     updateMetrics();
 }
 
@@ -34,6 +94,7 @@ void LogView::updateMetrics() {
     m_lineHeight = std::max(1, fm.lineSpacing());
     m_charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     m_ascent = fm.ascent();
+    m_rawFont = QRawFont::fromFont(font());
     relayout();
     viewport()->update();
 }
@@ -191,19 +252,40 @@ LogView::Pos LogView::posOfOffset(qsizetype offset) const {
 }
 
 void LogView::updateScrollBars(bool followTail) {
-    QScrollBar* v = verticalScrollBar();
     const qsizetype range = std::max<qsizetype>(0, rowCount() - visibleRows());
-    v->setRange(0, int(std::min<qsizetype>(range, INT_MAX)));
-    v->setPageStep(visibleRows());
-    v->setSingleStep(1);
-    if (followTail)
-        v->setValue(v->maximum());
+    m_bar->setRows(int(std::min<qsizetype>(range, INT_MAX)), visibleRows(), followTail);
+}
+
+void LogView::drawRow(QPainter& painter, QStringView text, int y) {
+    const auto size = text.size();
+    m_glyphs.resize(std::size_t(size));
+    int glyphs = int(size);
+    const bool drawn =
+        m_rawFont.isValid() &&
+        m_rawFont.glyphIndexesForChars(text.data(), int(size), m_glyphs.data(), &glyphs) &&
+        glyphs == size && std::find(m_glyphs.begin(), m_glyphs.end(), 0u) == m_glyphs.end();
+    if (!drawn) {
+        // A character the font lacks (or a pair of surrogates) takes the text engine's
+        // road, which finds it in another font.
+        painter.drawText(0, y + m_ascent, text.toString());
+        return;
+    }
+    if (m_glyphPositions.size() < std::size_t(size)) {
+        const auto had = m_glyphPositions.size();
+        m_glyphPositions.resize(std::size_t(size));
+        for (auto i = had; i < m_glyphPositions.size(); ++i)
+            m_glyphPositions[i] = QPointF(qreal(i) * m_charWidth, 0);
+    }
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setRawData(m_glyphs.data(), m_glyphPositions.data(), int(size));
+    painter.drawGlyphRun(QPointF(0, y + m_ascent), run);
 }
 
 void LogView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const QPalette& pal = palette();
-    p.fillRect(viewport()->rect(), pal.color(QPalette::Base));
+    const int width = viewport()->width();
     p.setPen(pal.color(QPalette::Text));
     p.setFont(font());
 
@@ -215,11 +297,13 @@ void LogView::paintEvent(QPaintEvent*) {
     qsizetype sub = firstRow - rowStart(index);
 
     const int rows = visibleRows() + 1;
-    for (int row = 0; row < rows && index < qsizetype(m_lines.size()); ++row) {
+    int row = 0;
+    for (; row < rows && index < qsizetype(m_lines.size()); ++row) {
         const QString& line = m_lines[std::size_t(index)];
         const qsizetype from = sub * m_columns;
         const bool lastRow = from + m_columns >= line.size();
         const int y = row * m_lineHeight;
+        p.fillRect(QRect(0, y, width, m_lineHeight), pal.color(QPalette::Base));
         if (hasSelection && index >= selFrom.line && index <= selTo.line) {
             // The cell after the line's end stands for its line break.
             const qsizetype rowEnd = lastRow ? line.size() + 1 : from + m_columns;
@@ -231,7 +315,7 @@ void LogView::paintEvent(QPaintEvent*) {
                            pal.color(QPalette::Highlight));
         }
         if (from < line.size())
-            p.drawText(0, y + m_ascent, line.mid(from, m_columns));
+            drawRow(p, QStringView(line).mid(from, m_columns), y);
         if (lastRow) {
             ++index;
             sub = 0;
@@ -239,6 +323,12 @@ void LogView::paintEvent(QPaintEvent*) {
             ++sub;
         }
     }
+    // Below the last line, in strips lower than the height from which fills go to helper
+    // threads.
+    constexpr int kStrip = 64;
+    const int height = viewport()->height();
+    for (int y = row * m_lineHeight; y < height; y += kStrip)
+        p.fillRect(QRect(0, y, width, std::min(kStrip, height - y)), pal.color(QPalette::Base));
 }
 
 void LogView::resizeEvent(QResizeEvent* event) {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QRawFont>
 #include <QString>
 
 #include <deque>
 #include <optional>
 #include <vector>
+
+class LogScrollBar;
+class QPainter;
 
 // A read-only view of log lines built for a fast stream: appending a line only
 // stores it and adds its row count, and painting draws just the rows in sight, so a
@@ -85,12 +89,20 @@ private:
     qsizetype offsetOf(const Pos& pos) const { return charStart(pos.line) + pos.column; }
     Pos posOfOffset(qsizetype offset) const;
 
+    LogScrollBar* m_bar;
     std::deque<QString> m_lines{QString()};
     // Rows up to and including each line at m_columns: appending adds one entry, and
     // the line at a row is a binary search, so the scroll range never walks the lines.
     std::vector<qsizetype> m_rowEnd{1};
     mutable std::vector<qsizetype> m_charEnd; // filled on demand; see charStart
     qsizetype m_columns = 1;
+    // The font's glyphs, drawn straight into their columns: a stream repaints whole
+    // screens of new text, and shaping each row through the text engine cost more than
+    // drawing it.
+    void drawRow(QPainter& painter, QStringView text, int y);
+    QRawFont m_rawFont;
+    std::vector<quint32> m_glyphs;
+    std::vector<QPointF> m_glyphPositions;
     int m_lineHeight = 1;
     int m_charWidth = 1;
     int m_ascent = 0;
