@@ -12,6 +12,15 @@ namespace FixedRecord {
 // The largest capacity a short string can have: its length is a single byte.
 constexpr int kShortStringMax = 255;
 
+// An all-zero record of Size bytes. Empty records start as copies of it and share its
+// bytes until their first write: a store holds hundreds of them, and filling each with
+// zeros of its own would cost the start-up megabytes of writes for records that are
+// replaced by the file's bytes a moment later.
+template <qsizetype Size> const QByteArray& zeros() {
+    static const QByteArray z(Size, '\0');
+    return z;
+}
+
 // The first size bytes of a record as read, zero-padded when the input is shorter.
 QByteArray sized(const QByteArray& bytes, qsizetype size);
 
