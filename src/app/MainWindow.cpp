@@ -61,6 +61,8 @@ constexpr int kDesignClientHeight = 731;
 
 MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
     : extraSettings(workDir), m_workDir(workDir), m_modal(modal) {
+    // Read while the window is built; the start-up loads it once the controls exist.
+    macroStore.readAhead(workFile(kCmdConfigFileName));
     setObjectName(QStringLiteral("TForm1"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
     QFont compact = font();
