@@ -23,7 +23,7 @@
 ConnectionControl::ConnectionControl(MainControls& controls, Session& session, IModalHost& modal,
                                      QObject* parent)
     : QObject(parent), ui(controls), m_session(session), m_modal(modal),
-      m_listPorts(PortList::systemPortIdentitiesScannedAhead()) {
+      m_listPorts(&PortList::systemPortIdentities) {
     m_checkConnect.setInterval(Pace::kLinkCheckMs);
     m_settling.setSingleShot(true);
     m_settling.setInterval(kSettleMs);
