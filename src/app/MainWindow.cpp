@@ -20,6 +20,7 @@
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
 #include "serial/DeviceLink.h"
+#include "serial/PortList.h"
 #include "session/Session.h"
 #include "transmit/CommandFileList.h"
 #include "transmit/ConsoleLine.h"
@@ -61,6 +62,10 @@ constexpr int kDesignClientHeight = 731;
 
 MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
     : extraSettings(workDir), m_workDir(workDir), m_modal(modal) {
+    // Read and scanned while the window is built; the start-up takes them once the
+    // controls exist.
+    macroStore.readAhead(workFile(kCmdConfigFileName));
+    auto ports = PortList::systemPortIdentitiesScannedAhead();
     setObjectName(QStringLiteral("TForm1"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
     QFont compact = font();
@@ -78,6 +83,7 @@ MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
 
     m_session = std::make_unique<Session>(history);
     m_connection = std::make_unique<ConnectionControl>(ui, *m_session, m_modal);
+    m_connection->setPortSource(std::move(ports));
     m_lines = std::make_unique<LineControls>(ui, *m_session);
     connect(m_connection.get(), &ConnectionControl::portOpened, m_lines.get(),
             &LineControls::portOpened);

@@ -99,7 +99,7 @@ bool TCmdEntry::sameFields(const TCmdEntry& other) const {
     return true;
 }
 
-TCmdList::TCmdList() : m_frame(Size, '\0') {}
+TCmdList::TCmdList() : m_frame(zeros<Size>()) {}
 
 TCmdList::TCmdList(const QByteArray& bytes) : m_frame(sized(bytes, Size)) {
     for (int row = 1; row <= RowCount; ++row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FixedRecord.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +19,7 @@ public:
     static constexpr int TextMax = 255;
     static constexpr int TailMax = 50;
 
-    TCmdEntry() : m_bytes(Size, '\0') {}
+    TCmdEntry() : m_bytes(FixedRecord::zeros<Size>()) {}
     // Takes the first Size bytes; missing ones are zero.
     explicit TCmdEntry(const QByteArray& bytes);
     const QByteArray& bytes() const { return m_bytes; }
@@ -82,7 +84,7 @@ class TCmdListConfig {
 public:
     static constexpr qsizetype Size = 288;
 
-    TCmdListConfig() : m_bytes(Size, '\0') {}
+    TCmdListConfig() : m_bytes(FixedRecord::zeros<Size>()) {}
     explicit TCmdListConfig(const QByteArray& bytes);
     const QByteArray& bytes() const { return m_bytes; }
 

@@ -86,6 +86,43 @@ ReadResult readFile(const QString& path, qsizetype maxBytes) {
     return result;
 }
 
+RecordsRead readRecords(const QString& path, qsizetype recordSize, int count) {
+    RecordsRead result;
+    QFile file(path);
+    result.exists = file.exists();
+    if (!result.exists)
+        return result;
+    result.error = regularFileProblem(path);
+    if (!result.error.isEmpty())
+        return result;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        result.error = fileError(path, file.errorString());
+        return result;
+    }
+    result.records.reserve(count);
+    while (result.records.size() < count) {
+        QByteArray record = file.read(recordSize);
+        if (file.error() != QFileDevice::NoError) {
+            result.error = fileError(path, file.errorString());
+            break;
+        }
+        if (record.isEmpty())
+            break;
+        const bool cut = record.size() < recordSize;
+        result.records << std::move(record);
+        if (cut)
+            break;
+    }
+    return result;
+}
+
+QByteArray RecordsRead::joined() const {
+    QByteArray all;
+    for (const QByteArray& r : records)
+        all += r;
+    return all;
+}
+
 QString writeFileAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     // Unbuffered, so that a failed write shows in write() itself: a buffer flushed at

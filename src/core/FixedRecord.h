@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +12,15 @@ namespace FixedRecord {
 
 // The largest capacity a short string can have: its length is a single byte.
 constexpr int kShortStringMax = 255;
+
+// An all-zero record of Size bytes. Empty records start as copies of it and share its
+// bytes until their first write: a store holds hundreds of them, and filling each with
+// zeros of its own would cost the start-up megabytes of writes for records that are
+// replaced by the file's bytes a moment later.
+template <qsizetype Size> const QByteArray& zeros() {
+    static const QByteArray z(Size, '\0');
+    return z;
+}
 
 // The first size bytes of a record as read, zero-padded when the input is shorter.
 QByteArray sized(const QByteArray& bytes, qsizetype size);
@@ -42,6 +52,19 @@ struct ReadResult {
 };
 // Reads at most maxBytes of the file. Anything but a regular file is refused unopened.
 ReadResult readFile(const QString& path, qsizetype maxBytes);
+
+struct RecordsRead {
+    // The file's first count records in their order, each a buffer of its own; a cut
+    // last record is kept as it is, shorter.
+    QList<QByteArray> records;
+    bool exists = false;
+    QString error; // the system's text when the file exists but cannot be read
+    // The bytes as they were read, in one piece.
+    QByteArray joined() const;
+};
+// The same as readFile() for count records of recordSize bytes, read straight into one
+// buffer each: a store of large records is not read once whole and copied apart again.
+RecordsRead readRecords(const QString& path, qsizetype recordSize, int count);
 
 // Replaces the file as a whole: a crash or a full disk leaves the previous file intact.
 // Returns the file's name and the system's error text, or an empty string on success.

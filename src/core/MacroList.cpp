@@ -31,7 +31,7 @@ TMacroList::Field TMacroList::CmdHelpField(int k, int j) {
     return {kCmdHelpOffset + kCmdHelpStride * (k - 1) + kCmdHelpLineStride * (j - 1), kCmdHelpMax};
 }
 
-TMacroList::TMacroList() : m_raw(kSize, '\0') {}
+TMacroList::TMacroList() : m_raw(FixedRecord::zeros<kSize>()) {}
 
 TMacroList::TMacroList(const QByteArray& record) : m_raw(FixedRecord::sized(record, kSize)) {}
 

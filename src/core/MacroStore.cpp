@@ -2,6 +2,8 @@
 
 #include "FixedRecord.h"
 
+#include <utility>
+
 MacroStore::MacroStore() : m_lists(kLists) {}
 
 TMacroList& MacroStore::list(int n) {
@@ -54,12 +56,26 @@ void MacroStore::WriteListCmd(int n, const MacroPanelEdits& edits) {
     }
 }
 
+void MacroStore::readAhead(const QString& path) {
+    m_readAheadPath = path;
+    m_readAhead = std::make_shared<std::future<FixedRecord::RecordsRead>>(
+        std::async(std::launch::async,
+                   [path] { return FixedRecord::readRecords(path, TMacroList::kSize, kLists); }));
+}
+
+FixedRecord::RecordsRead MacroStore::read(const QString& path) {
+    const auto ahead = std::exchange(m_readAhead, nullptr);
+    if (ahead && m_readAheadPath == path)
+        return ahead->get();
+    // Records past the hundredth are never read, so a longer file loads its first 100.
+    return FixedRecord::readRecords(path, TMacroList::kSize, kLists);
+}
+
 StoreLoad MacroStore::load(const QString& path) {
+    const FixedRecord::RecordsRead file = read(path);
     const WriteHold hold = m_hold;
     *this = MacroStore();
     m_hold = hold;
-    // Records past the hundredth are never read, so a longer file loads its first 100.
-    const FixedRecord::ReadResult file = FixedRecord::readFile(path, kFileSize);
     if (file.exists && !file.error.isEmpty()) {
         // Rewriting here, or at any later save, could destroy lists that are only
         // unreadable for the moment.
@@ -70,13 +86,13 @@ StoreLoad MacroStore::load(const QString& path) {
 
     bool valid = file.exists;
     for (int n = 1; valid && n <= kLists; ++n) {
-        const qsizetype offset = qsizetype(n - 1) * TMacroList::kSize;
-        if (file.data.size() < offset + TMacroList::kSize) {
+        const QByteArray& record = file.records.value(n - 1);
+        if (record.size() < TMacroList::kSize) {
             valid = false;
             break;
         }
         TMacroList& l = list(n);
-        l = TMacroList(file.data.mid(offset, TMacroList::kSize));
+        l = TMacroList(record);
         if (l.bytes(TMacroList::TailField()).isEmpty())
             l.setBytes(TMacroList::TailField(), "$0D");
         valid = l.hasValidMarker();
@@ -88,8 +104,8 @@ StoreLoad MacroStore::load(const QString& path) {
     StoreLoad result{StoreLoad::Outcome::Reset, QString::fromLatin1(kCmdConfigResetMessage), {}};
     // One bad byte resets all 100 lists: the old file is kept first, so the good ones can
     // still be had from it. Without that copy the file is not replaced.
-    if (!file.data.isEmpty() && !m_hold.held()) {
-        const FixedRecord::Backup backup = FixedRecord::keepBackup(path, file.data);
+    if (!file.records.isEmpty() && !m_hold.held()) {
+        const FixedRecord::Backup backup = FixedRecord::keepBackup(path, file.joined());
         if (!backup.error.isEmpty()) {
             m_hold.hold(WriteHold::noBackup(backup.error));
             result.error = backup.error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixedRecord.h"
 #include "MacroList.h"
 #include "StoreOutcome.h"
 #include "WriteHold.h"
@@ -7,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+#include <memory>
 #include <vector>
 
 // Which text the macro buttons and edit lines show.
@@ -43,6 +46,9 @@ public:
     // its defaults and is rewritten at once, a damaged one after a copy is kept beside it.
     // A file that cannot be read holds every later write back.
     StoreLoad load(const QString& path);
+    // Starts reading the file at path on a thread of its own, for the next load() of the
+    // same path: the start-up builds its windows while the megabytes of the lists come in.
+    void readAhead(const QString& path);
     // Replaces the file at path with the 100 lists, unless writes are held.
     StoreSave save(const QString& path) const;
     // Nothing is written from now on, not even at load, and saves say nothing of it: the
@@ -67,8 +73,12 @@ public:
     void WriteListCmd(int n, const MacroPanelEdits& edits);
 
 private:
+    FixedRecord::RecordsRead read(const QString& path);
+
     std::vector<TMacroList> m_lists;
     WriteHold m_hold;
+    QString m_readAheadPath;
+    std::shared_ptr<std::future<FixedRecord::RecordsRead>> m_readAhead;
 };
 
 inline constexpr char kCmdConfigFileName[] = "CmdConfig";

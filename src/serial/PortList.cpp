@@ -4,6 +4,8 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <future>
+#include <memory>
 
 namespace PortList {
 
@@ -24,6 +26,12 @@ QList<PortIdentity> systemPortIdentities() {
                             }),
                 ports.end());
     return ports;
+}
+
+std::function<QList<PortIdentity>()> systemPortIdentitiesScannedAhead() {
+    auto first = std::make_shared<std::future<QList<PortIdentity>>>(
+        std::async(std::launch::async, &systemPortIdentities));
+    return [first] { return first->valid() ? first->get() : systemPortIdentities(); };
 }
 
 QStringList systemPorts() {

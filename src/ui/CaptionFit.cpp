@@ -58,14 +58,38 @@ bool fit(QWidget* control, const QStringList& captions) {
         return w;
     };
     QFont font = control->font();
-    if (widest(font) <= control->width())
+    const int room = control->width();
+    if (widest(font) <= room)
         return true;
     // Pixel sizes step evenly whatever the screen's resolution.
-    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    while (widest(font) > control->width() && pixels > kSmallestPixelSize)
-        font.setPixelSize(--pixels);
+    const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    if (largest <= kSmallestPixelSize)
+        return false;
+    // The largest size below the control's own at which the captions fit, the floor when
+    // none does. Every size tried loads a font of its own, and a large caption in a narrow
+    // control would load one for each size on the way down: one size smaller is tried
+    // first, as most captions need no more, then the width, which grows with the size, is
+    // halved in on.
+    const auto fitsAt = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return widest(font) <= room;
+    };
+    int pixels = largest - 1;
+    if (!fitsAt(pixels)) {
+        int low = kSmallestPixelSize; // the answer when nothing in between fits
+        int high = pixels - 1;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (fitsAt(middle))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        pixels = low;
+    }
+    font.setPixelSize(pixels);
     control->setFont(font);
-    return widest(font) <= control->width();
+    return widest(font) <= room;
 }
 
 void fitAll(QWidget* root) {

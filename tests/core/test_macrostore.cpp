@@ -158,3 +158,25 @@ TEST_F(StoreFile, UnreadableFileIsReportedAndLeftAlone) {
     EXPECT_EQ(store.list(2).ListName(), "List 2");
     EXPECT_FALSE(MacroStore().save(dir.filePath("no/such/dir/CmdConfig")).error.isEmpty());
 }
+
+// The file read ahead serves the next load of its own path only, and only once: a later
+// load, or one of another path, reads what the file holds then.
+TEST_F(StoreFile, ReadAheadServesOneLoadOfItsPath) {
+    const QByteArray image = userImage();
+    writeAll(path, image);
+    store.readAhead(path);
+    ASSERT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
+    EXPECT_EQ(store.toBytes(), image);
+
+    QByteArray changed = image;
+    changed.replace(0, 5, QByteArray("\x04Next", 5));
+    writeAll(path, changed);
+    ASSERT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
+    EXPECT_EQ(store.list(1).ListName(), "Next");
+
+    const QString other = dir.filePath("Other");
+    writeAll(other, image);
+    store.readAhead(other);
+    ASSERT_EQ(store.load(path).outcome, StoreLoad::Outcome::Read);
+    EXPECT_EQ(store.list(1).ListName(), "Next");
+}

@@ -84,6 +84,8 @@ private slots:
     void additionalWindowsFollowTheWidth();
     void colourCycle();
     void captionsFitTheirControlsAtTheDesignSize();
+    void captionFitTakesTheLargestSizeThatFits_data();
+    void captionFitTakesTheLargestSizeThatFits();
     void fontDialogTakesSizeAndStyleOnly();
     void fontDialogColourIsTheLogFontColour();
     void realFontDialogKeepsSizeStyleAndColourThroughOk();
@@ -286,6 +288,57 @@ void TstLayout::captionsFitTheirControlsAtTheDesignSize() {
     check(form.ui.HSBt, QStringLiteral("Show help"));
     check(form.ui.EditAllCmd, QStringLiteral("Exit editor"));
     QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QStringLiteral("; "))));
+}
+
+void TstLayout::captionFitTakesTheLargestSizeThatFits_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("startPixels");
+    QTest::addColumn<int>("width");
+    QTest::newRow("label, one size down") << "label" << 12 << 0;
+    QTest::newRow("label, many sizes down") << "label" << 22 << -1;
+    QTest::newRow("button, many sizes down") << "button" << 22 << -1;
+    QTest::newRow("button, down to the floor") << "button" << 22 << 4;
+}
+
+// A caption that does not fit gets the largest smaller size at which it does, or the
+// floor: not merely some size that fits.
+void TstLayout::captionFitTakesTheLargestSizeThatFits() {
+    QFETCH(QString, kind);
+    QFETCH(int, startPixels);
+    QFETCH(int, width);
+    QWidget window;
+    const QString caption = QStringLiteral("Exit editor");
+    QWidget* control = nullptr;
+    if (kind == QLatin1String("label"))
+        control = new QLabel(caption, &window);
+    else
+        control = new QPushButton(caption, &window);
+    QFont font = control->font();
+    font.setBold(true);
+    const auto neededAt = [&](int pixels) {
+        QFont f = font;
+        f.setPixelSize(pixels);
+        control->setFont(f);
+        return CaptionFit::neededWidth(control, caption);
+    };
+    if (width == 0)
+        width = neededAt(startPixels) - 1;
+    else if (width < 0) // room for a size about half way down
+        width = neededAt((startPixels + CaptionFit::kSmallestPixelSize) / 2);
+    font.setPixelSize(startPixels);
+    control->setFont(font);
+    control->resize(width, 20);
+
+    const bool fits = CaptionFit::fit(control, {caption});
+    const int chosen = control->font().pixelSize();
+    QVERIFY(chosen < startPixels);
+    QVERIFY(chosen >= CaptionFit::kSmallestPixelSize);
+    const int widthAtChosen = neededAt(chosen);
+    QCOMPARE(fits, widthAtChosen <= width);
+    if (chosen > CaptionFit::kSmallestPixelSize)
+        QVERIFY(fits);
+    if (chosen + 1 < startPixels)
+        QVERIFY2(neededAt(chosen + 1) > width, qPrintable(QString::number(chosen)));
 }
 
 // The colour that follows the font dialog starts at the log font's colour and is stored in
