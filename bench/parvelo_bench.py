@@ -22,8 +22,9 @@ program's own "bench:" lines with --bench (window shown, longest event-loop stal
               event-loop stall; the peers' CPU % and wake-ups/s.
   period      as sustained, but one write every 1 ms; adds wake-ups per read, that is per
               write of the harness, for the program and the peers.
-  idle        20 s with the port open and nothing arriving, beside the idle peers:
-              CPU % (ticks and exact) and wake-ups/s.
+  idle        20 s with the port open and nothing arriving, from 45 s after the start
+              (the steady state), beside the idle peers: CPU % (ticks and exact) and
+              wake-ups/s.
   timing      12-byte bursts; the time from writing the last byte until the file grows
               (inotify): median and p99 at time-outs 0, 10 and 100 ms, and for the peers.
   startup     offscreen: launch to window shown (the program's own line), and close to exit.
@@ -503,16 +504,20 @@ def bench_period():
 
 
 # ---------------------------------------------------------------- 3. idle
-def idle_run(seconds=20):
+def idle_run(seconds=20, settle=45):
     """The program with its port open and each peer on its own pty, side by side over
-    the same quiet seconds. Figures in the order: program, then Peer.KINDS."""
+    the same quiet seconds. Figures in the order: program, then Peer.KINDS.
+
+    Measured from `settle` seconds after the start: for its first rounds Qt's font cache
+    cleans up every 10 s (an extra 0.1 wake-ups per second), then its timer stops, so the
+    figure is that of a terminal left open."""
     wd = prepare_workdir()
     dev = Device()
     readers = [Peer(kind) for kind in Peer.KINDS]
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     p = subprocess.Popen([BIN, "--workdir", wd, "--port", dev.link, "--connect"], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(2)
+    time.sleep(settle)
     pids = [p.pid] + [r.pid for r in readers]
 
     def sample():
