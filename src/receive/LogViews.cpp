@@ -43,8 +43,12 @@ LogViews::LogViews(MainControls& controls, Session& session, FrameClock& frames,
     ui.FiltrLog->installEventFilter(this);
     connect(&session, &Session::lineLogged, this, &LogViews::MemoUpd);
     connect(&session, &Session::filterMatched, this, &LogViews::PauseLog);
-    connect(&session, &Session::packetLogged, this,
-            [this](qsizetype logChars) { countReceived(logChars); });
+    // The bound is kept as the characters come, not a frame later: a fast stream would
+    // otherwise hold a frame's worth of text beyond it in memory.
+    connect(&session, &Session::packetLogged, this, [this](qsizetype logChars) {
+        countReceived(logChars);
+        keepWithinBounds();
+    });
     // The filter is matched against the 8-bit log line; encode it once per edit (and per
     // change of code page), not per line.
     const auto setFilter = [&session, this] {
