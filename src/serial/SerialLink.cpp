@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
@@ -34,7 +36,9 @@ SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
     });
 }
 
-SerialLink::~SerialLink() = default;
+SerialLink::~SerialLink() {
+    unwatchHangup();
+}
 
 bool SerialLink::open(const LineSettings& settings) {
     if (m_port.isOpen())
@@ -57,8 +61,7 @@ bool SerialLink::open(const LineSettings& settings) {
     // Qt's lock file only keeps out programs that look for it; an exclusive tty refuses
     // every other opener (but the superuser), as terminal programs do.
     ::ioctl(m_port.handle(), TIOCEXCL);
-    m_hangupWatch = std::make_unique<QSocketNotifier>(m_port.handle(), QSocketNotifier::Read);
-    connect(m_hangupWatch.get(), &QSocketNotifier::activated, this, &SerialLink::checkHangup);
+    watchHangup();
     // Both lines off, so that opening never resets a board. Pseudo-terminals refuse the
     // modem lines; the port works all the same.
     const bool dtr = m_port.setDataTerminalReady(false);
@@ -141,7 +144,7 @@ bool SerialLink::baudRateAppliedExactly() const {
 void SerialLink::close() {
     if (!m_port.isOpen())
         return;
-    m_hangupWatch.reset();
+    unwatchHangup();
     if (m_breakEnd.isActive())
         m_port.setBreakEnabled(false);
     stopLines();
@@ -210,6 +213,21 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
     }
 }
 
+void SerialLink::watchHangup() {
+    m_hangupFd = ::fcntl(m_port.handle(), F_DUPFD_CLOEXEC, 0);
+    if (m_hangupFd < 0)
+        return; // the link check's probe still finds a device that is gone
+    m_hangupWatch = std::make_unique<QSocketNotifier>(m_hangupFd, QSocketNotifier::Read);
+    connect(m_hangupWatch.get(), &QSocketNotifier::activated, this, &SerialLink::checkHangup);
+}
+
+void SerialLink::unwatchHangup() {
+    m_hangupWatch.reset();
+    if (m_hangupFd >= 0)
+        ::close(m_hangupFd);
+    m_hangupFd = -1;
+}
+
 void SerialLink::checkHangup() {
     if (!m_port.isOpen())
         return;
@@ -225,7 +243,7 @@ void SerialLink::checkHangup() {
 
 void SerialLink::closeLost(const QString& reason) {
     m_errorText = reason;
-    m_hangupWatch.reset();
+    unwatchHangup();
     stopLines();
     m_port.close();
     emit lost();

@@ -65,7 +65,12 @@ private:
     QString m_errorText;
     bool m_confirmingLoss = false; // the probe's own errors are not judged again
     // A hung-up tty stays readable with nothing to read: nobody else reports it, and the
-    // event loop would spin on it.
+    // event loop would spin on it. The watch has a duplicate of the port's descriptor of
+    // its own: an event dispatcher may keep one read notifier per descriptor, and the
+    // port's own must stay the one that reads.
+    void watchHangup();
+    void unwatchHangup();
+    int m_hangupFd = -1;
     std::unique_ptr<QSocketNotifier> m_hangupWatch;
     QString m_refusal;
     std::optional<quint8> m_modemLines;
