@@ -66,20 +66,28 @@ void writeBool(QByteArray& record, qsizetype offset, bool on) {
     writeUInt8(record, offset, on ? 1 : 0);
 }
 
+// Whether the store exists, and why it cannot be read; true when it is open.
+static bool openForReading(QFile& file, bool& exists, QString& error,
+                           QIODevice::OpenMode extra = {}) {
+    exists = file.exists();
+    if (!exists)
+        return false;
+    // Opening a FIFO for reading waits for a writer, which may never come.
+    error = regularFileProblem(file.fileName());
+    if (!error.isEmpty())
+        return false;
+    if (!file.open(QIODevice::ReadOnly | extra)) {
+        error = fileError(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
 ReadResult readFile(const QString& path, qsizetype maxBytes) {
     ReadResult result;
     QFile file(path);
-    result.exists = file.exists();
-    if (!result.exists)
+    if (!openForReading(file, result.exists, result.error))
         return result;
-    // Opening a FIFO for reading waits for a writer, which may never come.
-    result.error = regularFileProblem(path);
-    if (!result.error.isEmpty())
-        return result;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = fileError(path, file.errorString());
-        return result;
-    }
     result.data = file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
         result.error = fileError(path, file.errorString());
@@ -89,16 +97,8 @@ ReadResult readFile(const QString& path, qsizetype maxBytes) {
 RecordsRead readRecords(const QString& path, qsizetype recordSize, int count) {
     RecordsRead result;
     QFile file(path);
-    result.exists = file.exists();
-    if (!result.exists)
+    if (!openForReading(file, result.exists, result.error, QIODevice::Unbuffered))
         return result;
-    result.error = regularFileProblem(path);
-    if (!result.error.isEmpty())
-        return result;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.error = fileError(path, file.errorString());
-        return result;
-    }
     result.records.reserve(count);
     while (result.records.size() < count) {
         QByteArray record = file.read(recordSize);
