@@ -322,9 +322,9 @@ void MainWindow::fitToScreen() {
 
 void MainWindow::CustomFunctionsTimer() {
     m_housekeepingDue = false;
-    m_views->keepWithinBounds();
-    // The link check follows AutoConn, the history list follows the console line's
-    // width and periodic sending follows "cyclic" by their own signals.
+    // The live log's bound is kept as packets are counted; the link check follows AutoConn, the
+    // history list follows the console line's width and periodic sending follows "cyclic" by their
+    // own signals.
     ui.StaticText3->setText(m_session->byteCounters());
 }
 

@@ -95,6 +95,7 @@ void LogView::updateMetrics() {
     m_charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     m_ascent = fm.ascent();
     m_rawFont = QRawFont::fromFont(font());
+    m_glyphPositions.clear(); // the columns of the old font
     relayout();
     viewport()->update();
 }

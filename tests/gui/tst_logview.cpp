@@ -146,6 +146,26 @@ private slots:
         QCOMPARE(s.v.rowCount(), 1 + rows);
     }
 
+    // The rows' glyphs are placed in the font's columns: a view whose font grew draws
+    // exactly what a view made with that font draws.
+    void aNewFontMovesTheColumns() {
+        QFont small = QFont(QStringLiteral("DejaVu Sans Mono"));
+        small.setPixelSize(10);
+        QFont large = small;
+        large.setPixelSize(16);
+        LogView changed;
+        LogView made;
+        for (LogView* v : {&changed, &made}) {
+            v->resize(300, 120);
+            v->appendPlainText(QStringLiteral("41 54 0D 0A 4F 4B"));
+        }
+        changed.setFont(small);
+        changed.grab(); // painted once in the small font
+        changed.setFont(large);
+        made.setFont(large);
+        QCOMPARE(changed.grab().toImage(), made.grab().toImage());
+    }
+
     void longLinesWrapAtTheViewWidth() {
         SizedView s(10, 4);
         LogView& v = s.v;
