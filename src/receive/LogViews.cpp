@@ -1,6 +1,7 @@
 #include "receive/LogViews.h"
 
 #include "core/CodePage.h"
+#include "core/DisplayLines.h"
 #include "core/Pace.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
@@ -19,13 +20,6 @@
 
 namespace {
 const QString kStopLine = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
-
-void appendBatch(LogView* view, QString& pending) {
-    if (pending.isEmpty())
-        return;
-    view->appendPlainText(pending);
-    pending.clear();
-}
 } // namespace
 
 LogViews::LogViews(MainControls& controls, Session& session, FrameClock& frames, QObject* parent)
@@ -66,65 +60,27 @@ LogViews::LogViews(MainControls& controls, Session& session, FrameClock& frames,
 }
 
 QString LogViews::displayText(const QByteArray& line, Charset charset) {
-    QString text;
-    appendDisplayText(text, line, charset);
-    return text;
-}
-
-// A carriage return, with or without its line feed, starts a new line. Every received
-// byte passes here, so the 8-bit code pages decode and break lines in one pass straight
-// into out.
-void LogViews::appendDisplayText(QString& out, QByteArrayView line, Charset charset) {
-    const std::array<char16_t, 256>* characters = Charsets::byteCharacters(charset);
-    if (!characters) {
-        QString text = Charsets::decode(charset, line);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        out += text;
-        return;
-    }
-    const qsizetype start = out.size();
-    out.resize(start + line.size());
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
-    char16_t* dst = begin + start;
-    const auto* src = reinterpret_cast<const unsigned char*>(line.data());
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (src[i] == '\r') {
-            *dst++ = u'\n';
-            if (i + 1 < n && src[i + 1] == '\n')
-                ++i;
-        } else {
-            *dst++ = (*characters)[src[i]];
-        }
-    }
-    out.truncate(dst - begin);
+    return DisplayLines::joined(line, charset);
 }
 
 void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
+    // Straight into the windows' own lines, which are shown at the next frame: a
+    // frame's text gathered first would be copied twice and held twice.
     const Charset charset = m_session.options().charset;
-    if (!m_pendingMain.isEmpty())
-        m_pendingMain += QLatin1Char('\n');
-    appendDisplayText(m_pendingMain, logLine, charset);
-    if (!m_pendingAdd.isEmpty())
-        m_pendingAdd += QLatin1Char('\n');
-    appendDisplayText(m_pendingAdd, otherLine, charset);
+    DisplayLines::split(logLine, charset,
+                        [this](QString line) { ui.MainWindow->addLine(std::move(line)); });
+    DisplayLines::split(otherLine, charset,
+                        [this](QString line) { ui.MainWindowAdd->addLine(std::move(line)); });
     m_frames.request();
 }
 
 void LogViews::flushPending() {
-    appendBatch(ui.MainWindow, m_pendingMain);
-    appendBatch(ui.MainWindowAdd, m_pendingAdd);
-    m_pendingMainLines = 0;
-    m_pendingMainCounted = 0;
+    ui.MainWindow->settle();
+    ui.MainWindowAdd->settle();
 }
 
 void LogViews::clearLiveWindows() {
     m_rxChars = 0;
-    m_pendingMain.clear();
-    m_pendingMainLines = 0;
-    m_pendingMainCounted = 0;
-    m_pendingAdd.clear();
     ui.MainWindow->clear();
     ui.MainWindowAdd->clear();
 }
@@ -141,13 +97,7 @@ void LogViews::makeRoomForSend() {
 }
 
 int LogViews::mainWindowLines() const {
-    const int shown = ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
-    if (m_pendingMain.isEmpty())
-        return shown;
-    // Only what came since the last question is counted: a send asks before each line.
-    m_pendingMainLines += int(QStringView(m_pendingMain).sliced(m_pendingMainCounted).count(u'\n'));
-    m_pendingMainCounted = m_pendingMain.size();
-    return shown + m_pendingMainLines + 1;
+    return ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
 }
 
 void LogViews::PauseLog() {

@@ -15,8 +15,8 @@ class Session;
 // additional windows and the Monitor-Dialog mode. The session decides which lines
 // are shown; this passes it the filter line and mode as they are edited.
 //
-// Lines reach the windows in batches, once per display frame, so a fast stream
-// does not lay out the document once per line; order is kept and nothing is
+// Lines reach the windows as they come and are shown in batches, once per display
+// frame, so a fast stream does not repaint once per line; order is kept and nothing is
 // dropped, and a pause shows everything up to the line that caused it.
 class LogViews : public QObject {
     Q_OBJECT
@@ -51,13 +51,11 @@ public:
     bool isPaused() const { return m_paused; }
     const LogArrangement& arrangement() const { return m_arrangement; }
     int mainWindowLines() const;
-    // Appends what is waiting for the next frame now.
+    // Shows what is waiting for the next frame now.
     void flushPending();
 
     // A logged line, in the given code page, as the windows show it.
     static QString displayText(const QByteArray& line, Charset charset);
-    // The same, appended to out.
-    static void appendDisplayText(QString& out, QByteArrayView line, Charset charset);
 
 signals:
     // The additional windows or the Monitor-Dialog mode were switched: the log windows
@@ -76,10 +74,5 @@ private:
     bool m_paused = false;
     LogArrangement m_arrangement;
     qint64 m_rxChars = 0;
-    QString m_pendingMain;
-    // Line breaks in m_pendingMain up to m_pendingMainCounted.
-    mutable int m_pendingMainLines = 0;
-    mutable qsizetype m_pendingMainCounted = 0;
-    QString m_pendingAdd;
     FrameClock& m_frames;
 };

@@ -129,6 +129,7 @@ void LogView::addLines(QStringView text) {
 }
 
 void LogView::resetLines() {
+    m_unsettled.reset();
     m_lines.clear();
     m_rowEnd.clear();
     m_charEnd.clear();
@@ -162,22 +163,52 @@ void LogView::relayout() {
 }
 
 void LogView::appendPlainText(const QString& text) {
-    QScrollBar* v = verticalScrollBar();
-    const bool atEnd = v->value() >= v->maximum();
-    const bool wasEmpty = isEmpty();
-    // Assistive technology hears of every batch; nobody listening costs nothing.
-    const bool tell = logViewNoticesWanted();
-    const qsizetype insertAt = tell && !wasEmpty ? characterCount() : 0;
-    if (wasEmpty)
-        resetLines();
-    addLines(text);
-    updateScrollBars(atEnd);
-    viewport()->update();
-    if (tell) {
-        QAccessibleTextInsertEvent event(this, int(insertAt),
-                                         wasEmpty ? text : QLatin1Char('\n') + text);
-        sendLogViewNotice(&event);
+    const QStringView view(text);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype nl = view.indexOf(QLatin1Char('\n'), start);
+        addLine(view.mid(start, nl < 0 ? -1 : nl - start).toString());
+        if (nl < 0)
+            break;
+        start = nl + 1;
     }
+    settle();
+}
+
+void LogView::addLine(QString line) {
+    if (!m_unsettled) {
+        // An empty view holds one empty line, which the first line replaces.
+        const bool wasEmpty = isEmpty();
+        if (wasEmpty)
+            resetLines();
+        m_unsettled = Unsettled{qsizetype(m_lines.size()), wasEmpty};
+    }
+    const qsizetype rows = (m_rowEnd.empty() ? 0 : m_rowEnd.back()) + rowsOf(line.size());
+    m_lines.push_back(std::move(line));
+    m_rowEnd.push_back(rows);
+}
+
+void LogView::settle() {
+    if (!m_unsettled)
+        return;
+    const Unsettled added = *m_unsettled;
+    m_unsettled.reset();
+    // The range still ends where the reader last saw it, so this is whether they follow.
+    QScrollBar* v = verticalScrollBar();
+    updateScrollBars(v->value() >= v->maximum());
+    viewport()->update();
+    // Assistive technology hears of every batch; nobody listening costs nothing.
+    if (!logViewNoticesWanted())
+        return;
+    QString text;
+    for (auto i = std::size_t(added.firstLine); i < m_lines.size(); ++i) {
+        if (i || !added.wasEmpty)
+            text += QLatin1Char('\n');
+        text += m_lines[i];
+    }
+    const qsizetype insertAt = added.wasEmpty ? 0 : charStart(added.firstLine) - 1;
+    QAccessibleTextInsertEvent event(this, int(insertAt), text);
+    sendLogViewNotice(&event);
 }
 
 void LogView::setPlainText(const QString& text) {

@@ -25,6 +25,11 @@ public:
 
     // Adds one paragraph; a '\n' inside starts a new line.
     void appendPlainText(const QString& text);
+    // Adds one line (no '\n' inside) as it is. A stream hands over each packet's lines as
+    // they come; the scroll bar, the screen and assistive technology hear of them at the
+    // next settle(), once per frame.
+    void addLine(QString line);
+    void settle();
     void setPlainText(const QString& text);
     // The other view's lines, shared rather than joined into one text and split again.
     void copyLinesFrom(const LogView& other);
@@ -108,4 +113,10 @@ private:
     int m_ascent = 0;
     Pos m_anchor;
     Pos m_cursor;
+    // Lines added since the last settle(): from this line on, into a view that was empty.
+    struct Unsettled {
+        qsizetype firstLine = 0;
+        bool wasEmpty = false;
+    };
+    std::optional<Unsettled> m_unsettled;
 };

@@ -7,6 +7,7 @@
 
 #include "core/CmdHistory.h"
 #include "core/CodePage.h"
+#include "core/DisplayLines.h"
 #include "core/ExtraSettings.h"
 #include "core/MainSettings.h"
 #include "receive/LogFileControl.h"
@@ -263,11 +264,10 @@ void TstCodePage::logWindowsBreakLinesAtEveryCarriageReturn() {
         for (const auto& c : breaks)
             QCOMPARE(LogViews::displayText(c.line, charset), c.shown);
         QCOMPARE(LogViews::displayText(every, charset), Charsets::decode(charset, every));
-        // Appending keeps what is there.
-        QString out = QStringLiteral("kept\n");
-        LogViews::appendDisplayText(out, "\xC0\r\n", charset);
-        QCOMPARE(out, QString(QStringLiteral("kept\n") + Charsets::decode(charset, "\xC0") +
-                              QLatin1Char('\n')));
+        // The windows take the lines one by one, each a string of its own.
+        QStringList lines;
+        DisplayLines::split("\xC0\r\n", charset, [&](QString line) { lines << line; });
+        QCOMPARE(lines, QStringList({Charsets::decode(charset, "\xC0"), QString()}));
     }
 }
 

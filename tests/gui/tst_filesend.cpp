@@ -128,7 +128,12 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     const QString hello = "48 65 6C 6C 6F ";
     QVERIFY(waitUntil(
         [&] { return t.app.find<LogView>("MainWindow")->toPlainText().startsWith(hello); }));
-    const QStringList sent = t.app.windows->dataSendLog()->WindowLog->toPlainText().split('\n');
+    // The sent-commands window shows its lines at the next frame.
+    const auto sentLines = [&] {
+        return t.app.windows->dataSendLog()->WindowLog->toPlainText().split('\n');
+    };
+    QVERIFY(waitUntil([&] { return sentLines().size() >= 3; }));
+    const QStringList sent = sentLines();
     QCOMPARE(sent.size(), 3);
     QVERIFY(sent[0].startsWith("[H] " + hello));
 }

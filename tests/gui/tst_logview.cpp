@@ -341,6 +341,35 @@ private slots:
         QCOMPARE(t->text(3, 3 + int(g_inserted[1].text.size())), g_inserted[1].text);
     }
 
+    void aStreamsLinesAreShownAndAnnouncedOncePerSettle() {
+        LogView v;
+        v.resize(300, 120);
+        v.show();
+        InsertRecorder recorder;
+        for (int i = 0; i < 40; ++i)
+            v.addLine(QString::number(i));
+        QScrollBar* bar = v.verticalScrollBar();
+        QCOMPARE(bar->maximum(), 0); // nothing moves before the frame
+        QVERIFY(g_inserted.isEmpty());
+        v.settle();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(g_inserted.size(), 1);
+        QCOMPARE(g_inserted[0].position, 0);
+        QVERIFY(g_inserted[0].text.startsWith(QStringLiteral("0\n1\n2\n")));
+
+        // A reader who scrolls back between two frames keeps their place.
+        v.addLine(QStringLiteral("more"));
+        bar->setValue(5);
+        v.settle();
+        QCOMPARE(bar->value(), 5);
+        QCOMPARE(g_inserted.size(), 2);
+        QCOMPARE(g_inserted[1].position, v.toPlainText().size() - 5);
+        QCOMPARE(g_inserted[1].text, QStringLiteral("\nmore"));
+        v.settle(); // nothing new: nothing told
+        QCOMPARE(g_inserted.size(), 2);
+    }
+
     void theProgramsLogIsReadableAndWrapped() {
         PtyDevice dev(ptyLinkName("V"));
         RunningApp app;
@@ -357,16 +386,17 @@ private slots:
         QString hex;
         for (char c : packet)
             hex += QString::asprintf("%02X ", c);
-        dev.write(packet);
-        QVERIFY(waitUntil([&] { return textOf(ui.MainWindowAdd)->characterCount() > 0; }));
-        QCOMPARE(textOf(ui.MainWindow)->text(0, 300), QString::fromLatin1(packet));
-        QCOMPARE(textOf(ui.MainWindowAdd)->text(0, 900), hex);
         const auto announced = [&](QObject* view) {
             for (const Inserted& i : g_inserted)
                 if (i.view == view)
                     return i.text;
             return QString();
         };
+        dev.write(packet);
+        // A screen reader hears of the lines when they are shown, at the next frame.
+        QVERIFY(waitUntil([&] { return !announced(ui.MainWindowAdd).isEmpty(); }));
+        QCOMPARE(textOf(ui.MainWindow)->text(0, 300), QString::fromLatin1(packet));
+        QCOMPARE(textOf(ui.MainWindowAdd)->text(0, 900), hex);
         QCOMPARE(announced(ui.MainWindow), QString::fromLatin1(packet));
         QCOMPARE(announced(ui.MainWindowAdd), hex);
 
