@@ -26,6 +26,14 @@ constexpr qsizetype kListReserved1 = 27268;
 constexpr qsizetype kIsCurrent = 27524;
 constexpr qsizetype kHexMode = 27528;
 constexpr qsizetype kListReserved2 = 27532;
+// A list keeps the bytes around its entries in a frame of their own, without the entry
+// area between them: the entries keep theirs, and a list costs its bytes once.
+constexpr qsizetype kEntryArea = TCmdEntry::Size * TCmdList::RowCount;
+static_assert(kEntries + kEntryArea == kMarker);
+constexpr qsizetype kFrameSize = TCmdList::Size - kEntryArea;
+constexpr qsizetype inFrame(qsizetype recordOffset) {
+    return recordOffset < kEntries ? recordOffset : recordOffset - kEntryArea;
+}
 
 const char kDefaultHelp[] = "Double click will open the command editing window";
 
@@ -99,60 +107,65 @@ bool TCmdEntry::sameFields(const TCmdEntry& other) const {
     return true;
 }
 
-TCmdList::TCmdList() : m_frame(zeros<Size>()) {}
+TCmdList::TCmdList() : m_frame(zeros<kFrameSize>()) {}
 
-TCmdList::TCmdList(const QByteArray& bytes) : m_frame(sized(bytes, Size)) {
+TCmdList::TCmdList(const QByteArray& bytes) {
+    const QByteArray record = sized(bytes, Size);
+    m_frame = record.first(kEntries) + record.sliced(kMarker);
     for (int row = 1; row <= RowCount; ++row)
-        entry(row) =
-            TCmdEntry(m_frame.mid(kEntries + TCmdEntry::Size * (row - 1), TCmdEntry::Size));
+        entry(row) = TCmdEntry(record.mid(kEntries + TCmdEntry::Size * (row - 1), TCmdEntry::Size));
 }
 
 QByteArray TCmdList::bytes() const {
-    QByteArray out = m_frame;
+    QByteArray out;
+    out.reserve(Size);
+    out += m_frame.first(kEntries);
     for (int row = 1; row <= RowCount; ++row)
-        out.replace(kEntries + TCmdEntry::Size * (row - 1), TCmdEntry::Size, entry(row).bytes());
+        out += entry(row).bytes();
+    out += m_frame.sliced(kEntries);
     return out;
 }
 
 QString TCmdList::ListName() const {
-    return readText(m_frame, kListName, kShortStringMax);
+    return readText(m_frame, inFrame(kListName), kShortStringMax);
 }
 void TCmdList::setListName(const QString& name) {
-    writeText(m_frame, kListName, kShortStringMax, name);
+    writeText(m_frame, inFrame(kListName), kShortStringMax, name);
 }
 std::int32_t TCmdList::Marker() const {
-    return readInt32(m_frame, kMarker);
+    return readInt32(m_frame, inFrame(kMarker));
 }
 bool TCmdList::IsCurrent() const {
-    return readBool(m_frame, kIsCurrent);
+    return readBool(m_frame, inFrame(kIsCurrent));
 }
 void TCmdList::setIsCurrent(bool current) {
-    writeBool(m_frame, kIsCurrent, current);
+    writeBool(m_frame, inFrame(kIsCurrent), current);
 }
 std::int32_t TCmdList::HexMode() const {
-    return readInt32(m_frame, kHexMode);
+    return readInt32(m_frame, inFrame(kHexMode));
 }
 void TCmdList::setHexMode(std::int32_t mode) {
-    writeInt32(m_frame, kHexMode, mode);
+    writeInt32(m_frame, inFrame(kHexMode), mode);
 }
 
 void TCmdList::setDefaults(int list) {
     setListName(QStringLiteral("List_%1").arg(list));
-    writeInt32(m_frame, kMarker, ListMarker);
-    writeShortString(m_frame, kListReserved1, kShortStringMax, {});
+    writeInt32(m_frame, inFrame(kMarker), ListMarker);
+    writeShortString(m_frame, inFrame(kListReserved1), kShortStringMax, {});
     setIsCurrent(false);
     setHexMode(0);
-    writeInt32(m_frame, kListReserved2, 0);
+    writeInt32(m_frame, inFrame(kListReserved2), 0);
     for (int row = 1; row <= RowCount; ++row)
         entry(row).setDefaults(list, row);
 }
 
 bool TCmdList::sameFields(const TCmdList& other) const {
     const QByteArray& o = other.m_frame;
-    if (!sameString(m_frame, o, kListName, kShortStringMax) || !sameInt(m_frame, o, kMarker) ||
-        !sameString(m_frame, o, kListReserved1, kShortStringMax) ||
-        IsCurrent() != other.IsCurrent() || !sameInt(m_frame, o, kHexMode) ||
-        !sameInt(m_frame, o, kListReserved2))
+    if (!sameString(m_frame, o, inFrame(kListName), kShortStringMax) ||
+        !sameInt(m_frame, o, inFrame(kMarker)) ||
+        !sameString(m_frame, o, inFrame(kListReserved1), kShortStringMax) ||
+        IsCurrent() != other.IsCurrent() || !sameInt(m_frame, o, inFrame(kHexMode)) ||
+        !sameInt(m_frame, o, inFrame(kListReserved2)))
         return false;
     for (int row = 1; row <= RowCount; ++row) {
         if (!entry(row).sameFields(other.entry(row)))

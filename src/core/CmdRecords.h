@@ -73,8 +73,8 @@ public:
     bool sameFields(const TCmdList& other) const;
 
 private:
-    // Holds the name and the fields after the entries; its entry area is unused, the
-    // entries live in m_entries.
+    // The name and the fields after the entries, joined without the entry area between
+    // them: the entries live in m_entries.
     QByteArray m_frame;
     std::array<TCmdEntry, RowCount> m_entries;
 };

@@ -31,24 +31,32 @@ TMacroList::Field TMacroList::CmdHelpField(int k, int j) {
     return {kCmdHelpOffset + kCmdHelpStride * (k - 1) + kCmdHelpLineStride * (j - 1), kCmdHelpMax};
 }
 
-TMacroList::TMacroList() : m_raw(FixedRecord::zeros<kSize>()) {}
+TMacroList::TMacroList() : m_record(kSize) {}
 
-TMacroList::TMacroList(const QByteArray& record) : m_raw(FixedRecord::sized(record, kSize)) {}
+TMacroList::TMacroList(const QByteArray& record) : m_record(record, kSize) {}
 
+// Each field is read and written as a small buffer of its own: the record itself is
+// kept in shared pages of zeros (see SparseRecord).
 QByteArray TMacroList::bytes(Field field) const {
-    return FixedRecord::readShortString(m_raw, field.offset, field.capacity);
+    return FixedRecord::readShortString(m_record.slice(field.offset, field.capacity + 1), 0,
+                                        field.capacity);
 }
 
 void TMacroList::setBytes(Field field, const QByteArray& text) {
-    FixedRecord::writeShortString(m_raw, field.offset, field.capacity, text);
+    QByteArray piece = m_record.slice(field.offset, field.capacity + 1);
+    FixedRecord::writeShortString(piece, 0, field.capacity, text);
+    m_record.write(field.offset, piece);
 }
 
 QString TMacroList::text(Field field) const {
-    return FixedRecord::readText(m_raw, field.offset, field.capacity);
+    return FixedRecord::readText(m_record.slice(field.offset, field.capacity + 1), 0,
+                                 field.capacity);
 }
 
 void TMacroList::setText(Field field, const QString& text) {
-    FixedRecord::writeText(m_raw, field.offset, field.capacity, text);
+    QByteArray piece = m_record.slice(field.offset, field.capacity + 1);
+    FixedRecord::writeText(piece, 0, field.capacity, text);
+    m_record.write(field.offset, piece);
 }
 
 QStringList TMacroList::CmdHelpLines(int k) const {
@@ -78,19 +86,23 @@ QStringList TMacroList::CmdDataList() const {
 }
 
 std::int32_t TMacroList::Marker() const {
-    return FixedRecord::readInt32(m_raw, kMarkerOffset);
+    return FixedRecord::readInt32(m_record.slice(kMarkerOffset, 4), 0);
 }
 
 void TMacroList::setMarker(std::int32_t value) {
-    FixedRecord::writeInt32(m_raw, kMarkerOffset, value);
+    QByteArray piece(4, '\0');
+    FixedRecord::writeInt32(piece, 0, value);
+    m_record.write(kMarkerOffset, piece);
 }
 
 std::int32_t TMacroList::HexMode() const {
-    return FixedRecord::readInt32(m_raw, kHexModeOffset);
+    return FixedRecord::readInt32(m_record.slice(kHexModeOffset, 4), 0);
 }
 
 void TMacroList::setHex(bool hex) {
-    FixedRecord::writeInt32(m_raw, kHexModeOffset, hex ? 1 : 0);
+    QByteArray piece(4, '\0');
+    FixedRecord::writeInt32(piece, 0, hex ? 1 : 0);
+    m_record.write(kHexModeOffset, piece);
 }
 
 void TMacroList::clearTexts() {

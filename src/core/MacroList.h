@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/SparseRecord.h"
+
 #include <cstdint>
 
 // One macro list: the byte image of one record of the macro store's file. The whole
@@ -38,7 +40,8 @@ public:
     TMacroList(); // all zero, as before anything is read
     // A record of any other size is cut or zero-padded to kSize.
     explicit TMacroList(const QByteArray& record);
-    const QByteArray& raw() const { return m_raw; }
+    // The record as stored, in one piece.
+    QByteArray raw() const { return m_record.whole(); }
 
     // The stored 8-bit text; a longer text is cut to the field's capacity.
     QByteArray bytes(Field field) const;
@@ -81,5 +84,5 @@ public:
     void resetToDefaults(int n);
 
 private:
-    QByteArray m_raw;
+    SparseRecord m_record;
 };
