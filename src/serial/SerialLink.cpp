@@ -29,6 +29,12 @@ SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
         m_modemLines = lines;
         emit modemLinesChanged(lines);
     });
+    m_hangupRecheck.setSingleShot(true);
+    m_hangupRecheck.setInterval(kHangupRecheckMs);
+    connect(&m_hangupRecheck, &QTimer::timeout, this, [this] {
+        if (m_hangupWatch)
+            m_hangupWatch->setEnabled(true);
+    });
     m_breakEnd.setSingleShot(true);
     connect(&m_breakEnd, &QTimer::timeout, this, [this] {
         if (m_port.isOpen())
@@ -222,6 +228,7 @@ void SerialLink::watchHangup() {
 }
 
 void SerialLink::unwatchHangup() {
+    m_hangupRecheck.stop();
     m_hangupWatch.reset();
     if (m_hangupFd >= 0)
         ::close(m_hangupFd);
@@ -232,8 +239,11 @@ void SerialLink::checkHangup() {
     if (!m_port.isOpen())
         return;
     pollfd p{m_port.handle(), POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR)) == 0)
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR)) == 0) {
+        m_hangupWatch->setEnabled(false);
+        m_hangupRecheck.start();
         return;
+    }
     // The device's last bytes are read first: the hang-up is seen again once they are.
     int waiting = 0;
     if (::ioctl(m_port.handle(), FIONREAD, &waiting) == 0 && waiting > 0)

@@ -72,6 +72,10 @@ private:
     void unwatchHangup();
     int m_hangupFd = -1;
     std::unique_ptr<QSocketNotifier> m_hangupWatch;
+    // Arriving bytes wake the watch as well: while they flow it rests, and looks again
+    // this long after it last found the device there, rather than on every read.
+    static constexpr int kHangupRecheckMs = 50;
+    QTimer m_hangupRecheck;
     QString m_refusal;
     std::optional<quint8> m_modemLines;
     ModemLineWatch m_lineWatch;
