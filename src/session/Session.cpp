@@ -140,9 +140,17 @@ void Session::arm() {
         m_quiet.stop();
         return;
     }
+    // In a stream every read moves the wake-up on by a frame; a timer already set a
+    // little past the new one stands, so it is set once every few reads, not on each.
+    // Only the stream's last line comes that much later; its stamp is its deadline.
+    const bool streaming = *due != m_assembler.deadline();
+    if (streaming && m_quiet.isActive() && m_armedForMs >= *due &&
+        m_armedForMs <= *due + kStreamArmLeewayMs)
+        return;
+    m_armedForMs = *due + (streaming ? kStreamArmLeewayMs : 0);
     // Measured on the nanosecond clock, so the timer fires as the deadline passes and
     // not up to a millisecond after it.
-    m_quiet.start(std::chrono::nanoseconds(*due * 1000000 - m_clock.monotonicNs()));
+    m_quiet.start(std::chrono::nanoseconds(m_armedForMs * 1000000 - m_clock.monotonicNs()));
 }
 
 void Session::logPacket(const PacketAssembler::Packet& packet) {

@@ -183,6 +183,8 @@ private:
     StreamDecoder m_rxText; // the part of a character that the next packet completes
     RxStatistics m_stats;
     PreciseDeadline m_quiet;
+    qint64 m_armedForMs = 0; // when m_quiet fires, while it is active
+    static constexpr qint64 kStreamArmLeewayMs = 3;
     LogFileWriter m_writer;
     QTimer m_flush;
     qint64 m_txBytes = 0;
