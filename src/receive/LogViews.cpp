@@ -75,8 +75,9 @@ void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
 }
 
 void LogViews::flushPending() {
-    ui.MainWindow->settle();
-    ui.MainWindowAdd->settle();
+    const bool filled = ui.MainWindow->settle();
+    const bool filledAdd = ui.MainWindowAdd->settle();
+    m_frames.setCrowded(filled || filledAdd);
 }
 
 void LogViews::clearLiveWindows() {

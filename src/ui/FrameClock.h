@@ -13,12 +13,20 @@ class FrameClock : public QObject {
 public:
     // More frames cost painting, not information.
     static constexpr int kFrameMs = 40;
+    // While each frame brings more new lines than a window shows, nobody reads them as
+    // they pass: ten frames a second keep the stream in sight at less than half the
+    // painting.
+    static constexpr int kCrowdedFrameMs = 100;
 
     explicit FrameClock(QObject* parent = nullptr);
 
     // A frame comes within kFrameMs; asking again before it changes nothing.
     void request();
     void stop() { m_timer.stop(); }
+    // Whether the frame just shown brought more than a screenful; the next frames come
+    // at the crowded pace until one does not.
+    void setCrowded(bool crowded) { m_timer.setInterval(crowded ? kCrowdedFrameMs : kFrameMs); }
+    int frameMs() const { return m_timer.interval(); }
 
 signals:
     void frame();

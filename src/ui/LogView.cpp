@@ -188,18 +188,21 @@ void LogView::addLine(QString line) {
     m_rowEnd.push_back(rows);
 }
 
-void LogView::settle() {
+bool LogView::settle() {
     if (!m_unsettled)
-        return;
+        return false;
     const Unsettled added = *m_unsettled;
     m_unsettled.reset();
     // The range still ends where the reader last saw it, so this is whether they follow.
     QScrollBar* v = verticalScrollBar();
-    updateScrollBars(v->value() >= v->maximum());
+    const bool following = v->value() >= v->maximum();
+    updateScrollBars(following);
     viewport()->update();
+    const bool filled =
+        following && rowCount() - rowStart(added.firstLine) >= qsizetype(visibleRows());
     // Assistive technology hears of every batch; nobody listening costs nothing.
     if (!logViewNoticesWanted())
-        return;
+        return filled;
     QString text;
     for (auto i = std::size_t(added.firstLine); i < m_lines.size(); ++i) {
         if (i || !added.wasEmpty)
@@ -209,6 +212,7 @@ void LogView::settle() {
     const qsizetype insertAt = added.wasEmpty ? 0 : charStart(added.firstLine) - 1;
     QAccessibleTextInsertEvent event(this, int(insertAt), text);
     sendLogViewNotice(&event);
+    return filled;
 }
 
 void LogView::setPlainText(const QString& text) {

@@ -29,7 +29,8 @@ public:
     // they come; the scroll bar, the screen and assistive technology hear of them at the
     // next settle(), once per frame.
     void addLine(QString line);
-    void settle();
+    // Returns whether the lines it showed filled the view on their own.
+    bool settle();
     void setPlainText(const QString& text);
     // The other view's lines, shared rather than joined into one text and split again.
     void copyLinesFrom(const LogView& other);

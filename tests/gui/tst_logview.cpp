@@ -351,7 +351,7 @@ private slots:
         QScrollBar* bar = v.verticalScrollBar();
         QCOMPARE(bar->maximum(), 0); // nothing moves before the frame
         QVERIFY(g_inserted.isEmpty());
-        v.settle();
+        QVERIFY(v.settle()); // forty lines fill the view on their own
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(g_inserted.size(), 1);
@@ -361,13 +361,16 @@ private slots:
         // A reader who scrolls back between two frames keeps their place.
         v.addLine(QStringLiteral("more"));
         bar->setValue(5);
-        v.settle();
+        QVERIFY(!v.settle());
         QCOMPARE(bar->value(), 5);
         QCOMPARE(g_inserted.size(), 2);
         QCOMPARE(g_inserted[1].position, v.toPlainText().size() - 5);
         QCOMPARE(g_inserted[1].text, QStringLiteral("\nmore"));
-        v.settle(); // nothing new: nothing told
+        QVERIFY(!v.settle()); // nothing new: nothing told
         QCOMPARE(g_inserted.size(), 2);
+        bar->setValue(bar->maximum());
+        v.addLine(QStringLiteral("one more"));
+        QVERIFY(!v.settle()); // a line followed, the view not filled
     }
 
     void theProgramsLogIsReadableAndWrapped() {
