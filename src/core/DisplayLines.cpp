@@ -20,6 +20,16 @@ qsizetype nextBreak(QByteArrayView bytes, qsizetype from) {
     return -1;
 }
 
+qsizetype count(QByteArrayView bytes) {
+    qsizetype lines = 1;
+    for (qsizetype at = nextBreak(bytes, 0); at >= 0; at = nextBreak(bytes, at + 1)) {
+        ++lines;
+        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+            ++at;
+    }
+    return lines;
+}
+
 QString joined(QByteArrayView bytes, Charset charset) {
     QString out;
     bool first = true;

@@ -52,6 +52,9 @@ template <class Sink> void split(QByteArrayView bytes, Charset charset, Sink&& s
     }
 }
 
+// How many lines split() gives; the same in every code page.
+qsizetype count(QByteArrayView bytes);
+
 // The lines joined by '\n'.
 QString joined(QByteArrayView bytes, Charset charset);
 

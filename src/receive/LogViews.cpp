@@ -64,24 +64,38 @@ QString LogViews::displayText(const QByteArray& line, Charset charset) {
 }
 
 void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
-    // Straight into the windows' own lines, which are shown at the next frame: a
-    // frame's text gathered first would be copied twice and held twice.
-    const Charset charset = m_session.options().charset;
-    DisplayLines::split(logLine, charset,
-                        [this](QString line) { ui.MainWindow->addLine(std::move(line)); });
-    DisplayLines::split(otherLine, charset,
-                        [this](QString line) { ui.MainWindowAdd->addLine(std::move(line)); });
+    // Kept as the session made them until the frame: a fast stream passes the bound of
+    // the live log several times a frame, and what it clears is never decoded.
+    m_pending.push_back({logLine, otherLine, m_session.options().charset});
     m_frames.request();
 }
 
 void LogViews::flushPending() {
+    for (PendingLine& p : m_pending) {
+        DisplayLines::split(p.logLine, p.charset,
+                            [this](QString line) { ui.MainWindow->addLine(std::move(line)); });
+        DisplayLines::split(p.otherLine, p.charset,
+                            [this](QString line) { ui.MainWindowAdd->addLine(std::move(line)); });
+        // Given up as soon as decoded, so a frame's bytes and characters are not held
+        // together.
+        p.logLine = QByteArray();
+        p.otherLine = QByteArray();
+    }
+    dropPending();
     const bool filled = ui.MainWindow->settle();
     const bool filledAdd = ui.MainWindowAdd->settle();
     m_frames.setCrowded(filled || filledAdd);
 }
 
+void LogViews::dropPending() {
+    m_pending.clear();
+    m_pendingLines = 0;
+    m_pendingCounted = 0;
+}
+
 void LogViews::clearLiveWindows() {
     m_rxChars = 0;
+    dropPending();
     ui.MainWindow->clear();
     ui.MainWindowAdd->clear();
 }
@@ -98,7 +112,11 @@ void LogViews::makeRoomForSend() {
 }
 
 int LogViews::mainWindowLines() const {
-    return ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
+    const int shown = ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
+    // Only what came since the last question is counted: a send asks before each line.
+    for (; m_pendingCounted < m_pending.size(); ++m_pendingCounted)
+        m_pendingLines += int(DisplayLines::count(m_pending[m_pendingCounted].logLine));
+    return shown + m_pendingLines;
 }
 
 void LogViews::PauseLog() {

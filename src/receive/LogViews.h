@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class FrameClock;
 struct MainControls;
 class Session;
@@ -15,9 +17,9 @@ class Session;
 // additional windows and the Monitor-Dialog mode. The session decides which lines
 // are shown; this passes it the filter line and mode as they are edited.
 //
-// Lines reach the windows as they come and are shown in batches, once per display
-// frame, so a fast stream does not repaint once per line; order is kept and nothing is
-// dropped, and a pause shows everything up to the line that caused it.
+// Lines reach the windows in batches, once per display frame, so a fast stream does
+// not repaint once per line; order is kept and nothing is dropped, and a pause shows
+// everything up to the line that caused it.
 class LogViews : public QObject {
     Q_OBJECT
 public:
@@ -74,5 +76,16 @@ private:
     bool m_paused = false;
     LogArrangement m_arrangement;
     qint64 m_rxChars = 0;
+    // The lines logged since the last frame, as the session made them.
+    struct PendingLine {
+        QByteArray logLine;
+        QByteArray otherLine;
+        Charset charset;
+    };
+    std::vector<PendingLine> m_pending;
+    void dropPending();
+    // Lines of the window in m_pending up to m_pendingCounted.
+    mutable int m_pendingLines = 0;
+    mutable std::size_t m_pendingCounted = 0;
     FrameClock& m_frames;
 };

@@ -261,8 +261,10 @@ void TstCodePage::logWindowsBreakLinesAtEveryCarriageReturn() {
         if (b != '\r' && b != '\n')
             every.append(char(b));
     for (const Charset charset : {Charset::Windows1251, Charset::Latin1, Charset::Utf8}) {
-        for (const auto& c : breaks)
+        for (const auto& c : breaks) {
             QCOMPARE(LogViews::displayText(c.line, charset), c.shown);
+            QCOMPARE(DisplayLines::count(c.line), c.shown.count(u'\n') + 1);
+        }
         QCOMPARE(LogViews::displayText(every, charset), Charsets::decode(charset, every));
         // The windows take the lines one by one, each a string of its own.
         QStringList lines;
