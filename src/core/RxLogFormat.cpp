@@ -12,6 +12,7 @@ namespace {
 
 // Worst case per byte: a NUL spelled "<NULL>".
 constexpr qsizetype MaxCharsPerByte = 6;
+constexpr qsizetype kSlackKept = 256;
 
 char* put(char* out, const QByteArray& text) {
     std::memcpy(out, text.constData(), size_t(text.size()));
@@ -77,6 +78,10 @@ Lines format(QByteArrayView packet, QByteArrayView text, bool hexMode, bool with
     const bool noChars = c == charsBody && std::all_of(packet.begin(), packet.end(),
                                                        [](char ch) { return ch == '\n'; });
     chars.resize(c - chars.constData());
+    // The room for the worst case is given back: the windows hold the line until the
+    // next frame, and a stream's lines would keep six times their size.
+    if (chars.capacity() - chars.size() > kSlackKept)
+        chars.squeeze();
 
     if (hexMode)
         return {hex, chars};
