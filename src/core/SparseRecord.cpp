@@ -9,8 +9,10 @@ const QByteArray& zeroPage() {
     return zeros;
 }
 
+// Compared with the zero page, whose comparison runs a word at a time: the store's
+// hundred records are checked on every start.
 bool allZero(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+    return std::memcmp(bytes.data(), zeroPage().constData(), std::size_t(bytes.size())) == 0;
 }
 } // namespace
 
