@@ -114,18 +114,20 @@ qsizetype LogView::lineAtRow(qsizetype row) const {
 }
 
 void LogView::addLines(QStringView text) {
-    qsizetype rows = m_rowEnd.empty() ? 0 : m_rowEnd.back();
     qsizetype start = 0;
     for (;;) {
         const qsizetype nl = text.indexOf(QLatin1Char('\n'), start);
-        const QStringView piece = text.mid(start, nl < 0 ? -1 : nl - start);
-        m_lines.emplace_back(piece.toString());
-        rows += rowsOf(piece.size());
-        m_rowEnd.push_back(rows);
+        pushLine(text.mid(start, nl < 0 ? -1 : nl - start).toString());
         if (nl < 0)
             break;
         start = nl + 1;
     }
+}
+
+void LogView::pushLine(QString line) {
+    const qsizetype rows = (m_rowEnd.empty() ? 0 : m_rowEnd.back()) + rowsOf(line.size());
+    m_lines.push_back(std::move(line));
+    m_rowEnd.push_back(rows);
 }
 
 void LogView::resetLines() {
@@ -163,29 +165,24 @@ void LogView::relayout() {
 }
 
 void LogView::appendPlainText(const QString& text) {
-    const QStringView view(text);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype nl = view.indexOf(QLatin1Char('\n'), start);
-        addLine(view.mid(start, nl < 0 ? -1 : nl - start).toString());
-        if (nl < 0)
-            break;
-        start = nl + 1;
-    }
+    beginBatch();
+    addLines(text);
     settle();
 }
 
 void LogView::addLine(QString line) {
-    if (!m_unsettled) {
-        // An empty view holds one empty line, which the first line replaces.
-        const bool wasEmpty = isEmpty();
-        if (wasEmpty)
-            resetLines();
-        m_unsettled = Unsettled{qsizetype(m_lines.size()), wasEmpty};
-    }
-    const qsizetype rows = (m_rowEnd.empty() ? 0 : m_rowEnd.back()) + rowsOf(line.size());
-    m_lines.push_back(std::move(line));
-    m_rowEnd.push_back(rows);
+    beginBatch();
+    pushLine(std::move(line));
+}
+
+void LogView::beginBatch() {
+    if (m_unsettled)
+        return;
+    // An empty view holds one empty line, which the first line replaces.
+    const bool wasEmpty = isEmpty();
+    if (wasEmpty)
+        resetLines();
+    m_unsettled = Unsettled{qsizetype(m_lines.size()), wasEmpty};
 }
 
 bool LogView::settle() {

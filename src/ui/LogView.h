@@ -67,7 +67,11 @@ private:
         bool operator==(const Pos& o) const { return line == o.line && column == o.column; }
     };
 
+    // Without telling anyone: setPlainText() and the batches below tell.
     void addLines(QStringView text);
+    void pushLine(QString line);
+    // Starts the batch that settle() shows, unless one is open.
+    void beginBatch();
     void resetLines();
     void rebuildRows();
     // Wraps again when the width or the font changed the columns that fit.
