@@ -42,6 +42,17 @@ public:
     virtual qint64 bytesToWrite() const = 0;
     virtual qint64 bytesAvailable() const = 0;
     virtual QByteArray read(qint64 maxBytes) = 0;
+    // Received bytes as one read of the device got them, and how long ago that was.
+    struct Arrival {
+        QByteArray bytes;
+        qint64 ageNs = 0;
+    };
+    // The next read's bytes, at most maxBytes of them; empty when none wait. A link that
+    // does not keep its reads apart gives what waits, as arrived just now.
+    virtual Arrival readArrival(qint64 maxBytes) { return {read(maxBytes), 0}; }
+    // How long readyRead may hold back the bytes of a stream, to report several reads at
+    // once; the first bytes after a pause are reported at once.
+    virtual int deliveryDelayMs() const { return 0; }
 
     virtual const LineSettings& settings() const = 0;
     // Why the last open failed (where and why, in words), or why the link was lost.

@@ -1,36 +1,13 @@
 #include "ModemLineWatch.h"
 
 #include "DeviceLink.h"
+#include "ThreadWake.h"
 
 #include <QMetaObject>
 
 #include <cerrno>
-#include <chrono>
-#include <mutex>
-
-#include <pthread.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-
-namespace {
-
-// A real-time signal nothing else here uses; its handler does nothing, so it only makes
-// the blocked wait return with EINTR.
-int wakeSignal() {
-    static std::once_flag installed;
-    const int sig = SIGRTMIN + 5;
-    std::call_once(installed, [sig] {
-        struct sigaction sa {};
-        sa.sa_handler = [](int) {};
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = 0; // no SA_RESTART: the wait must come back
-        sigaction(sig, &sa, nullptr);
-    });
-    return sig;
-}
-
-} // namespace
 
 ModemLineWatch::Probe ModemLineWatch::forTty(int fd) {
     return {[fd] {
@@ -57,7 +34,7 @@ std::optional<quint8> ModemLineWatch::readTty(int fd) {
 }
 
 ModemLineWatch::ModemLineWatch(QObject* parent) : QObject(parent) {
-    wakeSignal(); // before any thread could be sent it
+    ThreadWake::prepare();
 }
 
 ModemLineWatch::~ModemLineWatch() {
@@ -102,11 +79,5 @@ void ModemLineWatch::stop() {
         return;
     ++m_generation;
     m_stopping = true;
-    // The signal may land just before the thread enters the wait; it is sent again until
-    // the thread has seen the flag.
-    while (!m_finished) {
-        pthread_kill(m_thread.native_handle(), wakeSignal());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    m_thread.join();
+    ThreadWake::stopAndJoin(m_thread, m_finished);
 }

@@ -4,8 +4,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <asm/ioctls.h>
@@ -21,20 +22,14 @@ bool isPseudoTerminal(const QString& path) {
 } // namespace
 
 SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
-    m_port.setReadBufferSize(kReadBufferSize);
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readyRead);
     connect(&m_port, &QSerialPort::bytesWritten, this, &SerialLink::bytesWritten);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onError);
     connect(&m_lineWatch, &ModemLineWatch::changed, this, [this](quint8 lines) {
         m_modemLines = lines;
         emit modemLinesChanged(lines);
     });
-    m_hangupRecheck.setSingleShot(true);
-    m_hangupRecheck.setInterval(kHangupRecheckMs);
-    connect(&m_hangupRecheck, &QTimer::timeout, this, [this] {
-        if (m_hangupWatch)
-            m_hangupWatch->setEnabled(true);
-    });
+    m_collect.setInterval(TtyReader::kCollectMs);
+    connect(&m_collect, &QTimer::timeout, this, &SerialLink::collect);
     m_breakEnd.setSingleShot(true);
     connect(&m_breakEnd, &QTimer::timeout, this, [this] {
         if (m_port.isOpen())
@@ -43,7 +38,7 @@ SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
 }
 
 SerialLink::~SerialLink() {
-    unwatchHangup();
+    m_reader.reset();
 }
 
 bool SerialLink::open(const LineSettings& settings) {
@@ -52,7 +47,7 @@ bool SerialLink::open(const LineSettings& settings) {
     m_settings = settings;
     m_errorText.clear();
     m_port.setPortName(settings.devicePath);
-    if (!m_port.open(QIODevice::ReadWrite)) {
+    if (!m_port.open(QIODevice::WriteOnly)) {
         m_errorText =
             describeOpenFailure(settings.devicePath, m_port.error(), m_port.errorString());
         return false;
@@ -64,10 +59,16 @@ bool SerialLink::open(const LineSettings& settings) {
         m_errorText = describeOpenFailure(settings.devicePath, error, text);
         return false;
     }
+    if (!startReading()) {
+        const int error = errno;
+        m_port.close();
+        m_errorText = QStringLiteral("Cannot read %1: %2")
+                          .arg(settings.devicePath, QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
     // Qt's lock file only keeps out programs that look for it; an exclusive tty refuses
     // every other opener (but the superuser), as terminal programs do.
     ::ioctl(m_port.handle(), TIOCEXCL);
-    watchHangup();
     // Both lines off, so that opening never resets a board. Pseudo-terminals refuse the
     // modem lines; the port works all the same.
     const bool dtr = m_port.setDataTerminalReady(false);
@@ -80,6 +81,70 @@ bool SerialLink::open(const LineSettings& settings) {
                         : QStringLiteral("the port's driver refuses DTR and RTS");
     startLineWatch();
     return true;
+}
+
+// The reading descriptor is the same tty opened again, before it is made exclusive.
+// Opening an open port again leaves its lines as they are.
+bool SerialLink::startReading() {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_port.handle());
+    const int fd = ::open(self.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The reader blocks until a byte is there (the port object had asked for reads that
+    // never wait); the port object never reads, so the setting is the reader's alone.
+    struct termios2 t {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::ioctl(fd, TCGETS2, &t) != 0 || flags < 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    if (::ioctl(fd, TCSETS2, &t) != 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    m_reader = std::make_unique<TtyReader>(fd, kReadBufferSize, [this] {
+        QMetaObject::invokeMethod(this, &SerialLink::onReadNotice, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void SerialLink::onReadNotice() {
+    if (!m_reader)
+        return; // a notice from before the close
+    m_reader->takeNotice();
+    if (m_reader->bytesWaiting() > 0)
+        emit readyRead();
+    if (!m_reader)
+        return;
+    const QString end = m_reader->endReason();
+    if (!end.isEmpty()) {
+        // The device's last bytes are taken first: the end is reported once they are.
+        if (m_reader->bytesWaiting() == 0)
+            closeLost(end);
+        else
+            QMetaObject::invokeMethod(this, &SerialLink::onReadNotice, Qt::QueuedConnection);
+        return;
+    }
+    // More may follow: they are collected on the window's clock, not each on its own.
+    if (!m_collect.isActive()) {
+        m_reader->setCollecting(true);
+        m_collect.start();
+    }
+}
+
+void SerialLink::collect() {
+    if (m_reader && (m_reader->bytesWaiting() > 0 || m_reader->setCollecting(false))) {
+        emit readyRead();
+        return;
+    }
+    // Quiet: the next read notifies at once.
+    m_collect.stop();
 }
 
 void SerialLink::startLineWatch() {
@@ -150,7 +215,8 @@ bool SerialLink::baudRateAppliedExactly() const {
 void SerialLink::close() {
     if (!m_port.isOpen())
         return;
-    unwatchHangup();
+    m_collect.stop();
+    m_reader.reset();
     if (m_breakEnd.isActive())
         m_port.setBreakEnabled(false);
     stopLines();
@@ -172,7 +238,7 @@ void SerialLink::purge() {
     // previous command on its way to the device, not something stale: flushing it
     // would cut that command short (and on a pseudo-terminal even destroy bytes
     // already handed to the other side).
-    m_port.clear(QSerialPort::Input);
+    m_reader->purge();
 }
 
 qint64 SerialLink::write(const QByteArray& bytes) {
@@ -193,11 +259,25 @@ qint64 SerialLink::bytesToWrite() const {
 }
 
 qint64 SerialLink::bytesAvailable() const {
-    return m_port.isOpen() ? m_port.bytesAvailable() : 0;
+    return m_reader ? m_reader->bytesWaiting() : 0;
 }
 
 QByteArray SerialLink::read(qint64 maxBytes) {
-    return m_port.isOpen() ? m_port.read(maxBytes) : QByteArray();
+    QByteArray bytes;
+    while (m_reader && bytes.size() < maxBytes) {
+        auto arrival = m_reader->take(maxBytes - bytes.size());
+        if (!arrival)
+            break;
+        bytes += arrival->bytes;
+    }
+    return bytes;
+}
+
+DeviceLink::Arrival SerialLink::readArrival(qint64 maxBytes) {
+    auto arrival = m_reader ? m_reader->take(maxBytes) : std::nullopt;
+    if (!arrival)
+        return {};
+    return {std::move(arrival->bytes), TtyReader::monotonicNs() - arrival->atNs};
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error) {
@@ -219,41 +299,10 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
     }
 }
 
-void SerialLink::watchHangup() {
-    m_hangupFd = ::fcntl(m_port.handle(), F_DUPFD_CLOEXEC, 0);
-    if (m_hangupFd < 0)
-        return; // the link check's probe still finds a device that is gone
-    m_hangupWatch = std::make_unique<QSocketNotifier>(m_hangupFd, QSocketNotifier::Read);
-    connect(m_hangupWatch.get(), &QSocketNotifier::activated, this, &SerialLink::checkHangup);
-}
-
-void SerialLink::unwatchHangup() {
-    m_hangupRecheck.stop();
-    m_hangupWatch.reset();
-    if (m_hangupFd >= 0)
-        ::close(m_hangupFd);
-    m_hangupFd = -1;
-}
-
-void SerialLink::checkHangup() {
-    if (!m_port.isOpen())
-        return;
-    pollfd p{m_port.handle(), POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR)) == 0) {
-        m_hangupWatch->setEnabled(false);
-        m_hangupRecheck.start();
-        return;
-    }
-    // The device's last bytes are read first: the hang-up is seen again once they are.
-    int waiting = 0;
-    if (::ioctl(m_port.handle(), FIONREAD, &waiting) == 0 && waiting > 0)
-        return;
-    closeLost(QStringLiteral("The device hung up"));
-}
-
 void SerialLink::closeLost(const QString& reason) {
     m_errorText = reason;
-    unwatchHangup();
+    m_collect.stop();
+    m_reader.reset();
     stopLines();
     m_port.close();
     emit lost();

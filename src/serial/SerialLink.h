@@ -2,10 +2,10 @@
 
 #include "DeviceLink.h"
 #include "ModemLineWatch.h"
+#include "TtyReader.h"
 
 #include <QObject>
 #include <QSerialPort>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <memory>
@@ -35,12 +35,14 @@ public:
     qint64 bytesToWrite() const override;
     qint64 bytesAvailable() const override;
     QByteArray read(qint64 maxBytes) override;
+    Arrival readArrival(qint64 maxBytes) override;
+    int deliveryDelayMs() const override { return TtyReader::kCollectMs; }
 
     const LineSettings& settings() const override { return m_settings; }
     // Why the last open failed (the path and the reason in words), or why the link was lost.
     QString errorText() const override { return m_errorText; }
 
-    // The read buffer of the port object; the rest stays in the driver's queue.
+    // What is read ahead of the session; the rest stays in the driver's queue.
     static constexpr qint64 kReadBufferSize = 65536;
 
     // Pseudo-terminals have no modem lines to drive and refuse.
@@ -54,7 +56,6 @@ private:
     bool applySettings();
     bool baudRateAppliedExactly() const;
     void onError(QSerialPort::SerialPortError error);
-    void checkHangup();
     void closeLost(const QString& reason);
     bool driveLine(bool accepted);
     void startLineWatch();
@@ -64,18 +65,13 @@ private:
     LineSettings m_settings;
     QString m_errorText;
     bool m_confirmingLoss = false; // the probe's own errors are not judged again
-    // A hung-up tty stays readable with nothing to read: nobody else reports it, and the
-    // event loop would spin on it. The watch has a duplicate of the port's descriptor of
-    // its own: an event dispatcher may keep one read notifier per descriptor, and the
-    // port's own must stay the one that reads.
-    void watchHangup();
-    void unwatchHangup();
-    int m_hangupFd = -1;
-    std::unique_ptr<QSocketNotifier> m_hangupWatch;
-    // Arriving bytes wake the watch as well: while they flow it rests, and looks again
-    // this long after it last found the device there, rather than on every read.
-    static constexpr int kHangupRecheckMs = 50;
-    QTimer m_hangupRecheck;
+    // The port object only writes; the bytes come in through a descriptor of their own
+    // on the reader's thread, which also sees the device hang up.
+    bool startReading();
+    void onReadNotice();
+    void collect();
+    std::unique_ptr<TtyReader> m_reader;
+    QTimer m_collect;
     QString m_refusal;
     std::optional<quint8> m_modemLines;
     ModemLineWatch m_lineWatch;

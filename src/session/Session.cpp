@@ -88,16 +88,20 @@ void Session::close() {
     m_link->close();
 }
 
-// Reads what fits the packet buffer, packet by packet; the rest waits in the port's
-// buffer and the driver, and readyRead comes again for it.
+// Reads what fits the packet buffer, read by read, each at the moment it came: a link
+// that reports a stream's reads together, or a pass that comes late, cuts the packets
+// where they would have been cut as the bytes came. The rest waits in the link and the
+// driver, and readyRead comes again for it.
 void Session::readWaiting(qint64 now) {
     for (;;) {
         const qint64 room = PacketAssembler::BufferSize - m_assembler.rxLen();
-        const QByteArray data = m_link->read(room > 0 ? room : PacketAssembler::BufferSize);
-        if (data.isEmpty())
+        const DeviceLink::Arrival arrival =
+            m_link->readArrival(room > 0 ? room : PacketAssembler::BufferSize);
+        if (arrival.bytes.isEmpty())
             break;
-        m_rxBytes += data.size();
-        const auto packets = m_assembler.onBytes(data, now);
+        m_rxBytes += arrival.bytes.size();
+        const qint64 at = now - arrival.ageNs / 1000000;
+        const auto packets = m_assembler.onBytes(arrival.bytes, at);
         for (const auto& packet : packets)
             logPacket(packet);
         if (!m_link->isOpen())
@@ -142,12 +146,15 @@ void Session::arm() {
     }
     // In a stream every read moves the wake-up on by a frame; a timer already set a
     // little past the new one stands, so it is set once every few reads, not on each.
-    // Only the stream's last line comes that much later; its stamp is its deadline.
+    // A link that reports a stream's reads together brings the next ones before the
+    // timer: it is set past them. Only the stream's last line comes that much later;
+    // its stamp is its deadline.
     const bool streaming = *due != m_assembler.deadline();
-    if (streaming && m_quiet.isActive() && m_armedForMs >= *due &&
-        m_armedForMs <= *due + kStreamArmLeewayMs)
+    const qint64 held = m_link->deliveryDelayMs();
+    if (streaming && m_quiet.isActive() && m_armedForMs >= *due + held &&
+        m_armedForMs <= *due + held + kStreamArmLeewayMs)
         return;
-    m_armedForMs = *due + (streaming ? kStreamArmLeewayMs : 0);
+    m_armedForMs = *due + (streaming ? held + kStreamArmLeewayMs : 0);
     // Measured on the nanosecond clock, so the timer fires as the deadline passes and
     // not up to a millisecond after it.
     m_quiet.start(std::chrono::nanoseconds(m_armedForMs * 1000000 - m_clock.monotonicNs()));
@@ -216,6 +223,10 @@ Session::SendResult Session::send(const QByteArray& command, const QByteArray& t
     // "$XX" escapes may spell any bytes: the line shows them as the code page can.
     QByteArray& chars = hexMode ? data.otherText : data.primaryText;
     chars = Charsets::wellFormed(m_options.charset, chars);
+    // What the link has already read came before this command and is logged before it;
+    // the purge drops only what nobody has read yet.
+    if (m_link->bytesAvailable() > 0)
+        onReadyRead();
     m_link->purge();
     m_link->write(data.bytes);
     m_assembler.onSent(nowMs());

@@ -3,6 +3,7 @@
 #include "serial/OpenFailure.h"
 #include "serial/SerialLink.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -13,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,40 @@ TEST(SerialLink, WritesAndReadsBytesUnchanged) {
         return got.size() >= 256;
     }));
     EXPECT_EQ(got, all);
+}
+
+// Bytes are read as they come, whether or not anybody takes them: each read waits with
+// its age, a longer read can be taken in parts, and a purge drops what waits.
+TEST(SerialLink, ReadsWaitApartWithTheirAge) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    ASSERT_TRUE(dev.write("first"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    ASSERT_TRUE(dev.write("second"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(link.bytesAvailable(), 11);
+    const DeviceLink::Arrival first = link.readArrival(3);
+    EXPECT_EQ(first.bytes, QByteArray("fir"));
+    EXPECT_EQ(link.readArrival(100).bytes, QByteArray("st"));
+    const DeviceLink::Arrival second = link.readArrival(100);
+    EXPECT_EQ(second.bytes, QByteArray("second"));
+    EXPECT_GE(first.ageNs, 55'000'000);
+    EXPECT_GE(second.ageNs, 15'000'000);
+    EXPECT_GE(first.ageNs - second.ageNs, 30'000'000);
+    EXPECT_TRUE(link.readArrival(100).bytes.isEmpty());
+
+    ASSERT_TRUE(dev.write("stale"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    link.purge();
+    EXPECT_EQ(link.bytesAvailable(), 0);
+    ASSERT_TRUE(dev.write("fresh"));
+    QByteArray got;
+    ASSERT_TRUE(waitFor([&] {
+        got += link.read(100);
+        return got.size() >= 5;
+    }));
+    EXPECT_EQ(got, QByteArray("fresh"));
 }
 
 // A pseudo-terminal has no modem lines: DTR and RTS are refused with the reason, the input

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -156,6 +158,51 @@ TEST_F(SessionTest, PacketsCloseOnSilenceInTheChosenDataMode) {
     ASSERT_TRUE(waitFor([&] { return quiet.size() == 3; }));
     EXPECT_EQ(shown.last(), QByteArray("ef"));
     EXPECT_EQ(session.statistics().rxPackets(), 3);
+}
+
+// The window's thread may be busy for a while (painting, a dialog opening); packets are
+// still cut and stamped by when their bytes came, not by when the thread got to them.
+TEST_F(SessionTest, ABusyThreadNeitherMergesPacketsNorMovesTheirStamps) {
+    PtyDevice dev;
+    openOn(dev);
+    session.setTimeRx(5);
+    session.setTimeStamps(true);
+    for (const char* part : {"one", "two", "three"}) {
+        dev.write(part);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 3; }));
+    QList<int> stampsMs;
+    static const QRegularExpression line(
+        QStringLiteral("^ \\[ 12:34:(\\d\\d):(\\d\\d\\d) < \\] (\\w+)$"));
+    QStringList texts;
+    for (const QByteArray& shownLine : shown) {
+        const QRegularExpressionMatch m = line.match(QString::fromLatin1(shownLine));
+        ASSERT_TRUE(m.hasMatch()) << shownLine.toStdString();
+        stampsMs.append(m.captured(1).toInt() * 1000 + m.captured(2).toInt());
+        texts.append(m.captured(3));
+    }
+    EXPECT_EQ(texts, (QStringList{"one", "two", "three"}));
+    // 30 ms apart as written, whatever the host's scheduling adds to a write.
+    for (int i = 1; i < stampsMs.size(); ++i) {
+        EXPECT_GE(stampsMs[i] - stampsMs[i - 1], 25) << i;
+        EXPECT_LE(stampsMs[i] - stampsMs[i - 1], 60) << i;
+    }
+}
+
+// A command sent while received bytes wait to be logged: they came before it and are
+// logged, not purged with the driver's input.
+TEST_F(SessionTest, BytesThatCameBeforeASendAreKept) {
+    PtyDevice dev;
+    openOn(dev);
+    session.setTimeRx(0);
+    dev.write("ready");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(session.send("AT", {}, false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(2), QByteArray("AT"));
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
+    EXPECT_EQ(session.rxBytes(), 5);
+    EXPECT_TRUE(shown.contains("ready")) << shown.join('|').toStdString();
 }
 
 TEST_F(SessionTest, APacketLeftByACloseIsLoggedAfterTheNextOpen) {
