@@ -2,6 +2,7 @@
 
 #include "OpenFailure.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -30,6 +31,15 @@ SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
     });
     m_collect.setInterval(TtyReader::kCollectMs);
     connect(&m_collect, &QTimer::timeout, this, &SerialLink::collect);
+    // Whatever else wakes the thread (a frame, a key, another timer) takes the reads
+    // that wait on its way, and the collecting timer need not wake it again soon.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_collect.isActive() && m_reader && m_reader->bytesWaiting() > 0) {
+                m_collect.start();
+                emit readyRead();
+            }
+        });
     m_breakEnd.setSingleShot(true);
     connect(&m_breakEnd, &QTimer::timeout, this, [this] {
         if (m_port.isOpen())

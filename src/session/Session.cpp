@@ -268,7 +268,9 @@ void Session::writeLogLine(const QByteArray& line) {
     if (m_writer.failed() || sinceFlush >= kLogFileFlushGapMs || sinceFlush < 0)
         flushLogFile();
     else if (!m_flush.isActive())
-        m_flush.start(int(kLogFileFlushGapMs - sinceFlush));
+        // While a link's reads come in batches, the next batch hands the lines over; the
+        // timer is for the last lines of a stream.
+        m_flush.start(int(kLogFileFlushGapMs - sinceFlush + m_link->deliveryDelayMs()));
 }
 
 // A full disk would fail every later line too; one report and a clean stop leave the

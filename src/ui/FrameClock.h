@@ -14,9 +14,9 @@ public:
     // More frames cost painting, not information.
     static constexpr int kFrameMs = 40;
     // While each frame brings more new lines than a window shows, nobody reads them as
-    // they pass: ten frames a second keep the stream in sight at less than half the
+    // they pass: five frames a second keep the stream in sight at a fifth of the
     // painting.
-    static constexpr int kCrowdedFrameMs = 100;
+    static constexpr int kCrowdedFrameMs = 200;
 
     explicit FrameClock(QObject* parent = nullptr);
 
