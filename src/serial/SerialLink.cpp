@@ -31,15 +31,9 @@ SerialLink::SerialLink(QObject* parent) : DeviceLink(parent) {
     });
     m_collect.setInterval(TtyReader::kCollectMs);
     connect(&m_collect, &QTimer::timeout, this, &SerialLink::collect);
-    // Whatever else wakes the thread (a frame, a key, another timer) takes the reads
-    // that wait on its way, and the collecting timer need not wake it again soon.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (m_collect.isActive() && m_reader && m_reader->bytesWaiting() > 0) {
-                m_collect.start();
-                emit readyRead();
-            }
-        });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &SerialLink::collectOnTheWay);
     m_breakEnd.setSingleShot(true);
     connect(&m_breakEnd, &QTimer::timeout, this, [this] {
         if (m_port.isOpen())
@@ -145,6 +139,17 @@ void SerialLink::onReadNotice() {
     if (!m_collect.isActive()) {
         m_reader->setCollecting(true);
         m_collect.start();
+    }
+}
+
+// Whatever else wakes the thread (a frame, a key, another timer) takes the reads that
+// wait on its way once the collecting timer is half-way, and the timer need not wake it
+// again soon. Not sooner: a thread that keeps finding a read waiting would never sleep.
+void SerialLink::collectOnTheWay() {
+    if (m_collect.isActive() && m_collect.remainingTime() <= TtyReader::kCollectMs / 2 &&
+        m_reader && m_reader->bytesWaiting() > 0) {
+        m_collect.start();
+        emit readyRead();
     }
 }
 

@@ -70,6 +70,7 @@ private:
     bool startReading();
     void onReadNotice();
     void collect();
+    void collectOnTheWay();
     std::unique_ptr<TtyReader> m_reader;
     QTimer m_collect;
     QString m_refusal;

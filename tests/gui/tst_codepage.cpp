@@ -266,6 +266,9 @@ void TstCodePage::logWindowsBreakLinesAtEveryCarriageReturn() {
             QCOMPARE(DisplayLines::count(c.line), c.shown.count(u'\n') + 1);
         }
         QCOMPARE(LogViews::displayText(every, charset), Charsets::decode(charset, every));
+        // Text without a byte above 0x7F takes a shorter road to the same characters.
+        const QByteArray ascii = every.first(0x7E);
+        QCOMPARE(LogViews::displayText(ascii, charset), Charsets::decode(charset, ascii));
         // The windows take the lines one by one, each a string of its own.
         QStringList lines;
         DisplayLines::split("\xC0\r\n", charset, [&](QString line) { lines << line; });
