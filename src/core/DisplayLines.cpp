@@ -11,7 +11,7 @@ QString decodeBytes(const std::array<char16_t, 256>& characters, QByteArrayView 
     unsigned char any = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i)
         any |= src[i];
-    if (any < 0x80)
+    if (any < 0x80 && !bytes.isEmpty())
         return QString::fromLatin1(bytes);
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());

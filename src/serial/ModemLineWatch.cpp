@@ -50,6 +50,7 @@ void ModemLineWatch::start(Probe probe, quint8 initial) {
 }
 
 void ModemLineWatch::run(Probe probe, quint8 last, unsigned generation) {
+    ThreadWake::acceptHere();
     while (!m_stopping) {
         const int error = probe.waitForChange();
         if (m_stopping)

@@ -126,13 +126,8 @@ void SerialLink::onReadNotice() {
         emit readyRead();
     if (!m_reader)
         return;
-    const QString end = m_reader->endReason();
-    if (!end.isEmpty()) {
-        // The device's last bytes are taken first: the end is reported once they are.
-        if (m_reader->bytesWaiting() == 0)
-            closeLost(end);
-        else
-            QMetaObject::invokeMethod(this, &SerialLink::onReadNotice, Qt::QueuedConnection);
+    if (!m_reader->endReason().isEmpty()) {
+        reportEnd();
         return;
     }
     // More may follow: they are collected on the window's clock, not each on its own.
@@ -140,6 +135,15 @@ void SerialLink::onReadNotice() {
         m_reader->setCollecting(true);
         m_collect.start();
     }
+}
+
+// The device's last bytes are taken first: the end is reported once they are. Until
+// then (the session may be in the middle of a pass) the collecting timer looks again.
+void SerialLink::reportEnd() {
+    if (m_reader->bytesWaiting() == 0)
+        closeLost(m_reader->endReason());
+    else if (!m_collect.isActive())
+        m_collect.start();
 }
 
 // Whatever else wakes the thread (a frame, a key, another timer) takes the reads that
@@ -154,12 +158,17 @@ void SerialLink::collectOnTheWay() {
 }
 
 void SerialLink::collect() {
-    if (m_reader && (m_reader->bytesWaiting() > 0 || m_reader->setCollecting(false))) {
-        emit readyRead();
+    if (!m_reader) {
+        m_collect.stop();
         return;
     }
-    // Quiet: the next read notifies at once.
-    m_collect.stop();
+    const bool ended = !m_reader->endReason().isEmpty();
+    if (m_reader->bytesWaiting() > 0 || (!ended && m_reader->setCollecting(false)))
+        emit readyRead();
+    else if (!ended)
+        m_collect.stop(); // quiet: the next read notifies at once
+    if (ended && m_reader)
+        reportEnd();
 }
 
 void SerialLink::startLineWatch() {
@@ -315,6 +324,13 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
 }
 
 void SerialLink::closeLost(const QString& reason) {
+    // A write may find the device gone before the reader does: what it had read is
+    // still the session's.
+    if (m_reader && m_reader->bytesWaiting() > 0) {
+        emit readyRead();
+        if (!m_port.isOpen())
+            return; // closed meanwhile, and reported
+    }
     m_errorText = reason;
     m_collect.stop();
     m_reader.reset();

@@ -71,6 +71,7 @@ private:
     void onReadNotice();
     void collect();
     void collectOnTheWay();
+    void reportEnd();
     std::unique_ptr<TtyReader> m_reader;
     QTimer m_collect;
     QString m_refusal;

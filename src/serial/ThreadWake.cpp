@@ -26,6 +26,13 @@ void ThreadWake::prepare() {
     wakeSignal();
 }
 
+void ThreadWake::acceptHere() {
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, wakeSignal());
+    pthread_sigmask(SIG_UNBLOCK, &wake, nullptr);
+}
+
 void ThreadWake::stopAndJoin(std::thread& thread, const std::atomic<bool>& finished) {
     if (!thread.joinable())
         return;

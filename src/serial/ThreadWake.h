@@ -9,6 +9,9 @@
 namespace ThreadWake {
 // Installs the handler; done before any thread could be sent the signal.
 void prepare();
+// Called first on the thread to be woken: a thread inherits its creator's blocked
+// signals, and a blocked wake would never end the call.
+void acceptHere();
 // Signals the thread until it has set `finished`, then joins it. The signal may land
 // just before the thread enters its call, so it is sent again until then.
 void stopAndJoin(std::thread& thread, const std::atomic<bool>& finished);

@@ -3,7 +3,6 @@
 #include "ThreadWake.h"
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -78,6 +77,7 @@ void TtyReader::purge() {
         ::tcflush(m_fd, TCIFLUSH);
         m_arrivals.clear();
         m_waiting = 0;
+        m_purgedAtNs = monotonicNs();
     }
     m_room.notify_one();
 }
@@ -88,6 +88,7 @@ QString TtyReader::endReason() const {
 }
 
 void TtyReader::run() {
+    ThreadWake::acceptHere();
     std::vector<char> buffer;
     QString end;
     while (!m_stopping.load()) {
@@ -105,20 +106,26 @@ void TtyReader::run() {
             continue;
         if (n <= 0) {
             // A tty reads nothing, or fails with EIO, once the other end is gone.
-            end = n == 0 || errno == EIO ? QStringLiteral("The device hung up")
-                                         : QStringLiteral("Reading the device failed: %1")
-                                               .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            end = n == 0 || errno == EIO
+                      ? QStringLiteral("The device hung up")
+                      : QStringLiteral("Reading the device failed: %1").arg(qt_error_string(errno));
             break;
         }
         const qint64 now = monotonicNs();
         bool collecting = false;
+        bool filling = false;
         {
             std::lock_guard lock(m_mutex);
+            if (now < m_purgedAtNs)
+                continue; // read before the purge, handed over after it
             m_arrivals.push_back({QByteArray(buffer.data(), n), now});
             m_waiting += n;
             collecting = m_collecting;
+            filling = m_waiting >= m_limit / 2;
         }
-        if (!collecting)
+        // A stream faster than the owner collects would stop the reader at the limit: half
+        // way there the owner is told at once.
+        if (!collecting || filling)
             notify();
     }
     if (!end.isEmpty()) {

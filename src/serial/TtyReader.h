@@ -47,8 +47,8 @@ public:
     // The first read waiting, at most maxBytes of it; the rest of it stays first.
     std::optional<Arrival> take(qint64 maxBytes);
     qint64 bytesWaiting() const;
-    // Drops what was read and not taken, and what the driver holds. A read that returns
-    // while the purge runs is kept: its bytes may have come after it.
+    // Drops what was read and not taken, and what the driver holds, as one step: a read
+    // that returned before it is not handed out after it.
     void purge();
     // Why reading ended (the device hung up, or reading failed); empty while it runs.
     // Bytes read before the end are still taken first.
@@ -72,6 +72,7 @@ private:
     std::deque<Arrival> m_arrivals;
     qint64 m_waiting = 0;
     bool m_collecting = false;
+    qint64 m_purgedAtNs = 0;
     QString m_endReason;
 
     std::thread m_thread; // last: starts when everything else is ready

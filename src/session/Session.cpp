@@ -92,7 +92,7 @@ void Session::close() {
 // that reports a stream's reads together, or a pass that comes late, cuts the packets
 // where they would have been cut as the bytes came. The rest waits in the link and the
 // driver, and readyRead comes again for it.
-void Session::readWaiting(qint64 now) {
+void Session::readWaiting() {
     for (;;) {
         const qint64 room = PacketAssembler::BufferSize - m_assembler.rxLen();
         const DeviceLink::Arrival arrival =
@@ -100,7 +100,9 @@ void Session::readWaiting(qint64 now) {
         if (arrival.bytes.isEmpty())
             break;
         m_rxBytes += arrival.bytes.size();
-        const qint64 at = now - arrival.ageNs / 1000000;
+        // The clock is read with each read taken: logging the packets before it takes
+        // time, and the read's moment must not slide with it.
+        const qint64 at = (m_clock.monotonicNs() - arrival.ageNs) / 1000000;
         const auto packets = m_assembler.onBytes(arrival.bytes, at);
         for (const auto& packet : packets)
             logPacket(packet);
@@ -114,7 +116,7 @@ void Session::onReadyRead() {
         return; // picked up by the pass that is running
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
-    readWaiting(nowMs());
+    readWaiting();
     arm();
     afterBatch();
 }
@@ -130,9 +132,8 @@ void Session::onQuiet() {
         return;
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
-    const qint64 now = nowMs();
-    readWaiting(now);
-    if (auto packet = m_assembler.onTimeout(now))
+    readWaiting();
+    if (auto packet = m_assembler.onTimeout(nowMs()))
         logPacket(*packet);
     arm();
     afterBatch();
@@ -223,10 +224,13 @@ Session::SendResult Session::send(const QByteArray& command, const QByteArray& t
     // "$XX" escapes may spell any bytes: the line shows them as the code page can.
     QByteArray& chars = hexMode ? data.otherText : data.primaryText;
     chars = Charsets::wellFormed(m_options.charset, chars);
-    // What the link has already read came before this command and is logged before it;
-    // the purge drops only what nobody has read yet.
-    if (m_link->bytesAvailable() > 0)
+    // What the link has already read came before this command: it goes into its packet
+    // now, and the purge drops only what is still in the driver.
+    if (m_link->bytesAvailable() > 0) {
         onReadyRead();
+        if (!m_link->isOpen())
+            return SendResult::NotOpen;
+    }
     m_link->purge();
     m_link->write(data.bytes);
     m_assembler.onSent(nowMs());

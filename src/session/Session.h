@@ -166,7 +166,7 @@ private:
     void onLinkOpened();
     void onReadyRead();
     void onQuiet();
-    void readWaiting(qint64 nowMs);
+    void readWaiting();
     void logPacket(const PacketAssembler::Packet& packet);
     void arm();
     void afterBatch();

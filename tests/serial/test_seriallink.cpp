@@ -108,32 +108,35 @@ TEST(SerialLink, ReadsWaitApartWithTheirAge) {
     PtyDevice dev;
     SerialLink link;
     ASSERT_TRUE(link.open(settingsFor(dev)));
+    // Waits without handling events, as the window's thread while it paints.
+    const auto sleepUntilWaiting = [&](qint64 bytes) {
+        QElapsedTimer t;
+        t.start();
+        while (link.bytesAvailable() < bytes && t.elapsed() < 3000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return link.bytesAvailable() == bytes;
+    };
     ASSERT_TRUE(dev.write("first"));
+    ASSERT_TRUE(sleepUntilWaiting(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     ASSERT_TRUE(dev.write("second"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(link.bytesAvailable(), 11);
+    ASSERT_TRUE(sleepUntilWaiting(11));
     const DeviceLink::Arrival first = link.readArrival(3);
     EXPECT_EQ(first.bytes, QByteArray("fir"));
     EXPECT_EQ(link.readArrival(100).bytes, QByteArray("st"));
     const DeviceLink::Arrival second = link.readArrival(100);
     EXPECT_EQ(second.bytes, QByteArray("second"));
-    EXPECT_GE(first.ageNs, 55'000'000);
-    EXPECT_GE(second.ageNs, 15'000'000);
-    EXPECT_GE(first.ageNs - second.ageNs, 30'000'000);
+    EXPECT_GE(first.ageNs - second.ageNs, 40'000'000);
+    EXPECT_GE(second.ageNs, 0);
     EXPECT_TRUE(link.readArrival(100).bytes.isEmpty());
 
     ASSERT_TRUE(dev.write("stale"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(sleepUntilWaiting(5));
     link.purge();
     EXPECT_EQ(link.bytesAvailable(), 0);
     ASSERT_TRUE(dev.write("fresh"));
-    QByteArray got;
-    ASSERT_TRUE(waitFor([&] {
-        got += link.read(100);
-        return got.size() >= 5;
-    }));
-    EXPECT_EQ(got, QByteArray("fresh"));
+    ASSERT_TRUE(sleepUntilWaiting(5));
+    EXPECT_EQ(link.read(100), QByteArray("fresh"));
 }
 
 // A pseudo-terminal has no modem lines: DTR and RTS are refused with the reason, the input

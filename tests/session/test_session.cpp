@@ -37,6 +37,15 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000) {
     return done();
 }
 
+// Waits without handling events, as a thread that is busy elsewhere.
+bool sleepUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -167,9 +176,12 @@ TEST_F(SessionTest, ABusyThreadNeitherMergesPacketsNorMovesTheirStamps) {
     openOn(dev);
     session.setTimeRx(5);
     session.setTimeStamps(true);
+    // The thread only sleeps here: it takes nothing until the loop runs below.
     for (const char* part : {"one", "two", "three"}) {
+        const qint64 had = session.link().bytesAvailable();
         dev.write(part);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() > had; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(waitFor([&] { return quiet.size() == 3; }));
     QList<int> stampsMs;
@@ -183,21 +195,21 @@ TEST_F(SessionTest, ABusyThreadNeitherMergesPacketsNorMovesTheirStamps) {
         texts.append(m.captured(3));
     }
     EXPECT_EQ(texts, (QStringList{"one", "two", "three"}));
-    // 30 ms apart as written, whatever the host's scheduling adds to a write.
+    // At least 50 ms apart as written, whatever the host's scheduling adds.
     for (int i = 1; i < stampsMs.size(); ++i) {
-        EXPECT_GE(stampsMs[i] - stampsMs[i - 1], 25) << i;
-        EXPECT_LE(stampsMs[i] - stampsMs[i - 1], 60) << i;
+        EXPECT_GE(stampsMs[i] - stampsMs[i - 1], 40) << i;
+        EXPECT_LE(stampsMs[i] - stampsMs[i - 1], 150) << i;
     }
 }
 
 // A command sent while received bytes wait to be logged: they came before it and are
-// logged, not purged with the driver's input.
+// logged, not purged with what is still in the driver.
 TEST_F(SessionTest, BytesThatCameBeforeASendAreKept) {
     PtyDevice dev;
     openOn(dev);
     session.setTimeRx(0);
     dev.write("ready");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() == 5; }));
     EXPECT_EQ(session.send("AT", {}, false, {}, false), Session::SendResult::Sent);
     EXPECT_EQ(dev.read(2), QByteArray("AT"));
     ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
@@ -223,11 +235,14 @@ TEST_F(SessionTest, UnpluggingIsReportedAndReplugOpensAgain) {
     PtyDevice dev(QStringLiteral("/tmp/ttPvSe%1").arg(QCoreApplication::applicationPid() % 10000));
     openOn(dev);
     QSignalSpy lost(&session, &Session::linkLost);
+    // The device's last bytes are taken before its loss is reported.
+    dev.write("bye");
+    ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() == 3; }));
     dev.unplug();
-    // A quiet line notices nothing until the link is checked or used.
     ASSERT_TRUE(waitFor([&] { return !session.probe(); }));
     session.send("AT", {}, false, {}, true);
     ASSERT_TRUE(waitFor([&] { return !lost.isEmpty(); }));
+    EXPECT_EQ(session.rxBytes(), 3);
     EXPECT_FALSE(session.isOpen());
     EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::NotOpen);
     EXPECT_FALSE(session.open(settingsFor(dev)));
