@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -66,8 +65,8 @@ bool SerialLink::open(const LineSettings& settings) {
     if (!startReading()) {
         const int error = errno;
         m_port.close();
-        m_errorText = QStringLiteral("Cannot read %1: %2")
-                          .arg(settings.devicePath, QString::fromLocal8Bit(std::strerror(error)));
+        m_errorText =
+            QStringLiteral("Cannot read %1: %2").arg(settings.devicePath, qt_error_string(error));
         return false;
     }
     // Qt's lock file only keeps out programs that look for it; an exclusive tty refuses
@@ -98,15 +97,13 @@ bool SerialLink::startReading() {
     // never wait); the port object never reads, so the setting is the reader's alone.
     struct termios2 t {};
     const int flags = ::fcntl(fd, F_GETFL);
-    if (::ioctl(fd, TCGETS2, &t) != 0 || flags < 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return false;
+    bool set = flags >= 0 && ::ioctl(fd, TCGETS2, &t) == 0;
+    if (set) {
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        set = ::ioctl(fd, TCSETS2, &t) == 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     }
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    if (::ioctl(fd, TCSETS2, &t) != 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (!set) {
         const int error = errno;
         ::close(fd);
         errno = error;

@@ -225,7 +225,9 @@ Session::SendResult Session::send(const QByteArray& command, const QByteArray& t
     QByteArray& chars = hexMode ? data.otherText : data.primaryText;
     chars = Charsets::wellFormed(m_options.charset, chars);
     // What the link has already read came before this command: it goes into its packet
-    // now, and the purge drops only what is still in the driver.
+    // now, and the purge drops only what is still in the driver. A send from inside a
+    // running pass cannot start another: there the purge drops what waits, as it always
+    // did.
     if (m_link->bytesAvailable() > 0) {
         onReadyRead();
         if (!m_link->isOpen())
