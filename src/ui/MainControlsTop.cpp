@@ -127,8 +127,11 @@ void buildModeBar(QWidget* window, MainControls& ui) {
     ui.CntBytesBox = placeText<QCheckBox>(out, "CntBytesBox", "CNT + ", QRect(164, 4, 56, 17));
     ui.TextTime = placeText<QLabel>(out, "TextTime", QString(), QRect(222, 4, 54, 17));
     // Opaque, so that its change every second repaints the label alone and not the
-    // panels under it: the clock is the only thing an idle terminal draws.
+    // panels under it: the clock is the only thing an idle terminal draws. Its size is
+    // fixed too: a label whose size may change asks its panel to lay out again each time
+    // its text changes.
     ui.TextTime->setAutoFillBackground(true);
+    ui.TextTime->setFixedSize(ui.TextTime->size());
 
     QFrame* in = ui.InputMode = panel(bar, "InputMode", QRect(281, 1, 594, 25));
     // Seven captions share this panel; a slightly smaller font keeps them apart.
