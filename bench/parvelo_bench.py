@@ -23,8 +23,9 @@ program's own "bench:" lines with --bench (window shown, longest event-loop stal
   period      as sustained, but one write every 1 ms; adds wake-ups per read, that is per
               write of the harness, for the program and the peers.
   idle        20 s with the port open and nothing arriving, from 45 s after the start
-              (the steady state), beside the idle peers: CPU % (ticks and exact) and
-              wake-ups/s.
+              (the steady state), beside the idle peers and a process of the program's
+              size that wakes once a second and does nothing else (what one wake-up
+              costs on this host): CPU % (ticks and exact) and wake-ups/s.
   timing      12-byte bursts; the time from writing the last byte until the file grows
               (inotify): median and p99 at time-outs 0, 10 and 100 ms, and for the peers.
   startup     offscreen: launch to window shown (the program's own line), and close to exit.
@@ -504,9 +505,25 @@ def bench_period():
 
 
 # ---------------------------------------------------------------- 3. idle
+# A process that only sleeps, wakes at each full second and sleeps again, made as large as
+# the program by a ballast of touched memory. On some hosts (virtual machines in
+# particular) a wake-up costs in proportion to the size of the process woken; this shows
+# what the program's one wake-up a second costs before the program does anything with it.
+SLEEPER = """
+import sys, time
+ballast = bytearray(max(0, int(sys.argv[1]) * 1024 - int(
+    next(l for l in open("/proc/self/status") if l.startswith("VmRSS")).split()[1]) * 1024))
+for i in range(0, len(ballast), 4096):
+    ballast[i] = 1
+while True:
+    time.sleep(1.0 - time.time() % 1.0)
+"""
+
+
 def idle_run(seconds=20, settle=45):
-    """The program with its port open and each peer on its own pty, side by side over
-    the same quiet seconds. Figures in the order: program, then Peer.KINDS.
+    """The program with its port open, each peer on its own pty, and a sleeper of the
+    program's size, side by side over the same quiet seconds. Figures in the order:
+    program, then Peer.KINDS, then the sleeper.
 
     Measured from `settle` seconds after the start: for its first rounds Qt's font cache
     cleans up every 10 s (an extra 0.1 wake-ups per second), then its timer stops, so the
@@ -517,8 +534,10 @@ def idle_run(seconds=20, settle=45):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     p = subprocess.Popen([BIN, "--workdir", wd, "--port", dev.link, "--connect"], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(settle)
-    pids = [p.pid] + [r.pid for r in readers]
+    time.sleep(settle - 15)
+    sleeper = subprocess.Popen([sys.executable, "-c", SLEEPER, str(int(proc_rss_mb(p.pid) * 1024))])
+    time.sleep(15)
+    pids = [p.pid] + [r.pid for r in readers] + [sleeper.pid]
 
     def sample():
         return [(proc_cpu_seconds(q), proc_cpu_exact_seconds(q), proc_wakeups(q)) for q in pids]
@@ -528,6 +547,8 @@ def idle_run(seconds=20, settle=45):
     after = sample()
     p.send_signal(signal.SIGTERM)
     p.wait(timeout=20)
+    sleeper.kill()
+    sleeper.wait()
     for reader in readers:
         reader.close()
     dev.close()
@@ -538,7 +559,8 @@ def idle_run(seconds=20, settle=45):
 
 def bench_idle():
     runs = [idle_run() for _ in range(RUNS)]
-    names = ["idle, port open"] + [f"idle, {Peer.LABELS[kind]}" for kind in Peer.KINDS]
+    names = (["idle, port open"] + [f"idle, {Peer.LABELS[kind]}" for kind in Peer.KINDS]
+             + ["idle, a sleeper of the program's size waking each second"])
     for index, name in enumerate(names):
         figures = [r[index] for r in runs]
         print(f"{name}: CPU {statistics.median(f[0] for f in figures):.2f} % "
