@@ -53,8 +53,12 @@ QFont fontDialogPreset(const QFont& font) {
             families << family;
     for (const QString& family : families) {
         for (const QString& style : QFontDatabase::styles(family)) {
+            // A font's slant counts as italic whether the family draws it italic or
+            // oblique (DejaVu Sans Mono has only "Oblique"), as QFont::italic() does;
+            // QFontDatabase::italic() knows italic alone.
+            const QFont styled = QFontDatabase::font(family, style, font.pointSize());
             if (QFontDatabase::bold(family, style) == font.bold() &&
-                QFontDatabase::italic(family, style) == font.italic()) {
+                styled.italic() == font.italic()) {
                 QFont preset = font;
                 preset.setFamily(family);
                 preset.setStyleName(style);
