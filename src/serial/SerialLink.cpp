@@ -3,10 +3,12 @@
 #include "OpenFailure.h"
 
 #include <QAbstractEventDispatcher>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <asm/ioctls.h>
@@ -18,6 +20,22 @@ extern "C" int ioctl(int fd, unsigned long request, ...);
 namespace {
 bool isPseudoTerminal(const QString& path) {
     return QFileInfo(path).canonicalFilePath().startsWith(QLatin1String("/dev/pts/"));
+}
+
+// A failed open of our own, in the port object's terms, so that it is put into words alike.
+QSerialPort::SerialPortError openError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return QSerialPort::DeviceNotFoundError;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+        return QSerialPort::PermissionError;
+    default:
+        return QSerialPort::OpenError;
+    }
 }
 } // namespace
 
@@ -49,24 +67,35 @@ bool SerialLink::open(const LineSettings& settings) {
         close();
     m_settings = settings;
     m_errorText.clear();
-    m_port.setPortName(settings.devicePath);
+    const QString& path = settings.devicePath;
+    // The reader's descriptor is opened first: the port object's open makes the tty
+    // exclusive, and an exclusive tty refuses every later opener but the superuser. Not
+    // blocking, so that a modem port without carrier cannot hold the open.
+    const int readFd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (readFd < 0) {
+        const int error = errno;
+        m_errorText = describeOpenFailure(path, openError(error), qt_error_string(error));
+        return false;
+    }
+    m_port.setPortName(path);
     if (!m_port.open(QIODevice::WriteOnly)) {
-        m_errorText =
-            describeOpenFailure(settings.devicePath, m_port.error(), m_port.errorString());
+        ::close(readFd);
+        m_errorText = describeOpenFailure(path, m_port.error(), m_port.errorString());
         return false;
     }
     if (!applySettings()) {
         const QSerialPort::SerialPortError error = m_port.error();
         const QString text = m_port.errorString();
+        ::close(readFd);
         m_port.close();
-        m_errorText = describeOpenFailure(settings.devicePath, error, text);
+        m_errorText = describeOpenFailure(path, error, text);
         return false;
     }
-    if (!startReading()) {
+    if (!startReading(readFd)) {
         const int error = errno;
         m_port.close();
-        m_errorText =
-            QStringLiteral("Cannot read %1: %2").arg(settings.devicePath, qt_error_string(error));
+        m_errorText = QStringLiteral("Cannot read %1: %2").arg(path, qt_error_string(error));
         return false;
     }
     // Qt's lock file only keeps out programs that look for it; an exclusive tty refuses
@@ -79,20 +108,29 @@ bool SerialLink::open(const LineSettings& settings) {
     m_port.clearError();
     m_refusal.clear();
     if (!dtr || !rts)
-        m_refusal = isPseudoTerminal(settings.devicePath)
+        m_refusal = isPseudoTerminal(path)
                         ? QStringLiteral("a pseudo-terminal has no modem lines")
                         : QStringLiteral("the port's driver refuses DTR and RTS");
     startLineWatch();
     return true;
 }
 
-// The reading descriptor is the same tty opened again, before it is made exclusive.
-// Opening an open port again leaves its lines as they are.
-bool SerialLink::startReading() {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_port.handle());
-    const int fd = ::open(self.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+// Takes the reading descriptor, opened before the port object's. The path may have been
+// pointed at another device in between (a replug behind a link): both must be one tty.
+bool SerialLink::startReading(int fd) {
+    struct stat readSide {};
+    struct stat writeSide {};
+    if (::fstat(fd, &readSide) != 0 || ::fstat(m_port.handle(), &writeSide) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
         return false;
+    }
+    if (!S_ISCHR(readSide.st_mode) || readSide.st_rdev != writeSide.st_rdev) {
+        ::close(fd);
+        errno = ENODEV;
+        return false;
+    }
     // The reader blocks until a byte is there (the port object had asked for reads that
     // never wait); the port object never reads, so the setting is the reader's alone.
     struct termios2 t {};

@@ -67,7 +67,7 @@ private:
     bool m_confirmingLoss = false; // the probe's own errors are not judged again
     // The port object only writes; the bytes come in through a descriptor of their own
     // on the reader's thread, which also sees the device hang up.
-    bool startReading();
+    bool startReading(int fd);
     void onReadNotice();
     void collect();
     void collectOnTheWay();

@@ -8,7 +8,7 @@ set -u
 program=$(readlink -f "$1")
 dir=$(mktemp -d)
 err=$(mktemp)
-trap 'rm -rf "$dir" "$err"' EXIT
+trap 'chmod -R u+w "$dir"; rm -rf "$dir" "$err"' EXIT
 chmod 755 "$dir"
 . "$(dirname "$0")/signals.sh"
 
@@ -29,15 +29,29 @@ QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" >/dev/null 2>&1 &
 pid=$!
 wait_for_handler "$pid" || { echo "FAIL: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
 term_and_wait "$pid" "first run"
-chmod 644 "$dir"/*
 
-# 1. The run as an ordinary user (nobody) who cannot write the directory.
+# 1. A run whose user cannot write the directory. No file mode stops the superuser, so as
+#    one the run is made as nobody, from a copy of the program that nobody can reach (the
+#    build may sit in a directory of mode 0700).
 cd /tmp || exit 1
-setpriv --reuid 65534 --regid 65534 --clear-groups env HOME=/tmp QT_QPA_PLATFORM=offscreen \
-    "$program" --workdir "$dir" >/dev/null 2>"$err" &
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 644 "$dir"/*
+    bin=$(mktemp -d)
+    trap 'rm -rf "$dir" "$err" "$bin"' EXIT
+    cp "$program" "$bin/parvelo"
+    chmod 755 "$bin" "$bin/parvelo"
+    setpriv --reuid 65534 --regid 65534 --clear-groups env HOME=/tmp QT_QPA_PLATFORM=offscreen \
+        "$bin/parvelo" --workdir "$dir" >/dev/null 2>"$err" &
+else
+    chmod 444 "$dir"/*
+    chmod 555 "$dir"
+    QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" >/dev/null 2>"$err" &
+fi
 pid=$!
 wait_for_handler "$pid" || { echo "FAIL: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
 term_and_wait "$pid" "read-only working directory"
+chmod 755 "$dir"
+chmod 644 "$dir"/*
 if ! grep -q "$dir/CfgVexa" "$err"; then
     echo "FAIL: read-only working directory: the unsaved CfgVexa is not named on standard error:"
     cat "$err"

@@ -96,7 +96,7 @@ TEST(LogFileWriter, FullDiskIsReportedOnceAndLoggingStops) {
 TEST(LogFileWriter, DiskThatFillsPartWayReportsNoSpace) {
     SmallDisk disk(64 * 1024);
     if (!disk.mounted())
-        GTEST_SKIP() << "no file system can be mounted here";
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
     const QString path = disk.filePath("LOG.txt");
     LogFileWriter w;
     ASSERT_TRUE(w.open(path).isEmpty());

@@ -289,23 +289,33 @@ TYPED_TEST(StoredFileContract, UnreadableFileIsReportedAndNeverWrittenOver) {
 TYPED_TEST(StoredFileContract, FileTheUserCannotReadKeepsEveryByte) {
     using T = TypeParam;
     writeAll(this->path, T::valid());
-    ASSERT_EQ(::chmod(QFile::encodeName(this->path), 0602), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(this->dir.path()), 0777), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The tests run as the superuser, whom no file mode stops.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
+    const auto loadAndSave = [this] {
         typename T::Store store;
         const StoreLoad r = store.load(this->path);
         T::change(store);
         const StoreSave saved = store.save(this->path);
-        ::_exit(r.outcome == StoreLoad::Outcome::Unreadable && !saved.written ? 0 : 2);
+        return r.outcome == StoreLoad::Outcome::Unreadable && !saved.written;
+    };
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(this->path), 0200), 0);
+        EXPECT_TRUE(loadAndSave());
+    } else {
+        // No file mode stops the superuser: the store is tried by an ordinary user, to
+        // whom the file is write-only.
+        ASSERT_EQ(::chmod(QFile::encodeName(this->path), 0602), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(this->dir.path()), 0777), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            ::_exit(loadAndSave() ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::chmod(QFile::encodeName(this->path), 0600);
     EXPECT_EQ(readAll(this->path), T::valid());
     EXPECT_FALSE(QFileInfo::exists(this->path + ".bak"));
 }
@@ -367,7 +377,7 @@ TYPED_TEST(StoredFileContract, FullDiskLeavesTheOldFileAndSaysNoSpace) {
     // Room for the file and half a copy: the new file is written beside the old one.
     SmallDisk disk(T::size * 3 / 2 + 4096);
     if (!disk.mounted())
-        GTEST_SKIP() << "no file system can be mounted here";
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
     const QString path = disk.filePath(T::name);
     writeAll(path, T::valid());
     typename T::Store store;

@@ -195,12 +195,13 @@ void TestTraffic::packetOpenAtCloseWaitsForTheNextOpen() {
 
 void TestTraffic::continuousStreamIsCutWithoutLoss() {
     Connected c("s");
+    QVERIFY(c.app.form().GetPortIsOpen());
     c.app.form().receiver().setTimeRx(2000);
     c.ui().CntBytesBox->setChecked(true);
     QByteArray stream;
     for (int i = 0; i < 150000; ++i)
         stream.append(char('a' + i % 26));
-    c.dev.write(stream, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    QVERIFY(c.dev.write(stream, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }));
     QVERIFY(c.waitRead(3, 6000));
     const QStringList lines = c.mainLines();
     QString joined;

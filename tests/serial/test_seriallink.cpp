@@ -3,6 +3,7 @@
 #include "serial/OpenFailure.h"
 #include "serial/SerialLink.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -243,14 +244,15 @@ TEST(SerialLink, SecondOpenerIsRefused) {
     EXPECT_TRUE(second.open(settingsFor(dev)));
 }
 
-// Exclusive while open, so another program cannot share the port without a word. The
-// superuser, who runs these tests, may still open it: the flag itself is checked.
+// Exclusive while open, so another program cannot share the port without a word. An
+// ordinary user's second open is refused; the superuser may still open it, and then the
+// flag itself is read.
 TEST(SerialLink, AnOpenPortIsExclusive) {
     PtyDevice dev;
     const auto exclusive = [&] {
         const int fd =
             ::open(dev.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        int flag = -1;
+        int flag = fd < 0 && errno == EBUSY ? 1 : -1;
         if (fd >= 0) {
             ::ioctl(fd, TIOCGEXCL, &flag);
             ::close(fd);
@@ -272,36 +274,47 @@ TEST(OpenFailure, NamesThePathAndTheReason) {
                                   "Inappropriate ioctl for device"),
               "/dev/null: not a serial device");
 
-    // No permission, seen by an unprivileged user (these tests run as the superuser, whom
-    // no file mode stops): the fix names the group that owns the device.
+    // No permission, seen by an ordinary user: the fix names the group that owns the
+    // device. No file mode stops the superuser, so as one the check runs as nobody.
     PtyDevice dev;
     struct stat st {};
     ASSERT_EQ(::stat(dev.slavePath().toLocal8Bit().constData(), &st), 0);
-    ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0660), 0);
     const group* g = ::getgrgid(st.st_gid);
     ASSERT_NE(g, nullptr);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const auto describe = [&] {
+        return describeOpenFailure(dev.slavePath(), QSerialPort::PermissionError,
+                                   "Permission denied");
+    };
+    QString text;
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0), 0);
+        text = describe();
+        ::chmod(dev.slavePath().toLocal8Bit().constData(), 0620);
+    } else {
+        ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0660), 0);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(out[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(1);
+            const QByteArray bytes = describe().toUtf8();
+            const bool written =
+                ::write(out[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(out[1]);
+        QByteArray bytes;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
         ::close(out[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(1);
-        const QByteArray text =
-            describeOpenFailure(dev.slavePath(), QSerialPort::PermissionError, "Permission denied")
-                .toUtf8();
-        const bool written = ::write(out[1], text.constData(), size_t(text.size())) == text.size();
-        ::_exit(written ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        text = QString::fromUtf8(bytes);
     }
-    ::close(out[1]);
-    QByteArray text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(QString::fromUtf8(text),
+    EXPECT_EQ(text,
               QStringLiteral("%1: permission denied. Add your user to the group %2 (sudo usermod "
                              "-aG %2 $USER), then log in again")
                   .arg(dev.slavePath(), QString::fromLocal8Bit(g->gr_name)));

@@ -1,5 +1,6 @@
 #include "PtyDevice.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <asm/ioctls.h>
@@ -73,13 +74,19 @@ void PtyDevice::closeAll() {
 
 bool PtyDevice::write(const QByteArray& bytes, const std::function<void()>& whileFull) {
     qsizetype done = 0;
+    // A program that never reads (its port did not open) must fail the test, not hold it.
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
     while (done < bytes.size()) {
         ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
+            sinceProgress.restart();
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        if (sinceProgress.hasExpired(kStallMs))
             return false;
         if (whileFull) {
             whileFull();

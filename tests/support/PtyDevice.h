@@ -22,8 +22,10 @@ public:
     QString portPath() const { return m_linkPath.isEmpty() ? m_slavePath : m_linkPath; }
 
     // whileFull runs whenever the pseudo-terminal's buffer is full, so that a reader
-    // on the same thread (the program under test) can drain it.
+    // on the same thread (the program under test) can drain it. Fails when nothing could
+    // be written for kStallMs.
     bool write(const QByteArray& bytes, const std::function<void()>& whileFull = {});
+    static constexpr int kStallMs = 10000;
     // Reads what the program wrote, waiting up to timeoutMs for at least minBytes.
     QByteArray read(int minBytes = 1, int timeoutMs = 1000);
     // Everything waiting now, without blocking.
