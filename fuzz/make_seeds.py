@@ -149,3 +149,80 @@ write("fuzz_packetassembler", "over-60000", packets(100, [(0, 0, 59999), (1, 0, 
 write("fuzz_packetassembler", "clock-back", packets(20, [
     (0, 0, b"ab"), (-1500, 1, None), (-10, 0, b"c"), (30, 1, None)]))
 write("fuzz_packetassembler", "negative-timerx", packets(-1, [(0, 0, b"ab"), (0, 0, b"c"), (5, 3, 10)]))
+
+IAC, DONT, DO, WONT, WILL, SB, SE, NOP, GA = 255, 254, 253, 252, 251, 250, 240, 241, 249
+COMPORT = 44
+def sb(*body):
+    """A subnegotiation with its bytes escaped, as a server sends it."""
+    raw = bytes(body)
+    return bytes([IAC, SB]) + raw.replace(b"\xff", b"\xff\xff") + bytes([IAC, SE])
+def answer(code, value):
+    return sb(COMPORT, code, *value)
+def telnet(start, built, pieces, repeat):
+    s = Seed().flag(start).flag(built).integer(len(pieces), 0, 16)
+    for n in pieces:
+        s.integer(n, 0, 64)
+    return s.integer(repeat[0], WILL, DONT).integer(repeat[1], 0, 255)
+# The server's side of a session: agreement to what start() asks, the settings it took,
+# the line states it reports, data among them.
+AGREED = bytes([IAC, DO, 0, IAC, WILL, 0, IAC, DO, 3, IAC, WILL, 3, IAC, DO, COMPORT])
+SETTINGS = (answer(101, (115200).to_bytes(4, "big")) + answer(102, [8]) + answer(103, [1])
+            + answer(104, [1]) + answer(105, [1]))
+write("fuzz_telnetcomport", "session", telnet(True, False, [1, 2, 3, 7], (DO, COMPORT)).rest(
+    AGREED + SETTINGS + b"OK\r\n" + answer(105, [8]) + answer(105, [11]) + b"\x00AT\r"))
+write("fuzz_telnetcomport", "iac-in-data", telnet(True, False, [1, 2], (WILL, 0)).rest(
+    b"\x01" + b"\xff\xff" * 3 + b"x\xff\xff\xff\xff\x00"))
+write("fuzz_telnetcomport", "baud-with-ff-split",
+      telnet(True, False, [5, 1, 6], (DONT, COMPORT)).rest(
+          answer(101, b"\x00\xff\x00\xff") + answer(101, (2 ** 32 - 1).to_bytes(4, "big")) + b"z"))
+write("fuzz_telnetcomport", "modem-and-line-state",
+      telnet(True, False, [4, 0, 3], (WONT, 0)).rest(
+          AGREED + answer(107, [0xb0]) + b"ab" + answer(107, [0x31]) + answer(106, [0x60]) + b"cd"))
+write("fuzz_telnetcomport", "refusals", telnet(False, False, [3], (DO, 1)).rest(
+    bytes([IAC, DO, 1, IAC, WILL, 1, IAC, DO, 24, IAC, WILL, COMPORT, IAC, DO, COMPORT,
+           IAC, DONT, COMPORT, IAC, DONT, COMPORT, IAC, WONT, 0, IAC, DONT, 3])))
+write("fuzz_telnetcomport", "endless-subnegotiation",
+      telnet(True, False, [64, 64, 1], (WILL, 3)).rest(
+          bytes([IAC, SB, COMPORT, 107]) + b"x" * 150 + b"\xff\xff" * 20 + bytes([IAC, SE])
+          + b"after"))
+write("fuzz_telnetcomport", "command-in-subnegotiation",
+      telnet(True, False, [2], (DO, COMPORT)).rest(
+          bytes([IAC, SB, COMPORT, 102, IAC, DO, COMPORT, ord("k"), IAC, SB, COMPORT, 101, 0,
+                 IAC, SB, COMPORT, 102, 7, IAC, SE])))
+write("fuzz_telnetcomport", "bare-commands-and-cut-end",
+      telnet(False, False, [1], (WONT, 1)).rest(
+          bytes([ord("a"), IAC, NOP, ord("b"), IAC, GA, IAC, SE, IAC, 242, ord("c"),
+                 IAC, SB, COMPORT])))
+
+def built(seed, parts):
+    """Parts of a built stream: ("data", b), ("baud", n), ("setting", which, value),
+    ("command", verb, option), ("broken", code, value), ("foreign", option, body),
+    ("bare", command)."""
+    kinds = {"data": 0, "baud": 1, "setting": 1, "command": 2, "broken": 3, "foreign": 4,
+             "bare": 5}
+    for part in parts:
+        tag = part[0]
+        seed.integer(kinds[tag], 0, 5)
+        if tag == "setting":
+            seed.integer(part[1], 0, 6).integer(part[2], 0, 255)
+        elif tag == "data":
+            seed.string(part[1])
+        elif tag == "baud":
+            seed.integer(0, 0, 6).integer(part[1], 0, 2 ** 32 - 1)
+        elif tag == "command":
+            seed.integer(part[1], WILL, DONT).integer(part[2], 0, 255)
+        elif tag in ("broken", "foreign"):
+            seed.integer(part[1], 0, 255).string(part[2])
+        else:
+            seed.integer(part[1], SE, SB - 1)
+    return seed
+write("fuzz_telnetcomport", "built-settings", built(telnet(True, True, [3, 1], (DO, COMPORT)), [
+    ("command", DO, COMPORT), ("baud", 0xff00ff), ("setting", 1, 7), ("setting", 2, 3),
+    ("setting", 3, 3), ("setting", 4, 12), ("setting", 6, 0xf0), ("data", b"\xff\x00\xffok")]))
+write("fuzz_telnetcomport", "built-broken", built(telnet(True, True, [2, 9], (WILL, COMPORT)), [
+    ("broken", 101, b"\x00\x01\xff"), ("data", b"a"), ("broken", 107, b"y" * 90),
+    ("foreign", 24, b"\x00VT100"), ("bare", NOP), ("broken", 1, b"\x00\x00\x25\x80"),
+    ("setting", 5, 0x60), ("bare", SE), ("data", b"\xff")]))
+write("fuzz_telnetcomport", "built-negotiation", built(telnet(False, True, [1], (DONT, 0)), [
+    ("command", WILL, 0), ("command", WONT, 0), ("command", DONT, COMPORT), ("data", b"x\xff"),
+    ("command", DO, 24), ("command", DO, COMPORT), ("baud", 9600), ("command", DONT, COMPORT)]))
