@@ -54,6 +54,7 @@ import argparse
 import ctypes
 import glob
 import os
+import pwd
 import random
 import select
 import shutil
@@ -981,6 +982,10 @@ def main():
     for n in names:
         if n not in BENCHES and n not in BY_NAME_ONLY:
             ap.error(f"no bench named {n}")
+    # The superuser passes checks every user meets (an exclusive tty, file modes): say
+    # who ran, so that a figure taken as root is never mistaken for a user's.
+    print(f"bench: run as {pwd.getpwuid(os.geteuid()).pw_name} (uid {os.geteuid()})"
+          + (", the superuser: users are never root" if os.geteuid() == 0 else ""))
     for n in names:
         (BENCHES.get(n) or BY_NAME_ONLY[n])()
         sys.stdout.flush()

@@ -16,6 +16,10 @@ case "$(field Section)" in electronics|comm) ;; *) say "section is $(field Secti
 case "$(field Depends)" in *libqt6widgets6*) ;; *) say "Depends lacks the Qt libraries: $(field Depends)" ;; esac
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
+# Every entry is root's and readable by every user (a directory also searchable): the
+# program is started by ordinary users.
+dpkg-deb -c "$deb" | awk '$2 != "root/root" || $1 !~ /^.r..r..r/ || ($1 ~ /^d/ && $1 !~ /^d..x..x..x/) {print}' |
+  while read -r line; do echo "check-package: not root's or not readable by all: $line" >&2; exit 1; done || fail=1
 id=io.github.parvelo.Parvelo
 for f in /usr/bin/parvelo \
          /usr/share/applications/$id.desktop \

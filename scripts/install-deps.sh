@@ -23,7 +23,24 @@ if [ -z "$missing" ]; then
 fi
 
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "install-deps: missing:$missing" >&2
+        echo "install-deps: install them as root: su -c 'apt-get install$missing'" >&2
+        exit 1
+    fi
+    SUDO="sudo"
+fi
 echo "install-deps: installing$missing"
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+# Through env: sudo resets the environment, and apt would ask its questions.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+# ser2net is here for the tests, which start their own server on loopback. Debian's
+# package enables a system service whose default configuration serves ttyS0 and ttyS1 to
+# every local user, past the dialout group: a machine that installs it for us does not.
+case " $missing " in
+    *" ser2net "*)
+        if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+            $SUDO systemctl disable --now ser2net >/dev/null 2>&1 || true
+        fi ;;
+esac

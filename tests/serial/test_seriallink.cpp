@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <pwd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -274,8 +275,8 @@ TEST(OpenFailure, NamesThePathAndTheReason) {
                                   "Inappropriate ioctl for device"),
               "/dev/null: not a serial device");
 
-    // No permission, seen by an ordinary user: the fix names the group that owns the
-    // device. No file mode stops the superuser, so as one the check runs as nobody.
+    // No permission, seen by an ordinary user. No file mode stops the superuser, so as one
+    // the check runs as nobody, on a device its group may use.
     PtyDevice dev;
     struct stat st {};
     ASSERT_EQ(::stat(dev.slavePath().toLocal8Bit().constData(), &st), 0);
@@ -285,39 +286,95 @@ TEST(OpenFailure, NamesThePathAndTheReason) {
         return describeOpenFailure(dev.slavePath(), QSerialPort::PermissionError,
                                    "Permission denied");
     };
-    QString text;
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0), 0);
-        text = describe();
+        const QString text = describe();
         ::chmod(dev.slavePath().toLocal8Bit().constData(), 0620);
-    } else {
-        ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0660), 0);
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(out[0]);
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(1);
-            const QByteArray bytes = describe().toUtf8();
-            const bool written =
-                ::write(out[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
-            ::_exit(written ? 0 : 1);
-        }
-        ::close(out[1]);
-        QByteArray bytes;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        text = QString::fromUtf8(bytes);
+        EXPECT_EQ(text, QStringLiteral("%1: permission denied. Only its owner %2 may use it; ask "
+                                       "the administrator to give the device a group such as "
+                                       "dialout")
+                            .arg(dev.slavePath(), QString::fromLocal8Bit(::getpwuid(st.st_uid)->pw_name)));
+        return;
     }
-    EXPECT_EQ(text,
+    ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0660), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const QByteArray bytes = describe().toUtf8();
+        const bool written = ::write(out[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    QByteArray bytes;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(QString::fromUtf8(bytes),
               QStringLiteral("%1: permission denied. Add your user to the group %2 (sudo usermod "
                              "-aG %2 $USER), then log in again")
                   .arg(dev.slavePath(), QString::fromLocal8Bit(g->gr_name)));
+}
+
+// A lock file whose program has ended, which this user cannot remove (another user's), is
+// named with the way out; a live one names its holder.
+TEST(OpenFailure, AStaleLockFileIsNamedWithTheWayOut) {
+    PtyDevice dev;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its process id now names no process
+    const QString lockPath = QStringLiteral("/var/lock/LCK..") +
+                             QFileInfo(dev.slavePath()).canonicalFilePath().mid(5).replace('/', '_');
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly)) << lockPath.toStdString();
+    lock.write(QByteArray::number(child).rightJustified(10) + "\nother\nhost\n");
+    lock.close();
+    const QString text =
+        describeOpenFailure(dev.slavePath(), QSerialPort::PermissionError, "Permission denied");
+    QFile::remove(lockPath);
+    EXPECT_EQ(text, QStringLiteral("%1: blocked by the lock file %2, which process %3 of %4 left "
+                                   "when it ended; remove it (sudo rm %2) and connect again")
+                        .arg(dev.slavePath(), lockPath)
+                        .arg(child)
+                        .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)));
+}
+
+// The group to join only where joining it gives access; a new login where the user joined
+// it already; the owner where no group may use the device.
+TEST(OpenFailure, PermissionAdviceNamesWhatGivesAccess) {
+    const QString join = QStringLiteral("/dev/ttyUSB0: permission denied. Add your user to the "
+                                        "group dialout (sudo usermod -aG dialout $USER), then "
+                                        "log in again");
+    const QString relogin = QStringLiteral("/dev/ttyUSB0: permission denied. Your user is in the "
+                                           "group dialout already, but this session is not yet: "
+                                           "log out and in again");
+    const auto ownerOnly = [](const char* owner) {
+        return QStringLiteral("/dev/ttyUSB0: permission denied. Only its owner %1 may use it; ask "
+                              "the administrator to give the device a group such as dialout")
+            .arg(QLatin1String(owner));
+    };
+    const struct {
+        DeviceAccess access;
+        QString advice;
+    } cases[] = {
+        {{0020660, "root", "dialout", 20, false, false}, join},
+        {{0020660, "root", "dialout", 20, true, false}, relogin},
+        {{0020620, "alice", "tty", 5, false, false}, ownerOnly("alice")}, // group may only write
+        {{0020600, "root", "root", 0, false, false}, ownerOnly("root")},
+        {{0020660, "root", "root", 0, false, false}, ownerOnly("root")}, // never root's group
+        {{0020660, "root", "", 4242, false, false}, ownerOnly("root")},  // a group with no name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.advice.toStdString());
+        EXPECT_EQ(permissionAdvice(QStringLiteral("/dev/ttyUSB0"), c.access), c.advice);
+    }
 }
 
 TEST(SerialLink, MissingOrNonSerialPathsFail) {
