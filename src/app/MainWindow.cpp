@@ -267,6 +267,8 @@ void MainWindow::FormCreate() {
     m_helpPanel->OutHelpHelp();
 
     readMainSettings();
+    if (!extraSettings.problem().isEmpty())
+        m_modal.showMessage(extraSettings.problem());
     m_session->setCharset(extraSettings.trafficCharset());
 
     m_macroPanel->FormCreateShowList();
@@ -385,6 +387,8 @@ bool MainWindow::FormClose() {
     if (m_cmdListOpen && m_cmdList)
         report.add(workFile("AddCmd"), m_cmdList->SaveCfgAtClose());
     report.add(workFile("OldCmdList"), history.save(workFile("OldCmdList")));
+    // What the device sent last is in the log file before it closes.
+    m_session->logOpenPacket();
     m_logFiles->closeAtShutdown();
     gatherSettings(mainSettings, settingsTargets());
     m_startOverrides.restoreUnchanged(

@@ -76,6 +76,13 @@ std::optional<PacketAssembler::Packet> PacketAssembler::onTimeout(qint64 nowMs) 
     return take(false, std::min(nowMs, *deadline()));
 }
 
+std::optional<PacketAssembler::Packet> PacketAssembler::onLineEnd(qint64 nowMs) {
+    followClock(nowMs);
+    if (m_rxBuf.isEmpty())
+        return std::nullopt;
+    return take(false, std::min(nowMs, *deadline()));
+}
+
 namespace TimeRxArrows {
 
 qint32 up(qint32 t) {

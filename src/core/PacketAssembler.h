@@ -46,6 +46,9 @@ public:
 
     // Closes the packet if more than TimeRx ms have passed since its last bytes.
     std::optional<Packet> onTimeout(qint64 nowMs);
+    // The line ends (the port closes or is lost): the packet being gathered closes now,
+    // or at its deadline had that passed. None while empty.
+    std::optional<Packet> onLineEnd(qint64 nowMs);
 
     // The first moment at which onTimeout closes the packet; none while empty.
     std::optional<qint64> deadline() const;

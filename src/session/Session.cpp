@@ -38,7 +38,7 @@ Session::Session(CmdHistory& history, QObject* parent)
 void Session::attachLink(std::unique_ptr<DeviceLink> link) {
     m_link = std::move(link);
     connect(m_link.get(), &DeviceLink::readyRead, this, &Session::onReadyRead);
-    connect(m_link.get(), &DeviceLink::lost, this, &Session::linkLost);
+    connect(m_link.get(), &DeviceLink::lost, this, &Session::onLinkLost);
     connect(m_link.get(), &DeviceLink::bytesWritten, this, &Session::bytesWritten);
     connect(m_link.get(), &DeviceLink::opened, this, &Session::onLinkOpened);
     connect(m_link.get(), &DeviceLink::openFailed, this, &Session::openFailed);
@@ -85,7 +85,29 @@ void Session::onLinkOpened() {
 }
 
 void Session::close() {
+    if (m_link->isOpen())
+        logOpenPacket();
     m_link->close();
+}
+
+// The link has handed over what it had read before it closed.
+void Session::onLinkLost() {
+    logOpenPacket();
+    emit linkLost();
+}
+
+void Session::logOpenPacket() {
+    // May come from inside a pass (a modal opened from the log output runs the event
+    // loop): the assembler is whole between two reads, and the pass goes on after it.
+    const bool inPass = m_busy;
+    m_busy = true;
+    const auto done = qScopeGuard([this, inPass] { m_busy = inPass; });
+    if (m_link->isOpen())
+        readWaiting();
+    if (auto packet = m_assembler.onLineEnd(nowMs()))
+        logPacket(*packet, true);
+    arm();
+    afterBatch();
 }
 
 // Reads what fits the packet buffer, read by read, each at the moment it came: a link
@@ -126,8 +148,7 @@ void Session::onQuiet() {
         m_quiet.start(std::chrono::milliseconds(1));
         return;
     }
-    // Nothing is gathered or logged while the port is closed: a packet left open by a
-    // close is logged after the next open, which arms the timer again.
+    // A close logs the packet being gathered: nothing is left to close here.
     if (!m_link->isOpen())
         return;
     m_busy = true;
@@ -161,7 +182,7 @@ void Session::arm() {
     m_quiet.start(std::chrono::nanoseconds(m_armedForMs * 1000000 - m_clock.monotonicNs()));
 }
 
-void Session::logPacket(const PacketAssembler::Packet& packet) {
+void Session::logPacket(const PacketAssembler::Packet& packet, bool lineEnds) {
     const QByteArray text = m_rxText.wellFormed(packet.bytes);
     // The clock is read only for a time stamp that is shown; a close handled late is
     // stamped with the moment the packet closed.
@@ -178,7 +199,8 @@ void Session::logPacket(const PacketAssembler::Packet& packet) {
     m_stats.packetLogged(packet.closedAtMs);
     m_statsChanged = true;
     logLine(lines.logLine, lines.otherLine);
-    emit packetLogged(lines.logLine.size(), !packet.dataFollows && m_link->bytesAvailable() == 0);
+    emit packetLogged(lines.logLine.size(),
+                      !lineEnds && !packet.dataFollows && m_link->bytesAvailable() == 0);
 }
 
 // The statistics are reported once per batch of reads, not once per packet: a fast
@@ -211,19 +233,23 @@ QByteArray Session::storedText(const QByteArray& traffic) const {
 }
 
 Session::SendResult Session::send(const QByteArray& command, const QByteArray& tail, bool hexMode,
-                                  const ChecksumSource& checksum, bool recordHistory) {
+                                  const ChecksumSource& checksum, bool recordHistory,
+                                  const QString& typed) {
     if (!m_link->isOpen())
         return SendResult::NotOpen;
     if (command.isEmpty())
         return SendResult::NothingToSend;
-    if (recordHistory && m_history.record(storedText(command)))
+    if (recordHistory &&
+        m_history.record(typed.isNull() ? storedText(command) : CodePage::encode(typed)))
         emit historyChanged();
 
     const QByteArray converted = SendEncoding::ConvAddStr(tail, checksum.text, checksum.hexMode);
     SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
-    // "$XX" escapes may spell any bytes: the line shows them as the code page can.
+    // "$XX" escapes may spell any bytes: the line shows them as the code page can, and a
+    // NUL as a received one is shown. A raw NUL would end the line for every reader of C
+    // strings: screen readers (AT-SPI) and the clipboard's takers.
     QByteArray& chars = hexMode ? data.otherText : data.primaryText;
-    chars = Charsets::wellFormed(m_options.charset, chars);
+    chars = Charsets::wellFormed(m_options.charset, chars).replace('\0', "<NULL>");
     // What the link has already read came before this command: it goes into its packet
     // now, and the purge drops only what is still in the driver. A send from inside a
     // running pass cannot start another: there the purge drops what waits, as it always

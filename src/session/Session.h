@@ -70,12 +70,16 @@ public:
     // keeps the one it was started with); part of a character waiting is given up.
     void setCharset(Charset charset);
 
-    // Opens the port, or the network port the path names; a packet left open by the last
-    // close is closed once its quiet time has passed. False when the open failed at once;
-    // an open that takes time is isOpening() until linkOpened() or openFailed().
+    // Opens the port, or the network port the path names. False when the open failed at
+    // once; an open that takes time is isOpening() until linkOpened() or openFailed().
     bool open(const LineSettings& settings);
-    // Closes the port, or gives up an open under way.
+    // Closes the port, or gives up an open under way; the packet being gathered is
+    // logged first.
     void close();
+    // Logs the packet being gathered now, with every byte the link has read: the line
+    // ends (a close, a loss, the end of the run), and a device's last words before it
+    // went are what its user needs most. No answer-driven send follows it.
+    void logOpenPacket();
     // False once the device behind the open port is gone.
     bool probe() { return m_link->probe(); }
     bool isOpen() const { return m_link->isOpen(); }
@@ -103,9 +107,11 @@ public:
     };
     enum class SendResult { NotOpen, NothingToSend, Sent };
     // Encodes the command and its tail, purges and writes, counts and logs the sent
-    // line pair. recordHistory: the command goes into the history.
+    // line pair. recordHistory: the command goes into the history, as typed when the
+    // text is given (the traffic's code page may hold less of it than the history's).
     SendResult send(const QByteArray& command, const QByteArray& tail, bool hexMode,
-                    const ChecksumSource& checksum, bool recordHistory);
+                    const ChecksumSource& checksum, bool recordHistory,
+                    const QString& typed = QString());
 
     // A line pair for the log, in the traffic's code page: the filter decides whether it
     // is shown and written to the log file, and whether it pauses the log.
@@ -144,7 +150,7 @@ signals:
     void statisticsChanged();
     // Bytes went out or were read (once per batch of reads).
     void countersChanged();
-    // The device went away; the port has been closed.
+    // The device went away; the port has been closed, and what it sent before is logged.
     void linkLost();
     // Sent bytes left the link's own buffer: room for the next ones.
     void bytesWritten();
@@ -167,7 +173,8 @@ private:
     void onReadyRead();
     void onQuiet();
     void readWaiting();
-    void logPacket(const PacketAssembler::Packet& packet);
+    void onLinkLost();
+    void logPacket(const PacketAssembler::Packet& packet, bool lineEnds = false);
     void arm();
     void afterBatch();
     void writeLogLine(const QByteArray& line);

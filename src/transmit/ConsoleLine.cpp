@@ -15,8 +15,7 @@ ConsoleLine::ConsoleLine(MainControls& controls, Transmitter& transmitter, QObje
 }
 
 void ConsoleLine::sendConsoleLine() {
-    m_transmitter.SendPortData(m_transmitter.encode(ui.MainStrCmd->text()),
-                               m_transmitter.encode(ui.AddStrCmd->text()), m_transmitter.hexMode());
+    m_transmitter.sendText(ui.MainStrCmd->text(), ui.AddStrCmd->text(), m_transmitter.hexMode());
 }
 
 void ConsoleLine::ButtonSendClick() {

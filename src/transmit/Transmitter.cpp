@@ -37,7 +37,8 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
 }
 
 void Transmitter::sendText(const QString& command, const QString& tail, bool hexMode) {
-    SendPortData(encode(command), encode(tail), hexMode);
+    send(encode(command), encode(tail), hexMode,
+         m_cmdListOpen ? History::Skip : History::Record, command);
 }
 
 void Transmitter::sendFileChunk(const QByteArray& chunkText) {
@@ -45,7 +46,7 @@ void Transmitter::sendFileChunk(const QByteArray& chunkText) {
 }
 
 void Transmitter::send(const QByteArray& command, const QByteArray& tail, bool sendHex,
-                       History history) {
+                       History history, const QString& typed) {
     if (m_busy)
         return; // a timer firing inside a modal shown by a send is dropped, not queued
 
@@ -58,7 +59,7 @@ void Transmitter::send(const QByteArray& command, const QByteArray& tail, bool s
     // mode, whichever command goes out (a macro, a file line, a command list row).
     const Session::ChecksumSource checksum{encode(ui.MainStrCmd->text()), hexMode()};
     const bool recordHistory = history == History::Record;
-    if (m_session.send(command, tail, sendHex, checksum, recordHistory) ==
+    if (m_session.send(command, tail, sendHex, checksum, recordHistory, typed) ==
         Session::SendResult::NotOpen)
         emit openPortRequired();
 }

@@ -17,7 +17,8 @@ public:
 
     // command and tail are 8-bit text; hexMode is the data mode of this send.
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
-    // The same for texts, encoded in the traffic's code page.
+    // The same for texts, encoded in the traffic's code page; the history keeps the text
+    // as typed wherever its own code page holds it.
     void sendText(const QString& command, const QString& tail, bool hexMode);
     // One HEX chunk of a file being sent: it goes out like any send but stays out of the
     // history.
@@ -44,7 +45,9 @@ signals:
 
 private:
     enum class History { Record, Skip };
-    void send(const QByteArray& command, const QByteArray& tail, bool sendHex, History history);
+    // typed: the command as the user typed it, for the history.
+    void send(const QByteArray& command, const QByteArray& tail, bool sendHex, History history,
+              const QString& typed = QString());
     void onSent(const QByteArray& logLine, bool hexMode);
 
     MainControls& ui;

@@ -140,6 +140,27 @@ TEST(PacketAssembler, LateTimerClosesThePacketBeforeNewBytes) {
     EXPECT_EQ(rx.rxLen(), 3);
 }
 
+// The line ends before the packet's quiet time has passed: the packet closes there, or at
+// its deadline when the timer was late; an empty one gives nothing.
+TEST(PacketAssembler, LineEndClosesThePacketBeingGathered) {
+    PacketAssembler rx;
+    rx.setTimeRx(500);
+    EXPECT_FALSE(rx.onLineEnd(100));
+    ASSERT_TRUE(rx.onBytes("LAST", 1000).isEmpty());
+    const auto early = rx.onLineEnd(1200);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->bytes, QByteArray("LAST"));
+    EXPECT_EQ(early->closedAtMs, 1200);
+    EXPECT_FALSE(early->dataFollows);
+    EXPECT_FALSE(rx.deadline());
+    EXPECT_FALSE(rx.onLineEnd(1300));
+
+    ASSERT_TRUE(rx.onBytes("LATE", 2000).isEmpty());
+    const auto late = rx.onLineEnd(9000);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->closedAtMs, 2501);
+}
+
 TEST(PacketAssembler, SizeLimitClosesAbove60000) {
     PacketAssembler rx;
     rx.setTimeRx(1000);

@@ -45,8 +45,10 @@ QString chooseCodePage(RunningApp& app, const QString& key) {
         s->activateWindow();
         if (!QTest::qWaitForWindowActive(s))
             return int(QDialog::Rejected);
-        // The list is the last stop of the window's Tab chain, right before the first line.
+        // The list comes right before "Save and Exit", the last stop of the window's Tab
+        // chain before the first line.
         QTest::mouseClick(s->EdtDirLog, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         if (QApplication::focusWidget() != s->CBCodePage)
             return int(QDialog::Rejected);
@@ -154,7 +156,8 @@ void TstCodePage::utf8SplitBetweenPacketsIsShownAndLoggedWhole() {
 
 // The console line, a macro stored in Windows-1251 and a command file's list, in each code
 // page: a character the code page has no bytes for goes out as one "?", even one beyond
-// 16 bits. The history file keeps what went out, in Windows-1251.
+// 16 bits. The history file keeps what was typed, in Windows-1251: what that code page
+// holds stays, though the traffic's code page lacks it.
 void TstCodePage::typedAndStoredTextGoesOutInTheChosenCodePage_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("console");
@@ -166,7 +169,7 @@ void TstCodePage::typedAndStoredTextGoesOutInTheChosenCodePage_data() {
     QTest::newRow("UTF-8") << "U" << QStringLiteral("Ж✓😀").toUtf8() << QByteArray("\xD0\x96")
                            << QStringLiteral("Ж✓😀") << QByteArray("\xC6??");
     QTest::newRow("ISO-8859-1") << "I" << QByteArray("???") << QByteArray("?")
-                                << QStringLiteral("???") << QByteArray("???");
+                                << QStringLiteral("???") << QByteArray("\xC6??");
 }
 
 void TstCodePage::typedAndStoredTextGoesOutInTheChosenCodePage() {

@@ -77,6 +77,7 @@ private slots:
     void onlyLinesThatPassTheFilterAreWritten();
     void receivedBytesAreWrittenAsTheyCame();
     void linesReachTheDiskWhileLoggingAndAtShutdown();
+    void theDevicesLastWordsReachTheFileAtShutdown();
     void failedWriteIsReportedOnceAndLoggingStops();
     void openLogPicksAFileForTheEditor();
 };
@@ -221,6 +222,21 @@ void TestLogFiles::linesReachTheDiskWhileLoggingAndAtShutdown() {
     QCOMPARE(readFile(path), QByteArray("soon on disk\r\nwritten by the shutdown\r\n"));
     QCOMPARE(t.stLog->text(), status);
     QVERIFY(!t.app.form().session().logFileOpen());
+}
+
+// The packet still being gathered when the program ends is what the device said last:
+// it reaches the file before the file closes.
+void TestLogFiles::theDevicesLastWordsReachTheFileAtShutdown() {
+    LogApp t;
+    PtyDevice dev(ptyLinkName("LS"));
+    QVERIFY(connectTo(t.app, dev));
+    t.app.form().receiver().setTimeRx(5000);
+    t.startLog->click();
+    QVERIFY(dev.write("LAST WORDS\r\n"));
+    QVERIFY(waitUntil([&] { return t.app.form().session().rxBytes() == 12; }));
+    QCOMPARE(t.app.form().receiver().statistics().rxPackets(), 0LL);
+    QVERIFY(t.app.form().close());
+    QCOMPARE(readFile(t.expectedPath(t.app.dir.path())), QByteArray("LAST WORDS\r\n\r\n"));
 }
 
 void TestLogFiles::failedWriteIsReportedOnceAndLoggingStops() {

@@ -60,7 +60,7 @@ private slots:
     void longCommandSentWholeButNotRemembered();
     void burstsJoinOrSplitByTimeout();
     void continuousStreamIsCutWithoutLoss();
-    void packetOpenAtCloseWaitsForTheNextOpen();
+    void packetOpenAtCloseIsLoggedAtTheClose();
     void everyByteValueIsShown();
     void filterOutAndCapt();
     void pauseAndResume();
@@ -169,28 +169,30 @@ void TestTraffic::burstsJoinOrSplitByTimeout() {
     QTRY_VERIFY(c.app.form().ui.MinTimeWait->text() != QStringLiteral("MIN_T_W:  NA"));
 }
 
-void TestTraffic::packetOpenAtCloseWaitsForTheNextOpen() {
+void TestTraffic::packetOpenAtCloseIsLoggedAtTheClose() {
     Connected c("w");
     MainControls& ui = c.ui();
     c.app.form().receiver().setTimeRx(300);
     ui.RBAA->setChecked(true);
     const qsizetype messagesBefore = c.app.modal->messages.size();
     c.dev.write("XY");
-    QTest::qWait(60);
+    QVERIFY(waitUntil([&] { return c.app.form().session().rxBytes() == 2; }));
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QVERIFY(!c.app.form().GetPortIsOpen());
-    // The deadline passes with the port closed: no line, and no after-answer send
-    // that would ask for the port to be opened.
+    // The device's last bytes are shown at once, and no after-answer send asks for the
+    // port to be opened.
+    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
+    QCOMPARE(c.mainLines().first(), QStringLiteral("XY"));
     QTest::qWait(500);
-    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 0LL);
     QCOMPARE(c.app.modal->messages.size(), messagesBefore);
     QVERIFY(c.app.modal->dialogsRun.isEmpty());
 
+    // Nothing of it comes again after the next open.
     ui.RBManual->setChecked(true);
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QVERIFY(c.app.form().GetPortIsOpen());
-    QVERIFY(c.waitRead(1));
-    QCOMPARE(c.mainLines().first(), QStringLiteral("XY"));
+    QTest::qWait(400);
+    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
 }
 
 void TestTraffic::continuousStreamIsCutWithoutLoss() {

@@ -217,18 +217,54 @@ TEST_F(SessionTest, BytesThatCameBeforeASendAreKept) {
     EXPECT_TRUE(shown.contains("ready")) << shown.join('|').toStdString();
 }
 
-TEST_F(SessionTest, APacketLeftByACloseIsLoggedAfterTheNextOpen) {
-    PtyDevice dev;
-    openOn(dev);
-    session.setTimeRx(300);
-    dev.write("xy");
-    ASSERT_TRUE(waitFor([&] { return session.rxBytes() == 2; }));
-    session.close();
-    QSignalSpy opened(&session, &Session::linkOpened);
-    openOn(dev);
-    EXPECT_EQ(opened.size(), 1);
-    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
-    EXPECT_EQ(shown, QList<QByteArray>{"xy"});
+// The device's last words before the line ended (a Disconnect, a device that went away,
+// the end of the run) are logged and written to the log file there and then, stamped when
+// the line ended, and before a loss is reported; no answer-driven send follows them.
+TEST_F(SessionTest, ThePacketBeingGatheredIsLoggedWhenTheLineEnds) {
+    enum class End { Close, Unplug, EndOfRun };
+    for (const End end : {End::Close, End::Unplug, End::EndOfRun}) {
+        SCOPED_TRACE(int(end));
+        shown.clear();
+        quiet.clear();
+        PtyDevice dev(QStringLiteral("/tmp/ttPvEn%1").arg(QCoreApplication::applicationPid() % 10000));
+        openOn(dev);
+        session.setTimeRx(5000);
+        ASSERT_EQ(session.startLogFile(logPath()), QString());
+        QList<QByteArray> shownAtLoss;
+        const QMetaObject::Connection onLoss = QObject::connect(
+            &session, &Session::linkLost, [&] { shownAtLoss = shown; });
+        const qint64 rxBefore = session.rxBytes();
+        ASSERT_TRUE(dev.write("LAST WORDS\r\n"));
+        if (end == End::Unplug) {
+            // Read by the link but not yet taken by the session when the device goes.
+            ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() == 12; }));
+            dev.unplug();
+            ASSERT_TRUE(waitFor([&] { return !session.isOpen(); }));
+            EXPECT_EQ(shownAtLoss, QList<QByteArray>{"LAST WORDS\r\n"});
+        } else {
+            ASSERT_TRUE(waitFor([&] { return session.rxBytes() == rxBefore + 12; }));
+            EXPECT_TRUE(shown.isEmpty()) << "the packet is still open";
+            if (end == End::Close)
+                session.close();
+            else
+                session.logOpenPacket();
+        }
+        QObject::disconnect(onLoss);
+        EXPECT_EQ(shown, QList<QByteArray>{"LAST WORDS\r\n"});
+        EXPECT_EQ(quiet, QList<bool>{false});
+        ASSERT_EQ(session.stopLogFile(), QString());
+        EXPECT_EQ(fileBytes(logPath()), QByteArray("LAST WORDS\r\n\r\n"));
+        // Nothing is left to come again after the next open.
+        session.close();
+        if (end == End::Unplug) {
+            ASSERT_TRUE(dev.replug());
+        }
+        openOn(dev);
+        waitFor([] { return false; }, 50);
+        session.logOpenPacket();
+        EXPECT_EQ(shown.size(), 1);
+        session.close();
+    }
 }
 
 TEST_F(SessionTest, UnpluggingIsReportedAndReplugOpensAgain) {
@@ -251,6 +287,22 @@ TEST_F(SessionTest, UnpluggingIsReportedAndReplugOpensAgain) {
     EXPECT_TRUE(session.probe());
     EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::Sent);
     EXPECT_EQ(dev.read(2), QByteArray("AT"));
+}
+
+// A sent NUL goes out as a byte and is shown as a received one is: a raw NUL in a line
+// would end it for screen readers and the clipboard.
+TEST_F(SessionTest, ASentNulIsShownAsAReceivedOne) {
+    PtyDevice dev;
+    openOn(dev);
+    QList<QByteArray> others;
+    QObject::connect(&session, &Session::lineLogged,
+                     [&](const QByteArray&, const QByteArray& other) { others.append(other); });
+    ASSERT_EQ(session.send("01 03 00 00 00 0A", {}, true, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(6), QByteArray::fromHex("01030000000a"));
+    ASSERT_EQ(session.send("AT", "$00$0D", false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(dev.read(4), QByteArray("AT\0\r", 4));
+    EXPECT_EQ(shown, (QList<QByteArray>{"01 03 00 00 00 0A", "AT<NULL>\r"}));
+    EXPECT_EQ(others.value(0), QByteArray("\x01\x03<NULL><NULL><NULL>\n"));
 }
 
 TEST_F(SessionTest, TheFilterDecidesWhatIsShownWrittenAndWhatPauses) {
