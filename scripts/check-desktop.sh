@@ -16,6 +16,14 @@ appstreamcli validate --no-net --no-color "data/$id.metainfo.xml"
 grep -q "kDesktopId = \"$id\"" src/core/AppInfo.h || { echo "check-desktop: AppInfo id differs" >&2; exit 1; }
 grep -qx "Icon=$id" "data/$id.desktop" || { echo "check-desktop: Icon= differs" >&2; exit 1; }
 grep -q "<id>$id</id>" "data/$id.metainfo.xml" || { echo "check-desktop: metainfo id differs" >&2; exit 1; }
+# One place to report problems: the about window's, the metadata's, the README's and the
+# manual page's address agree.
+issues=$(sed -n 's/.*kIssuesUrl = "\([^"]*\)".*/\1/p' src/core/AppInfo.h)
+[ -n "$issues" ] || { echo "check-desktop: AppInfo names no issue tracker" >&2; exit 1; }
+grep -q "<url type=\"bugtracker\">$issues</url>" "data/$id.metainfo.xml" ||
+  { echo "check-desktop: metainfo bugtracker differs from $issues" >&2; exit 1; }
+grep -q "$issues" README.md || { echo "check-desktop: README lacks $issues" >&2; exit 1; }
+grep -q "^.UR $issues" data/man/parvelo.1 || { echo "check-desktop: manual page lacks $issues" >&2; exit 1; }
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "data/$id.metainfo.xml" ||
   { echo "check-desktop: launchable differs" >&2; exit 1; }
 

@@ -25,7 +25,8 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
       m_startup(std::make_unique<StartupMessages>(*m_modal)) {
     // Asked before anything is read: a read-only run must not even create a missing file.
     QString readOnly;
-    if (m_lock->acquire() == WorkDirLock::State::Elsewhere) {
+    if (const WorkDirLock::State held = m_lock->acquire();
+        held == WorkDirLock::State::Elsewhere || held == WorkDirLock::State::Blocked) {
         if (!m_modal->ask(m_lock->question(workDir), QStringLiteral("Open read-only"),
                           QStringLiteral("Quit")))
             return;

@@ -8,10 +8,9 @@ QString description() {
     return QStringLiteral("Терминал для работы с COM-портом");
 }
 QString issuesContact() {
-    return QStringLiteral(
-        "Report problems and wishes: the Parvelo issue tracker of the project's repository");
+    return QStringLiteral("Report problems and wishes: %1").arg(QLatin1String(kIssuesUrl));
 }
 QString projectContact() {
-    return QStringLiteral("Guide and sources: README.md of the Parvelo repository");
+    return QStringLiteral("Guide and sources: %1").arg(QLatin1String(kHomepageUrl));
 }
 } // namespace AppInfo

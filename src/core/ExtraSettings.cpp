@@ -1,20 +1,32 @@
 #include "ExtraSettings.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 
 ExtraSettings::ExtraSettings(const QString& workDir)
-    : m_settings(QDir(workDir).filePath(QString::fromLatin1(FileName)), QSettings::IniFormat) {}
+    : m_path(QDir(workDir).filePath(QString::fromLatin1(FileName))),
+      m_problem(regularFileProblem(m_path)) {
+    if (m_problem.isEmpty())
+        m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+}
+
+ExtraSettings::~ExtraSettings() = default;
 
 QVariant ExtraSettings::value(const QString& key, const QVariant& fallback) const {
-    return m_settings.value(key, fallback);
+    if (!m_settings)
+        return fallback;
+    return m_settings->value(key, fallback);
 }
 
 bool ExtraSettings::setValue(const QString& key, const QVariant& value) {
-    m_settings.setValue(key, value);
-    m_settings.sync();
+    if (!m_settings)
+        return false;
+    m_settings->setValue(key, value);
+    m_settings->sync();
     // The status keeps the first error met: a file that could not be parsed when it was
     // read is rewritten whole by the sync and is no failure to write.
-    return m_settings.status() != QSettings::AccessError;
+    return m_settings->status() != QSettings::AccessError;
 }
 
 Charset ExtraSettings::trafficCharset() const {

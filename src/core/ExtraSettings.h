@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // Settings beyond the main settings record, whose fixed layout has no room for them: named
 // values in an INI file of their own in the working directory, so the record's file stays
 // byte for byte what it is. Each value is written when it is set; a missing or unreadable
@@ -16,6 +18,7 @@ public:
     static constexpr const char* TrafficCodePageKey = "Traffic/CodePage";
 
     explicit ExtraSettings(const QString& workDir);
+    ~ExtraSettings();
 
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     // False when the file could not be written.
@@ -25,8 +28,15 @@ public:
     Charset trafficCharset() const;
     bool setTrafficCharset(Charset charset);
 
-    QString fileName() const { return m_settings.fileName(); }
+    QString fileName() const { return m_path; }
+    // Why the file is left alone (it is a FIFO, a directory or a device, which would hold
+    // the start or fail every write): the defaults hold and nothing is written. Empty for
+    // a regular or missing file.
+    QString problem() const { return m_problem; }
 
 private:
-    QSettings m_settings;
+    QString m_path;
+    QString m_problem;
+    // None while the file is left alone: QSettings reads its file as it is made.
+    std::unique_ptr<QSettings> m_settings;
 };

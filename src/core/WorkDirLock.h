@@ -16,18 +16,22 @@ public:
         Held,      // this run holds the directory
         Elsewhere, // another running process holds it
         Unusable,  // no lock can be made here (a read-only directory): runs go unguarded
+        Blocked,   // the lock's name is taken by a directory, a FIFO or a device: no run
+                   // can hold the directory, so two could write the same files
     };
     State acquire();
 
-    // The holder, after acquire() gave Elsewhere.
+    // The holder, after acquire() gave Elsewhere; none after Blocked.
     qint64 holderPid() const { return m_pid; }
     QString holderHost() const { return m_host; }
 
-    // The question a second run puts to the user, and the reason its stores give.
+    // The question a second run (or a run on a blocked directory) puts to the user, and the
+    // reason its stores give.
     QString question(const QString& dir) const;
     QString readOnlyReason() const;
 
 private:
+    QString m_path;
     QLockFile m_file;
     qint64 m_pid = 0;
     QString m_host;

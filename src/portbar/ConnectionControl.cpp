@@ -2,6 +2,7 @@
 
 #include "core/Pace.h"
 #include "portbar/PortBoxEntries.h"
+#include "serial/DeviceHolders.h"
 #include "serial/LineSettings.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
@@ -103,11 +104,22 @@ void ConnectionControl::onLinkOpened() {
     if (waiting == Waiting::User) {
         rememberOpenedAdapter();
         connected();
+        warnOfOtherHolders();
     } else if (waiting == Waiting::LinkCheck) {
         Colours::setInputBackground(ui.ComPort, Colours::kGreen);
         // Devices need a moment after coming back; the window keeps working meanwhile.
         m_settling.start();
     }
+}
+
+// The exclusive open keeps out programs that come later, not one that had the device open
+// already: the port works, but what the device sends is split between the two. Said at
+// the user's Connect, not at each reopen of the link check.
+void ConnectionControl::warnOfOtherHolders() {
+    const QString path = m_session.link().settings().devicePath;
+    const QList<DeviceHolder> holders = deviceHolders(path);
+    if (!holders.isEmpty())
+        m_modal.showMessage(describeDeviceHolders(path, holders));
 }
 
 void ConnectionControl::onOpenFailed() {

@@ -68,6 +68,7 @@ private:
     void onOpenFailed();
     void connected();
     void disconnected();
+    void warnOfOtherHolders();
     void lockLineControls(bool locked);
     void showStopBitsNote(const QString& note);
     void onReconnectSettled();

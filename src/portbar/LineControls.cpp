@@ -133,11 +133,12 @@ void LineControls::showLines() {
         QPalette palette = lamp->palette();
         palette.setColor(QPalette::Window, QColor(80, 220, 80));
         lamp->setPalette(palette);
+        // A screen reader hears the description, not the hint: the reason is in both.
         const QString said = state == Lamp::On    ? QStringLiteral("on")
                              : state == Lamp::Off ? QStringLiteral("off")
-                                                  : QStringLiteral("not known");
+                                                  : QStringLiteral("not known: ") + why;
         lamp->setAccessibleDescription(said);
-        lamp->setToolTip(state == Lamp::Unknown ? QStringLiteral("%1 not known: %2").arg(name, why)
+        lamp->setToolTip(state == Lamp::Unknown ? QStringLiteral("%1 %2").arg(name, said)
                                                 : QStringLiteral("%1 is %2").arg(name, said));
     }
 }

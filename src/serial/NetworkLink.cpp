@@ -5,9 +5,16 @@
 
 namespace {
 
-// The COM port option's stop sizes: 1 one, 2 two, 3 one and a half.
-quint8 stopSizeFor(int stopBitsIndex) {
-    return stopBitsIndex == 1 ? 3 : stopBitsIndex == 2 ? 2 : 1;
+// The COM port option's stop sizes: 1 one, 2 two, 3 one and a half. The device gets what
+// a local port would: one and a half exist only at 5 data bits, and "1,5" is two beyond.
+quint8 stopSizeFor(const LineSettings& settings) {
+    if (settings.stopBitsIndex == 0)
+        return 1;
+    return settings.stopBitsIndex == 1 && settings.dataBits == 5 ? 3 : 2;
+}
+
+QString stopSizeText(quint32 size) {
+    return size == 1 ? QStringLiteral("1") : size == 3 ? QStringLiteral("1,5") : QString::number(size);
 }
 
 bool answersDtr(quint32 value) {
@@ -113,7 +120,7 @@ void NetworkLink::sendLineSettings() {
     QByteArray out = TelnetComPort::setBaudRate(quint32(m_settings.baudRate));
     out += TelnetComPort::setDataSize(quint8(m_settings.dataBits));
     out += TelnetComPort::setParity(TelnetComPort::kParityNone);
-    out += TelnetComPort::setStopSize(stopSizeFor(m_settings.stopBitsIndex));
+    out += TelnetComPort::setStopSize(stopSizeFor(m_settings));
     out += TelnetComPort::setControl(TelnetComPort::kNoFlowControl);
     m_socket.write(out);
 }
@@ -276,10 +283,24 @@ void NetworkLink::onTimeout() {
         failOpen(m_awaited == 0 ? QStringLiteral("the server does not answer the RFC 2217 "
                                                  "negotiation (no answer within %1 s)")
                                       .arg(kNegotiationTimeoutMs / 1000)
-                                : QStringLiteral("the server did not confirm the line settings "
-                                                 "within %1 s")
+                                : QStringLiteral("the server did not confirm the %1 within %2 s")
+                                      .arg(unconfirmedSettings())
                                       .arg(kNegotiationTimeoutMs / 1000));
     }
+}
+
+// The line settings the server has not confirmed yet, in the port bar's words.
+QString NetworkLink::unconfirmedSettings() const {
+    QStringList names;
+    if (m_awaited & Baud)
+        names << QStringLiteral("baud rate (%1)").arg(m_settings.baudRate);
+    if (m_awaited & DataSize)
+        names << QStringLiteral("data bits (%1)").arg(m_settings.dataBits);
+    if (m_awaited & Parity)
+        names << QStringLiteral("parity (none)");
+    if (m_awaited & StopSize)
+        names << QStringLiteral("stop bits (%1)").arg(stopSizeText(stopSizeFor(m_settings)));
+    return names.join(QStringLiteral(", "));
 }
 
 void NetworkLink::failOpen(const QString& reason) {

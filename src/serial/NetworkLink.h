@@ -65,6 +65,7 @@ private:
     void requestControl(quint8 value);
     void finishOpen();
     void failOpen(const QString& reason);
+    QString unconfirmedSettings() const;
     void closeLost(const QString& reason);
     void reset();
     QString where() const;

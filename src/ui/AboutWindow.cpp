@@ -13,8 +13,8 @@
 
 namespace {
 
-void openWithDesktop(const QString& dir) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
+bool openWithDesktop(const QString& dir) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
 }
 
 // A log directory may be stored as typed, relative to where the program was started.
@@ -65,10 +65,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), openFolder(openWith
         auto* open = new QPushButton(QStringLiteral("Open"), this);
         open->setObjectName(QString::fromLatin1(buttonName));
         open->setAccessibleName(accessible);
-        connect(open, &QPushButton::clicked, this, [this, path] {
-            if (openFolder && !path->isEmpty())
-                openFolder(*path);
-        });
+        connect(open, &QPushButton::clicked, this, [this, path] { openDirectory(*path); });
         grid->addWidget(label, row, 0);
         grid->addWidget(open, row, 1);
         ++row;
@@ -79,6 +76,25 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), openFolder(openWith
                         QStringLiteral("Open the directory of the stored files"), &m_workPath);
     m_logDir = addDirectoryRow("LLogDir", "BtOpenLogDir",
                                QStringLiteral("Open the directory of the log files"), &m_logPath);
+    // Said in the window, where the user looks after a click that showed nothing.
+    m_openNote = new QLabel(this);
+    m_openNote->setObjectName(QStringLiteral("LOpenNote"));
+    m_openNote->setAccessibleName(QStringLiteral("File manager note"));
+    m_openNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_openNote->setWordWrap(true);
+    m_openNote->hide();
+    grid->addWidget(m_openNote, row, 0, 1, 2);
+}
+
+void AboutWindow::openDirectory(const QString& path) {
+    if (!openFolder || path.isEmpty())
+        return;
+    const bool opened = openFolder(path);
+    m_openNote->setText(opened ? QString()
+                               : QStringLiteral("No file manager could be started to show %1. "
+                                                "Copy the path from here.")
+                                     .arg(path));
+    m_openNote->setVisible(!opened);
 }
 
 void AboutWindow::showDirectories(const QString& workDir, const QString& logDir) {

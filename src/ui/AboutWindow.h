@@ -17,12 +17,15 @@ public:
     // while the program runs, so the main window passes both each time it opens this one.
     void showDirectories(const QString& workDir, const QString& logDir);
 
-    // Shows a directory in the desktop's file manager.
-    std::function<void(const QString& dir)> openFolder;
+    // Shows a directory in the desktop's file manager; false when none could be started.
+    std::function<bool(const QString& dir)> openFolder;
 
 private:
+    void openDirectory(const QString& path);
+
     QLabel* m_workDir = nullptr;
     QLabel* m_logDir = nullptr;
+    QLabel* m_openNote = nullptr;
     QString m_workPath;
     QString m_logPath;
 };

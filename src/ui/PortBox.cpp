@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -49,6 +52,25 @@ public:
 
 PortBox::PortBox(QWidget* parent) : QComboBox(parent) {
     setItemDelegate(new DescribedItemDelegate(this));
+}
+
+QString PortBox::hintText() const {
+    const QString text = currentText();
+    const int room = lineEdit() ? lineEdit()->width() : width();
+    if (text.isEmpty() || fontMetrics().horizontalAdvance(text) <= room)
+        return toolTip();
+    return toolTip().isEmpty() ? text : toolTip() + QLatin1Char('\n') + text;
+}
+
+bool PortBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QString hint = hintText();
+        if (hint != toolTip()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), hint, this);
+            return true;
+        }
+    }
+    return QComboBox::event(event);
 }
 
 void PortBox::showPopup() {

@@ -11,6 +11,12 @@ public:
     explicit PortBox(QWidget* parent = nullptr);
 
     void showPopup() override;
+    // The hint as it pops up: the box's own, and below it the whole text while the box is
+    // too narrow for it (a network address shows only its end).
+    QString hintText() const;
+
+protected:
+    bool event(QEvent* event) override;
 
 signals:
     void popupAboutToShow();

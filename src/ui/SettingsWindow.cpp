@@ -33,7 +33,8 @@ SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSet
     setObjectName(QStringLiteral("TSettings"));
     setWindowTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_WindowPropagation); // the main window's compact font
-    // The code page's row goes below the described controls, which keep their places.
+    // The code page's row goes below the directories and above "Save and Exit", in
+    // place and in the tab order, so the button that closes the window comes last.
     setFixedSize(654, 142);
 
     lbl1 = boldLabel(this, "lbl1", QStringLiteral("Log files dir:"), 12);
@@ -48,19 +49,19 @@ SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSet
         placeText<QPushButton>(this, "BTDirCmd", QStringLiteral("..."), QRect(568, 36, 77, 21));
     BTDirSendFile = placeText<QPushButton>(this, "BTDirSendFile", QStringLiteral("..."),
                                            QRect(568, 60, 77, 21));
-    sendAnsBT1 = placeText<QPushButton>(this, "sendAnsBT1", QStringLiteral("Save and Exit"),
-                                        QRect(4, 84, 641, 25));
-    sendAnsBT1->setDefault(true);
-
-    LblCodePage = boldLabel(this, "LblCodePage", QStringLiteral("Code page:"), 115);
+    LblCodePage = boldLabel(this, "LblCodePage", QStringLiteral("Code page:"), 84);
     CBCodePage =
-        place<QComboBox>(this, "CBCodePage", QRect(144, 115, 161, 21),
+        place<QComboBox>(this, "CBCodePage", QRect(144, 84, 161, 21),
                          QStringLiteral("How text is sent, shown and written to log files; "
                                         "the stored files stay in Windows-1251"));
     for (Charset c : {Charset::Windows1251, Charset::Utf8, Charset::Latin1})
         CBCodePage->addItem(Charsets::name(c), QVariant::fromValue(int(c)));
     CBCodePage->setAccessibleName(QStringLiteral("Code page"));
     LblCodePage->setBuddy(CBCodePage);
+
+    sendAnsBT1 = placeText<QPushButton>(this, "sendAnsBT1", QStringLiteral("Save and Exit"),
+                                        QRect(4, 111, 641, 25));
+    sendAnsBT1->setDefault(true);
 
     // The record's limit is checked on saving; the lines themselves take any length.
     for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile}) {

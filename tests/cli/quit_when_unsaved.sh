@@ -3,7 +3,8 @@
 # save is tried once, what failed is told on standard error, and the run ends with code 0.
 #   1. a working directory its user may read but not write (the stores were left there by
 #      an earlier run);
-#   2. a FIFO in place of the history file, which must not hold the start for ever.
+#   2. a FIFO in place of the history file or of Parvelo.ini, which must not hold the start
+#      for ever.
 set -u
 program=$(readlink -f "$1")
 dir=$(mktemp -d)
@@ -58,15 +59,18 @@ if ! grep -q "$dir/CfgVexa" "$err"; then
     exit 1
 fi
 
-# 2. A FIFO in place of the history file.
-rm -f "$dir/OldCmdList"
-mkfifo "$dir/OldCmdList"
-QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" >/dev/null 2>&1 &
-pid=$!
-wait_for_handler "$pid" || { echo "FAIL: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
-term_and_wait "$pid" "FIFO as OldCmdList"
-if [ ! -p "$dir/OldCmdList" ]; then
-    echo "FAIL: FIFO as OldCmdList: the FIFO was replaced"
-    exit 1
-fi
+# 2. A FIFO in place of the history file, and of the file of the further settings.
+for name in OldCmdList Parvelo.ini; do
+    rm -f "$dir/$name"
+    mkfifo "$dir/$name"
+    QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" >/dev/null 2>&1 &
+    pid=$!
+    wait_for_handler "$pid" || { echo "FAIL: FIFO as $name: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
+    term_and_wait "$pid" "FIFO as $name"
+    if [ ! -p "$dir/$name" ]; then
+        echo "FAIL: FIFO as $name: the FIFO was replaced"
+        exit 1
+    fi
+    rm -f "$dir/$name"
+done
 echo "ok: SIGTERM ends the run after one try of every save, also on a read-only directory and past a FIFO"

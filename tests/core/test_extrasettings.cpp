@@ -1,10 +1,13 @@
 #include "core/ExtraSettings.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,4 +48,18 @@ TEST_F(ExtraSettingsFile, AnUnknownCodePageReadsAsTheDefault) {
         writeAll(path, c.file);
         EXPECT_EQ(ExtraSettings(dir.path()).trafficCharset(), c.charset) << c.file.constData();
     }
+}
+
+// A FIFO (or a directory) under the file's name would hold the start until a writer came,
+// or fail every write: it is never opened, the defaults hold, and the user is told.
+TEST_F(ExtraSettingsFile, AFileThatIsNoRegularFileIsLeftAlone) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    {
+        ExtraSettings s(dir.path());
+        EXPECT_EQ(s.problem(), path + ": not a regular file (a directory, a FIFO or a device), "
+                                      "so it is not read");
+        EXPECT_EQ(s.trafficCharset(), Charset::Windows1251);
+        EXPECT_FALSE(s.setTrafficCharset(Charset::Utf8));
+    }
+    EXPECT_TRUE(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
 }

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QDir>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,4 +59,24 @@ TEST_F(WorkDirLockTest, LockOfAProcessThatHasEndedIsTakenOver) {
 
     WorkDirLock lock(dir.path());
     EXPECT_EQ(lock.acquire(), WorkDirLock::State::Held);
+}
+
+// A directory or a FIFO under the lock's name: no run could hold the directory. It is said,
+// and treated as held elsewhere (the read-only choice), and a FIFO is never opened (that
+// would hold the start until a writer came).
+TEST_F(WorkDirLockTest, ALockNameThatIsNoFileIsSaidAndNeverOpened) {
+    const QString path = dir.filePath(WorkDirLock::FileName);
+    const std::function<bool()> makers[] = {
+        [&] { return QDir().mkdir(path); },
+        [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+    };
+    for (const auto& make : makers) {
+        ASSERT_TRUE(make());
+        WorkDirLock lock(dir.path());
+        EXPECT_EQ(lock.acquire(), WorkDirLock::State::Blocked);
+        EXPECT_TRUE(lock.question(dir.path()).contains(path + " is not a regular file"))
+            << lock.question(dir.path()).toStdString();
+        EXPECT_FALSE(lock.readOnlyReason().isEmpty());
+        QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path);
+    }
 }

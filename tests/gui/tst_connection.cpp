@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -56,6 +57,7 @@ private slots:
     void refusals_data();
     void refusals();
     void secondOpenerIsRefused();
+    void anEarlierHolderIsNamedAtConnect();
     void baudRateKeyFilter();
     void autoReconnectAndSendOnConnect();
     void unplugWithoutAutoConnectShowsTheLoss();
@@ -240,6 +242,37 @@ void TestConnection::secondOpenerIsRefused() {
                              .arg(dev.portPath())
                              .arg(::getpid())});
     QVERIFY(lineControlsEnabled(app));
+}
+
+// A program that had the device open before Connect is not kept out by the exclusive open:
+// the port opens, and the user is told who else reads from it.
+void TestConnection::anEarlierHolderIsNamedAtConnect() {
+    PtyDevice dev(linkName("h"));
+    QProcess holder;
+    holder.setStandardInputFile(dev.slavePath());
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(holder.waitForStarted());
+    RunningApp app;
+    MainControls& ui = app.form().ui;
+    ui.ComPort->setEditText(dev.portPath());
+    app.modal->messages.clear();
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(app.modal->messages.size(), 1);
+    QVERIFY2(app.modal->messages.first().startsWith(
+                 QStringLiteral("%1 is also open in sleep (process %2)")
+                     .arg(dev.portPath())
+                     .arg(holder.processId())),
+             qPrintable(app.modal->messages.first()));
+    holder.kill();
+    holder.waitForFinished();
+
+    // Nobody else: nothing is said.
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    app.modal->messages.clear();
+    QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
+    QVERIFY(app.form().GetPortIsOpen());
+    QCOMPARE(app.modal->messages, QStringList());
 }
 
 // Typed as a user types: the box is focused by a click and the keys go to whatever has

@@ -25,19 +25,30 @@ struct AboutSeen {
     QString workDir;
     QString logDir;
     QStringList opened;
+    QString note; // what the window said after the last click, when it is shown
 };
 
-AboutSeen openAbout(RunningApp& app) {
+// fileManager: whether the desktop has one to start.
+AboutSeen openAbout(RunningApp& app, bool fileManager = true) {
     AboutSeen seen;
     app.modal->onDialog = [&](QDialog* d) {
         auto* info = qobject_cast<AboutWindow*>(d);
         if (!info)
             return int(QDialog::Rejected);
-        info->openFolder = [&](const QString& dir) { seen.opened << dir; };
+        info->show();
+        info->openFolder = [&](const QString& dir) {
+            seen.opened << dir;
+            return fileManager;
+        };
         seen.workDir = info->findChild<QLabel*>(QStringLiteral("LWorkDir"))->text();
         seen.logDir = info->findChild<QLabel*>(QStringLiteral("LLogDir"))->text();
-        info->findChild<QPushButton*>(QStringLiteral("BtOpenWorkDir"))->click();
-        info->findChild<QPushButton*>(QStringLiteral("BtOpenLogDir"))->click();
+        QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("BtOpenWorkDir")),
+                          Qt::LeftButton);
+        QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("BtOpenLogDir")),
+                          Qt::LeftButton);
+        auto* note = info->findChild<QLabel*>(QStringLiteral("LOpenNote"));
+        if (note->isVisible())
+            seen.note = note->text();
         return int(QDialog::Accepted);
     };
     QTest::mouseClick(app.form().ui.BtInfo, Qt::LeftButton);
@@ -134,6 +145,13 @@ void TstDesktop::aboutShowsAndOpensTheDirectories() {
     QCOMPARE(seen.workDir, QStringLiteral("Stored files: ") + workDir);
     QCOMPARE(seen.logDir, QStringLiteral("Log files: ") + logs.path());
     QCOMPARE(seen.opened, QStringList({workDir, logs.path()}));
+    QCOMPARE(seen.note, QString());
+
+    // No file manager: the window says so and shows the path to copy.
+    seen = openAbout(app, false);
+    QCOMPARE(seen.note, QStringLiteral("No file manager could be started to show %1. Copy the "
+                                       "path from here.")
+                            .arg(logs.path()));
 }
 
 QTEST_MAIN(TstDesktop)

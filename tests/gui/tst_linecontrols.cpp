@@ -145,7 +145,7 @@ void TestLineControls::aPseudoTerminalShowsWhyTheLinesAreOff() {
 
     for (const char* lamp : {"LampCTS", "LampDSR", "LampDCD", "LampRI"}) {
         const LampReading r = readLamp(app, lamp);
-        QCOMPARE(r.said, QStringLiteral("not known"));
+        QCOMPARE(r.said, QStringLiteral("not known: a pseudo-terminal has no modem lines"));
         QVERIFY(r.disabled);
     }
     QCOMPARE(readLamp(app, "LampDCD").name, QStringLiteral("DCD"));
@@ -189,7 +189,7 @@ void TestLineControls::aServerDrivesAndReportsTheLines() {
     // Disconnected, nothing is known; the lines start off again at the next open.
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QVERIFY(!app.form().GetPortIsOpen());
-    QCOMPARE(readLamp(app, "LampCTS").said, QStringLiteral("not known"));
+    QCOMPARE(readLamp(app, "LampCTS").said, QStringLiteral("not known: not connected"));
     QVERIFY(!dtr->isChecked());
     QCOMPARE(app.modal->messages, atStart);
 }

@@ -20,7 +20,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHelpEvent>
 #include <QSettings>
+#include <QToolTip>
 #include <QTcpServer>
 #include <QTest>
 
@@ -191,6 +193,12 @@ void TestNetworkPort::theAddressIsKeptForTheNextStart() {
     typePort(app, address);
     restart(app);
     QCOMPARE(app.form().ui.ComPort->currentText(), address);
+    // The narrow box shows only the address's end: hovering over it shows all of it.
+    QLineEdit* edit = app.form().ui.ComPort->lineEdit();
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &hover);
+    QVERIFY2(QToolTip::text().endsWith(QLatin1Char('\n') + address), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
     // The settings record keeps its layout: the address lives beside it.
     QCOMPARE(QFileInfo(app.dir.filePath("CfgVexa")).size(), 5172);
     QSettings ini(app.dir.filePath(QString::fromLatin1(ExtraSettings::FileName)),

@@ -51,6 +51,7 @@ private slots:
     void folderPicker();
     void openingStartsFromTheRecord();
     void directoriesSurviveRestart();
+    void codePageComesBeforeSaveAndExit();
 };
 
 void TstSettingsWindow::pathLengthLimit_data() {
@@ -153,6 +154,26 @@ void TstSettingsWindow::directoriesSurviveRestart() {
     QCOMPARE(shown[2], QStringLiteral("/home/u/data/"));
     const MainSettings file(readFile(app.dir.filePath(kCfgVexaFileName)));
     QCOMPARE(file.LogDir(), QStringLiteral("/home/u/logs/"));
+}
+
+// Tab from the last directory's button reaches the code page, then the button that closes
+// the window, which sits below it.
+void TstSettingsWindow::codePageComesBeforeSaveAndExit() {
+    RunningApp app;
+    QStringList focused;
+    openSettings(app, [&](SettingsWindow& s) {
+        s.show();
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.BTDirSendFile->setFocus();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focused << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY(s.CBCodePage->geometry().bottom() < s.sendAnsBT1->geometry().top());
+        QVERIFY(s.sendAnsBT1->geometry().bottom() < s.height());
+    });
+    QCOMPARE(focused, (QStringList{QStringLiteral("CBCodePage"), QStringLiteral("sendAnsBT1")}));
 }
 
 QTEST_MAIN(TstSettingsWindow)

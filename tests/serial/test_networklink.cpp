@@ -96,6 +96,11 @@ TEST_F(WithSer2Net, Rfc2217SetsTheLineTheDeviceSees) {
         << link.errorText().toStdString();
     EXPECT_EQ(dev.baudRate(), 115200);
     EXPECT_EQ(dev.stopBits(), 1);
+    // "1,5" at 8 data bits is two stop bits, as on a local port; a server asked for one
+    // and a half there would not confirm it.
+    ASSERT_TRUE(reopenAndWait(link, settingsFor(server->rfc2217Address(), 115200, 1)))
+        << link.errorText().toStdString();
+    EXPECT_EQ(dev.stopBits(), 2);
     // The pseudo-terminal has no lines to drive: the server leaves DTR and RTS unanswered,
     // which says "not supported" and leaves the link open.
     QSignalSpy unsupported(&link, &DeviceLink::lineControlUnsupported);
@@ -190,6 +195,11 @@ TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
     // Agrees to the option, then sets another speed than was asked for.
     ScriptedServer otherSpeed{QByteArray::fromHex("fffd2c"
                                                   "fffa2c6500002580fff0")};
+    // Agrees, and confirms the speed, the data bits and the parity, but not the stop bits.
+    ScriptedServer noStopSize{QByteArray::fromHex("fffd2c"
+                                                  "fffa2c650001c200fff0"
+                                                  "fffa2c6608fff0"
+                                                  "fffa2c6701fff0")};
     struct Case {
         QString address;
         bool failsAtOnce;
@@ -201,6 +211,7 @@ TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
         {silent.address(), false, "does not answer the RFC 2217 negotiation"},
         {refusing.address(), false, "refuses the COM port option"},
         {otherSpeed.address(), false, "does not confirm 115200 baud (it answered 9600)"},
+        {noStopSize.address(), false, "did not confirm the stop bits (1) within 3 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
