@@ -3,7 +3,7 @@
 # Packages already present are left alone; apt is only touched when something is missing.
 set -eu
 
-PACKAGES="build-essential cmake pkg-config git
+PACKAGES="build-essential cmake pkg-config git iproute2
 qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins qt6-wayland libgl-dev
 googletest libgtest-dev ser2net
 clang libclang-rt-14-dev

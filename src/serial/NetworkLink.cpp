@@ -1,7 +1,10 @@
 #include "NetworkLink.h"
 
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -25,6 +28,11 @@ bool answersRts(quint32 value) {
     return value == TelnetComPort::kRtsOn || value == TelnetComPort::kRtsOff;
 }
 
+QString stoppedAnswering() {
+    return QStringLiteral("the server stopped answering (no reply for %1 s)")
+        .arg(NetworkLink::kNoReplyMs / 1000);
+}
+
 // What a server wrote before it hung up on an open, for the message: printable characters
 // only and not much of them, since they are whatever the other side chose to send.
 QString serverWords(const QByteArray& bytes) {
@@ -45,9 +53,11 @@ NetworkLink::NetworkLink(QObject* parent) : DeviceLink(parent) {
     m_controlWait.setSingleShot(true);
     m_controlWait.setInterval(kControlAnswerMs);
     m_breakEnd.setSingleShot(true);
+    m_answerCheck.setInterval(kAnswerCheckMs);
+    connect(&m_answerCheck, &QTimer::timeout, this, &NetworkLink::checkAnswers);
     connect(&m_breakEnd, &QTimer::timeout, this, [this] {
         if (isOpen())
-            m_socket.write(TelnetComPort::setControl(TelnetComPort::kBreakOff));
+            send(TelnetComPort::setControl(TelnetComPort::kBreakOff));
     });
     connect(&m_socket, &QTcpSocket::connected, this, &NetworkLink::onConnected);
     connect(&m_socket, &QTcpSocket::bytesWritten, this, &NetworkLink::bytesWritten);
@@ -106,13 +116,70 @@ void NetworkLink::onConnected() {
     if (m_state != State::Connecting)
         return;
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    watchForSilence();
     if (!rfc2217()) {
         finishOpen();
         return;
     }
     m_state = State::Negotiating;
     m_deadline.start(kNegotiationTimeoutMs);
-    m_socket.write(m_codec.start());
+    send(m_codec.start());
+}
+
+// The system asks a quiet server whether it is still there, and drops the connection when
+// it is not; the socket's error then closes the link. No user time-out (TCP_USER_TIMEOUT) for
+// bytes on their way: the system applies it as well to a server that answers but takes
+// nothing for a while (its device slower than the sender), and a long send to a slow device
+// would be cut. checkAnswers() tells the two apart.
+void NetworkLink::watchForSilence() {
+    const int fd = int(m_socket.socketDescriptor());
+    const auto set = [fd](int level, int option, int value) {
+        ::setsockopt(fd, level, option, &value, sizeof value);
+    };
+    set(SOL_SOCKET, SO_KEEPALIVE, 1);
+    set(IPPROTO_TCP, TCP_KEEPIDLE, kKeepAliveIdleS);
+    set(IPPROTO_TCP, TCP_KEEPINTVL, kKeepAliveIntervalS);
+    set(IPPROTO_TCP, TCP_KEEPCNT, kKeepAliveProbes);
+}
+
+void NetworkLink::send(const QByteArray& bytes) {
+    m_socket.write(bytes);
+    // Keep-alive questions wait while bytes are unacknowledged: a server that vanished
+    // with bytes on their way is found by looking.
+    if (isOpen() && !m_answerCheck.isActive()) {
+        m_silentChecks = 0;
+        m_answerCheck.start();
+    }
+}
+
+// True while the system waits for an answer (to bytes sent or to a question about a closed
+// window) and has heard nothing at all from the server for kNoReplyMs. A server that takes
+// nothing but answers the questions is not silent.
+bool NetworkLink::serverSilent() const {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(int(m_socket.socketDescriptor()), IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    const bool waiting = info.tcpi_unacked > 0 || info.tcpi_probes > 0;
+    return waiting && info.tcpi_last_ack_recv >= quint32(kNoReplyMs) &&
+           info.tcpi_last_data_recv >= quint32(kNoReplyMs);
+}
+
+void NetworkLink::checkAnswers() {
+    if (!isOpen()) {
+        m_answerCheck.stop();
+        return;
+    }
+    // Twice in a row: a question to a server that answers may be on its way at one look,
+    // and is answered long before the next.
+    if (serverSilent()) {
+        if (++m_silentChecks >= 2)
+            closeLost(stoppedAnswering());
+        return;
+    }
+    m_silentChecks = 0;
+    if (bytesToWrite() == 0)
+        m_answerCheck.stop();
 }
 
 void NetworkLink::sendLineSettings() {
@@ -122,7 +189,7 @@ void NetworkLink::sendLineSettings() {
     out += TelnetComPort::setParity(TelnetComPort::kParityNone);
     out += TelnetComPort::setStopSize(stopSizeFor(m_settings));
     out += TelnetComPort::setControl(TelnetComPort::kNoFlowControl);
-    m_socket.write(out);
+    send(out);
 }
 
 void NetworkLink::handle(const TelnetComPort::Event& event) {
@@ -192,7 +259,7 @@ void NetworkLink::finishOpen() {
 }
 
 void NetworkLink::requestControl(quint8 value) {
-    m_socket.write(TelnetComPort::setControl(value));
+    send(TelnetComPort::setControl(value));
     ++m_controlsAwaited;
     m_controlWait.start();
 }
@@ -216,7 +283,7 @@ bool NetworkLink::setRequestToSend(bool on) {
 bool NetworkLink::sendBreak(int ms) {
     if (!isOpen() || !rfc2217())
         return false;
-    m_socket.write(TelnetComPort::setControl(TelnetComPort::kBreakOn));
+    send(TelnetComPort::setControl(TelnetComPort::kBreakOn));
     m_breakEnd.start(ms);
     return true;
 }
@@ -241,7 +308,7 @@ void NetworkLink::pull() {
         const TelnetComPort::Result r = m_codec.feed(chunk);
         m_in += r.data;
         if (!r.reply.isEmpty())
-            m_socket.write(r.reply);
+            send(r.reply);
         for (const TelnetComPort::Event& e : r.events) {
             handle(e);
             if (m_state == State::Closed)
@@ -257,6 +324,8 @@ void NetworkLink::onSocketError() {
     QString reason = m_socket.errorString();
     if (error == QAbstractSocket::RemoteHostClosedError)
         reason = QStringLiteral("the server closed the connection");
+    else if (error == QAbstractSocket::SocketTimeoutError && isOpen())
+        reason = stoppedAnswering(); // the keep-alive questions went unanswered
     else if (error == QAbstractSocket::HostNotFoundError)
         reason = QStringLiteral("host %1 not found (%2)").arg(m_address.host, reason);
     // The last bytes the server sent before it went are read first: data for an open link,
@@ -320,6 +389,7 @@ void NetworkLink::reset() {
     m_deadline.stop();
     m_controlWait.stop();
     m_breakEnd.stop();
+    m_answerCheck.stop();
     m_controlsAwaited = 0;
     m_modemLines.reset();
     m_in.clear();
@@ -354,7 +424,7 @@ void NetworkLink::purge() {
 qint64 NetworkLink::write(const QByteArray& bytes) {
     if (!isOpen())
         return -1;
-    m_socket.write(rfc2217() ? TelnetComPort::escape(bytes) : bytes);
+    send(rfc2217() ? TelnetComPort::escape(bytes) : bytes);
     m_socket.flush();
     return bytes.size();
 }

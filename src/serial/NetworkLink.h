@@ -23,6 +23,19 @@ public:
     static constexpr int kNegotiationTimeoutMs = 3000;
     // A server without a line to drive never answers a line control request.
     static constexpr int kControlAnswerMs = 1000;
+    // A server that loses its power or its network says nothing: no close, no reset. A port
+    // server answers within milliseconds, so a few seconds without a word mean it is gone.
+    // After kKeepAliveIdleS of quiet the system asks it, kKeepAliveIntervalS apart, and
+    // drops the connection after kKeepAliveProbes questions unanswered; bytes sent and not
+    // acknowledged for as long mean the same. These cost one small packet each way per
+    // kKeepAliveIdleS of quiet.
+    static constexpr int kKeepAliveIdleS = 2;
+    static constexpr int kKeepAliveIntervalS = 1;
+    static constexpr int kKeepAliveProbes = 3;
+    static constexpr int kNoReplyMs =
+        (kKeepAliveIdleS + kKeepAliveIntervalS * kKeepAliveProbes) * 1000;
+    // How often a link with bytes on their way looks whether the server still answers.
+    static constexpr int kAnswerCheckMs = 1000;
 
     bool open(const LineSettings& settings) override;
     void close() override;
@@ -59,6 +72,10 @@ private:
     void onConnected();
     void onSocketError();
     void onTimeout();
+    void send(const QByteArray& bytes);
+    void watchForSilence();
+    bool serverSilent() const;
+    void checkAnswers();
     void pull();
     void handle(const TelnetComPort::Event& event);
     void sendLineSettings();
@@ -74,6 +91,7 @@ private:
     QTimer m_deadline;
     QTimer m_controlWait;
     QTimer m_breakEnd;
+    QTimer m_answerCheck;
     TelnetComPort m_codec;
     NetworkAddress m_address;
     LineSettings m_settings;
@@ -82,6 +100,7 @@ private:
     State m_state = State::Closed;
     unsigned m_awaited = 0;
     int m_controlsAwaited = 0;
+    int m_silentChecks = 0;
     bool m_controlsSupported = true;
     std::optional<quint8> m_modemLines;
 };

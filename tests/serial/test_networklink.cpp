@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +14,10 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +233,138 @@ TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
         EXPECT_TRUE(link.errorText().startsWith(c.address + QStringLiteral(": ")))
             << link.errorText().toStdString();
         EXPECT_TRUE(link.errorText().contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << link.errorText().toStdString();
+    }
+}
+
+namespace {
+
+// Accepts connections and keeps them, reading nothing: the system acknowledges what arrives
+// until the window closes, as for a server whose device is slower than the sender.
+class HoldingServer {
+public:
+    HoldingServer() {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection())
+                s->setReadBufferSize(1);
+        });
+    }
+    bool listen(const QHostAddress& host) { return m_server.listen(host, 0); }
+    QString address() const {
+        return QStringLiteral("tcp://%1:%2")
+            .arg(m_server.serverAddress().toString())
+            .arg(m_server.serverPort());
+    }
+
+private:
+    QTcpServer m_server;
+};
+
+} // namespace
+
+// A server that answers but takes nothing is not a silent one: neither an idle link nor one
+// whose send is held up drops, for longer than finding a silent server takes.
+TEST(NetworkLink, AServerThatAnswersKeepsTheLinkIdleOrWithItsSendHeldUp) {
+    HoldingServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    NetworkLink idle;
+    NetworkLink held;
+    ASSERT_TRUE(openAndWait(idle, settingsFor(server.address())));
+    ASSERT_TRUE(openAndWait(held, settingsFor(server.address())));
+    QSignalSpy idleLost(&idle, &DeviceLink::lost);
+    QSignalSpy heldLost(&held, &DeviceLink::lost);
+    const QByteArray bytes(16 << 20, 'x'); // more than the buffers on both sides
+    EXPECT_EQ(held.write(bytes), bytes.size());
+    waitFor([] { return false; }, NetworkLink::kNoReplyMs + 3 * NetworkLink::kAnswerCheckMs);
+    EXPECT_EQ(idleLost.count(), 0) << idle.errorText().toStdString();
+    EXPECT_EQ(heldLost.count(), 0) << held.errorText().toStdString();
+    EXPECT_GT(held.bytesToWrite(), 0); // the window stayed closed all along
+}
+
+namespace {
+
+// A host beyond the test's network namespace, in one of its own, joined by a virtual cable.
+// Taking its address away silences it as a power cut does: what is sent goes out and
+// nothing comes back, not even a reset.
+class FarHost {
+public:
+    FarHost() {
+        m_home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        if (m_home < 0 || ::unshare(CLONE_NEWNET) != 0)
+            return;
+        m_far = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        // Each host its own names: the system frees the last one's cable in the background.
+        static int hosts = 0;
+        m_index = ++hosts;
+        const QString home = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(m_home);
+        bool ok =
+            m_far >= 0 &&
+            ip({"link", "add", far(), "type", "veth", "peer", "name", near(), "netns", home}) &&
+            ip({"addr", "add", host(2) + "/24", "dev", far()}) &&
+            ip({"link", "set", far(), "up"}) && m_server.listen(QHostAddress(host(2)));
+        if (::setns(m_home, CLONE_NEWNET) != 0)
+            std::abort(); // the rest of the run would see the wrong network
+        m_valid = ok && ip({"addr", "add", host(1) + "/24", "dev", near()}) &&
+                  ip({"link", "set", near(), "up"});
+    }
+    ~FarHost() {
+        for (const int fd : {m_home, m_far})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool isValid() const { return m_valid; }
+    QString address() const { return m_server.address(); }
+    bool silence() {
+        if (::setns(m_far, CLONE_NEWNET) != 0)
+            return false;
+        const bool ok = ip({"addr", "flush", "dev", far()});
+        if (::setns(m_home, CLONE_NEWNET) != 0)
+            std::abort();
+        return ok;
+    }
+
+private:
+    QString far() const { return QStringLiteral("far%1").arg(m_index); }
+    QString near() const { return QStringLiteral("near%1").arg(m_index); }
+    QString host(int n) const { return QStringLiteral("10.77.%1.%2").arg(m_index).arg(n); }
+    static bool ip(const QStringList& args) {
+        return QProcess::execute(QStringLiteral("ip"), args) == 0;
+    }
+    int m_index = 0;
+    int m_home = -1;
+    int m_far = -1;
+    bool m_valid = false;
+    HoldingServer m_server;
+};
+
+} // namespace
+
+// A server that loses its power or network sends no close and no reset. The link finds it
+// out by the silence within seconds: idle, with a send unanswered, and with a send held up
+// by a window that will not open again. A send meanwhile does not wait for the server.
+TEST(NetworkLink, AServerThatFallsSilentIsALostLinkWithinSeconds) {
+    if (qEnvironmentVariable("PARVELO_PRIVATE_NETNS") != QLatin1String("1"))
+        GTEST_SKIP() << "builds a network and cuts it: runs only in a network namespace of its "
+                        "own, as ctest's serial_tests_silent_server runs it (under unshare -rn)";
+    for (const qsizetype sent : {qsizetype(0), qsizetype(3), qsizetype(16 << 20)}) {
+        SCOPED_TRACE(sent);
+        FarHost far;
+        ASSERT_TRUE(far.isValid());
+        NetworkLink link;
+        ASSERT_TRUE(openAndWait(link, settingsFor(far.address())))
+            << link.errorText().toStdString();
+        QSignalSpy lost(&link, &DeviceLink::lost);
+        if (sent > 3) { // the window closes on the bytes before the server goes
+            EXPECT_EQ(link.write(QByteArray(sent, 'x')), sent);
+            waitFor([] { return false; }, 500);
+        }
+        ASSERT_TRUE(far.silence());
+        if (sent == 3) {
+            EXPECT_EQ(link.write("AT\r"), 3);
+        }
+        EXPECT_TRUE(waitFor([&] { return lost.count() == 1; }, 10000));
+        EXPECT_FALSE(link.probe());
+        EXPECT_TRUE(link.errorText().contains(QLatin1String("the server stopped answering")))
             << link.errorText().toStdString();
     }
 }
