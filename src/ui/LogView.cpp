@@ -124,8 +124,56 @@ void LogView::addLines(QStringView text) {
     }
 }
 
+LogView::Wrap LogView::wrapOf(QStringView line) const {
+    const qsizetype width = m_columns;
+    if (line.size() <= width || width < 6)
+        return {width, width};
+    // Hex text ends in pairs one space apart (a received line with a space after the
+    // last): three of them tell it from other text, and where the pairs fall.
+    const auto isHex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    };
+    qsizetype end = line.size();
+    if (line[end - 1] == u' ')
+        --end;
+    for (qsizetype pair = end - 2, n = 0; n < 3; ++n, pair -= 3) {
+        if (pair < 0 || !isHex(line[pair]) || !isHex(line[pair + 1]) ||
+            (n < 2 && (pair < 1 || line[pair - 1] != u' ')))
+            return {width, width};
+    }
+    const qsizetype phase = (end - 2) % 3; // pairs start at columns of this remainder
+    const qsizetype first = width - ((width - phase) % 3 + 3) % 3;
+    return {first, width - width % 3};
+}
+
+qsizetype LogView::rowsOf(QStringView line) const {
+    if (line.size() <= m_columns)
+        return 1;
+    const Wrap wrap = wrapOf(line);
+    return 1 + (line.size() - wrap.first + wrap.rest - 1) / wrap.rest;
+}
+
+qsizetype LogView::rowFrom(QStringView line, qsizetype sub) const {
+    if (sub == 0)
+        return 0;
+    const Wrap wrap = wrapOf(line);
+    return wrap.first + (sub - 1) * wrap.rest;
+}
+
+qsizetype LogView::rowWidth(QStringView line, qsizetype sub) const {
+    const Wrap wrap = wrapOf(line);
+    return sub == 0 ? wrap.first : wrap.rest;
+}
+
+qsizetype LogView::subRowOf(QStringView line, qsizetype column) const {
+    const Wrap wrap = wrapOf(line);
+    if (column < wrap.first)
+        return 0;
+    return std::min(1 + (column - wrap.first) / wrap.rest, rowsOf(line) - 1);
+}
+
 void LogView::pushLine(QString line) {
-    const qsizetype rows = (m_rowEnd.empty() ? 0 : m_rowEnd.back()) + rowsOf(line.size());
+    const qsizetype rows = (m_rowEnd.empty() ? 0 : m_rowEnd.back()) + rowsOf(line);
     m_lines.push_back(std::move(line));
     m_rowEnd.push_back(rows);
 }
@@ -141,7 +189,7 @@ void LogView::rebuildRows() {
     m_rowEnd.resize(m_lines.size());
     qsizetype rows = 0;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        rows += rowsOf(m_lines[i].size());
+        rows += rowsOf(m_lines[i]);
         m_rowEnd[i] = rows;
     }
 }
@@ -156,12 +204,14 @@ void LogView::relayout() {
     }
     // A reader who scrolled back keeps the text at the top of the view in sight.
     const qsizetype topLine = lineAtRow(v->value());
-    const qsizetype topColumn = (v->value() - rowStart(topLine)) * m_columns;
+    const QString& top = m_lines[std::size_t(topLine)];
+    const qsizetype topColumn = rowFrom(top, v->value() - rowStart(topLine));
     m_columns = columns;
     rebuildRows();
     updateScrollBars(atEnd);
     if (!atEnd)
-        v->setValue(int(std::min<qsizetype>(rowStart(topLine) + topColumn / m_columns, INT_MAX)));
+        v->setValue(
+            int(std::min<qsizetype>(rowStart(topLine) + subRowOf(top, topColumn), INT_MAX)));
 }
 
 void LogView::appendPlainText(const QString& text) {
@@ -333,13 +383,14 @@ void LogView::paintEvent(QPaintEvent*) {
     int row = 0;
     for (; row < rows && index < qsizetype(m_lines.size()); ++row) {
         const QString& line = m_lines[std::size_t(index)];
-        const qsizetype from = sub * m_columns;
-        const bool lastRow = from + m_columns >= line.size();
+        const qsizetype from = rowFrom(line, sub);
+        const qsizetype rowLength = rowWidth(line, sub);
+        const bool lastRow = from + rowLength >= line.size();
         const int y = row * m_lineHeight;
         p.fillRect(QRect(0, y, width, m_lineHeight), pal.color(QPalette::Base));
         if (hasSelection && index >= selFrom.line && index <= selTo.line) {
             // The cell after the line's end stands for its line break.
-            const qsizetype rowEnd = lastRow ? line.size() + 1 : from + m_columns;
+            const qsizetype rowEnd = lastRow ? line.size() + 1 : from + rowLength;
             const qsizetype a = std::max(from, index == selFrom.line ? selFrom.column : 0);
             const qsizetype b = std::min(rowEnd, index == selTo.line ? selTo.column : rowEnd);
             if (b > a)
@@ -348,7 +399,7 @@ void LogView::paintEvent(QPaintEvent*) {
                            pal.color(QPalette::Highlight));
         }
         if (from < line.size())
-            drawRow(p, QStringView(line).mid(from, m_columns), y);
+            drawRow(p, QStringView(line).mid(from, rowLength), y);
         if (lastRow) {
             ++index;
             sub = 0;
@@ -382,10 +433,12 @@ LogView::Pos LogView::posAt(const QPoint& point) const {
     const qsizetype clamped = std::clamp<qsizetype>(row, 0, rowCount() - 1);
     Pos pos;
     pos.line = lineAtRow(clamped);
-    const qsizetype from = (clamped - rowStart(pos.line)) * m_columns;
-    const qsizetype column =
-        std::clamp<qsizetype>((point.x() + m_charWidth / 2) / m_charWidth, 0, m_columns);
-    pos.column = std::min(from + column, m_lines[std::size_t(pos.line)].size());
+    const QString& line = m_lines[std::size_t(pos.line)];
+    const qsizetype sub = clamped - rowStart(pos.line);
+    const qsizetype from = rowFrom(line, sub);
+    const qsizetype column = std::clamp<qsizetype>((point.x() + m_charWidth / 2) / m_charWidth, 0,
+                                                   rowWidth(line, sub));
+    pos.column = std::min(from + column, line.size());
     return pos;
 }
 

@@ -82,9 +82,20 @@ private:
     void updateScrollBars(bool followTail);
     void updateMetrics();
     void selectionChanged();
-    qsizetype rowsOf(qsizetype length) const {
-        return length <= m_columns ? 1 : (length + m_columns - 1) / m_columns;
-    }
+    // How a line wraps: the width of its first row and of each row after it. A line of
+    // hex pairs ("4F 4B 0D") wraps between pairs, so no row splits a pair or starts with
+    // the space between two; any other line wraps at the view's width.
+    struct Wrap {
+        qsizetype first;
+        qsizetype rest;
+    };
+    Wrap wrapOf(QStringView line) const;
+    qsizetype rowsOf(QStringView line) const;
+    // The first column of the line's row sub, and that row's width.
+    qsizetype rowFrom(QStringView line, qsizetype sub) const;
+    qsizetype rowWidth(QStringView line, qsizetype sub) const;
+    // The line's row that holds a column (the last row for its end).
+    qsizetype subRowOf(QStringView line, qsizetype column) const;
     qsizetype rowStart(qsizetype line) const { return line ? m_rowEnd[std::size_t(line - 1)] : 0; }
     qsizetype lineAtRow(qsizetype row) const;
     int columnsThatFit() const;

@@ -129,14 +129,16 @@ int LogViewAccessible::characterCount() const {
 LogViewAccessible::Span LogViewAccessible::lineSpan(int offset, bool wrappedRow) const {
     const LogView* v = view();
     const LogView::Pos pos = v->posOfOffset(offset);
-    const qsizetype length = v->m_lines[std::size_t(pos.line)].size();
+    const QString& line = v->m_lines[std::size_t(pos.line)];
+    const qsizetype length = line.size();
     const bool lastLine = pos.line == qsizetype(v->m_lines.size()) - 1;
     const qsizetype start = v->charStart(pos.line);
     qsizetype from = 0;
     qsizetype to = length;
     if (wrappedRow) {
-        from = std::min(pos.column / v->m_columns, v->rowsOf(length) - 1) * v->m_columns;
-        to = std::min(length, from + v->m_columns);
+        const qsizetype sub = v->subRowOf(line, pos.column);
+        from = v->rowFrom(line, sub);
+        to = std::min(length, from + v->rowWidth(line, sub));
     }
     if (to == length && !lastLine)
         ++to;
@@ -224,9 +226,9 @@ QRect LogViewAccessible::characterRect(int offset) const {
     if (offset < 0 || offset > characterCount())
         return {};
     const LogView::Pos pos = v->posOfOffset(offset);
-    const qsizetype length = v->m_lines[std::size_t(pos.line)].size();
-    const qsizetype sub = std::min(pos.column / v->m_columns, v->rowsOf(length) - 1);
-    const qsizetype column = pos.column - sub * v->m_columns;
+    const QString& line = v->m_lines[std::size_t(pos.line)];
+    const qsizetype sub = v->subRowOf(line, pos.column);
+    const qsizetype column = pos.column - v->rowFrom(line, sub);
     const qsizetype row = v->rowStart(pos.line) + sub - v->verticalScrollBar()->value();
     const QPoint topLeft(int(column * v->m_charWidth), int(row * v->m_lineHeight));
     return QRect(v->viewport()->mapToGlobal(topLeft), QSize(v->m_charWidth, v->m_lineHeight));
@@ -239,11 +241,15 @@ int LogViewAccessible::offsetAtPoint(const QPoint& point) const {
         return -1;
     const qsizetype row = v->verticalScrollBar()->value() + local.y() / v->m_lineHeight;
     const qsizetype column = local.x() / v->m_charWidth;
-    if (row >= v->rowCount() || column >= v->m_columns)
+    if (row >= v->rowCount())
         return -1;
     const qsizetype line = v->lineAtRow(row);
-    const qsizetype at = (row - v->rowStart(line)) * v->m_columns + column;
-    const qsizetype length = v->m_lines[std::size_t(line)].size();
+    const QString& text = v->m_lines[std::size_t(line)];
+    const qsizetype sub = row - v->rowStart(line);
+    if (column >= v->rowWidth(text, sub))
+        return -1;
+    const qsizetype at = v->rowFrom(text, sub) + column;
+    const qsizetype length = text.size();
     // The cell after a line's end is its line break, as the selection paints it.
     const bool lastLine = line == qsizetype(v->m_lines.size()) - 1;
     if (at > length || (at == length && lastLine))
@@ -254,9 +260,8 @@ int LogViewAccessible::offsetAtPoint(const QPoint& point) const {
 void LogViewAccessible::scrollToSubstring(int startIndex, int) {
     LogView* v = view();
     const LogView::Pos pos = v->posOfOffset(startIndex);
-    const qsizetype length = v->m_lines[std::size_t(pos.line)].size();
-    const int row =
-        int(v->rowStart(pos.line) + std::min(pos.column / v->m_columns, v->rowsOf(length) - 1));
+    const int row = int(v->rowStart(pos.line) +
+                        v->subRowOf(v->m_lines[std::size_t(pos.line)], pos.column));
     QScrollBar* bar = v->verticalScrollBar();
     if (row < bar->value())
         bar->setValue(row);

@@ -209,6 +209,41 @@ private slots:
         QCOMPARE(bar->value(), 1);
     }
 
+    // Hex text wraps between pairs: no row splits a byte or starts with the space between
+    // two. Other text wraps at the view's width. The rows are read as a screen reader reads
+    // them; the line itself (its text, a copy) stays whole.
+    void hexPairsWrapBetweenPairs_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("pairs") << QStringLiteral("41 42 43 44 45 46 47 48")
+                               << QStringList{"41 42 43 ", "44 45 46 ", "47 48"};
+        QTest::newRow("after a prefix, with a space at the end")
+            << QStringLiteral(" [ 4 ] 41 42 43 44 45 ")
+            << QStringList{" [ 4 ] 41 ", "42 43 44 ", "45 "};
+        QTest::newRow("text") << QString(25, QLatin1Char('M'))
+                              << QStringList{QString(10, 'M'), QString(10, 'M'), QString(5, 'M')};
+        QTest::newRow("text that ends in two pairs") << QStringLiteral("MMMMMMMMMMMMMMMMM 41 42")
+                                                     << QStringList{"MMMMMMMMMM", "MMMMMMM 41", " 42"};
+    }
+    void hexPairsWrapBetweenPairs() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, rows);
+        SizedView s(10, 4);
+        s.v.setPlainText(line);
+        QAccessibleTextInterface* t = textOf(&s.v);
+        QStringList seen;
+        for (int offset = 0; offset < line.size();) {
+            int start = 0;
+            int end = 0;
+            seen << t->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+            QVERIFY(end > offset);
+            offset = end;
+        }
+        QCOMPARE(seen, rows);
+        QCOMPARE(s.v.rowCount(), rows.size());
+        QCOMPARE(s.v.toPlainText(), line);
+    }
+
     void selectionAcrossWrappedRowsCopiesTheLines() {
         SizedView s(10, 4);
         LogView& v = s.v;
