@@ -112,12 +112,18 @@ def proc_peak_rss_mb(pid):
 
 # ---------------------------------------------------------------- device and program
 class Device:
-    """The master side of a pseudo-terminal; the program opens a short link to the slave."""
+    """The master side of a pseudo-terminal; the program opens a short link to the slave.
+    The slave is let go, as a device's is: a process that holds it open would read from it
+    too, and the program says so at Connect. A peer's, made raw by stty before the peer
+    opens it, is held (hold_slave) so that the setting stays between the two opens."""
 
-    def __init__(self):
+    def __init__(self, hold_slave=False):
         self.master, self.slave = os.openpty()
         os.set_blocking(self.master, False)
         self.slave_path = os.ttyname(self.slave)
+        if not hold_slave:
+            os.close(self.slave)
+            self.slave = -1
         self.link = f"/tmp/ttB{os.getpid() % 100000}"
         if os.path.lexists(self.link):
             os.unlink(self.link)
@@ -141,6 +147,8 @@ class Device:
 
     def close(self):
         for fd in (self.master, self.slave):
+            if fd < 0:
+                continue
             try:
                 os.close(fd)
             except OSError:
@@ -204,7 +212,7 @@ class Peer:
 
     def __init__(self, kind="cat"):
         self.kind = kind
-        self.dev = Device()
+        self.dev = Device(hold_slave=True)
         out = tempfile.NamedTemporaryFile(delete=False)
         out.close()
         self.out = out.name

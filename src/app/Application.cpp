@@ -103,5 +103,10 @@ int runParvelo(int argc, char** argv) {
     if (quitRequested)
         return 0;
     windows.form1()->applyStartOptions(parsed.options);
+    // A message of the start options (a port that did not open, another program on the
+    // port) runs its own event loop; a signal there ended it, and the run ends with it
+    // rather than in an event loop started after the signal was served.
+    if (quitRequested)
+        return 0;
     return app.exec();
 }

@@ -130,6 +130,9 @@ QString describeOpenFailure(const QString& path, QSerialPort::SerialPortError er
             .arg(lock->pid);
     }
     struct stat st {};
+    // A file or a directory is no port, whoever may write it.
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISCHR(st.st_mode))
+        return QStringLiteral("%1: not a serial device").arg(path);
     if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0 && errno == EACCES &&
         ::stat(QFile::encodeName(path).constData(), &st) == 0) {
         DeviceAccess access{st.st_mode, userName(st.st_uid), QString(), st.st_gid, false, false};

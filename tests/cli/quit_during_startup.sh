@@ -1,6 +1,6 @@
 #!/bin/sh
-# A quit signal while the first start's messages are on screen ends the program as a close
-# of the main window does: at once, with exit code 0, and with the stores saved (the main
+# A quit signal while the first start's messages (or the start options' message) are on
+# screen ends the program as a close of the main window does: at once, with exit code 0, and with the stores saved (the main
 # settings file, created empty at start-up, then holds its whole record).
 set -u
 program="$1"
@@ -29,4 +29,18 @@ if [ "$size" != 5172 ]; then
     echo "FAIL: CfgVexa is $size bytes after SIGTERM, expected 5172"
     exit 1
 fi
-echo "ok: SIGTERM during the start-up messages ends the program and saves the stores"
+
+# A message of the start options (here "Port open error" for --connect) runs after the
+# start-up's: a signal during it ends the run too.
+QT_QPA_PLATFORM=offscreen "$program" --workdir "$dir" --port "$dir/no-such-port" --connect \
+    >/dev/null 2>&1 &
+pid=$!
+wait_for_handler "$pid" || { echo "FAIL: no SIGTERM handler"; kill -KILL "$pid"; exit 1; }
+sleep 1
+kill -TERM "$pid"
+wait_for_exit "$pid" "SIGTERM during the message of --connect"
+if [ "$code" -ne 0 ]; then
+    echo "FAIL: exit code $code after SIGTERM during the message of --connect, expected 0"
+    exit 1
+fi
+echo "ok: SIGTERM during the start-up messages and the start options' ends the program and saves the stores"

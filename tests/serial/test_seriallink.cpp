@@ -381,10 +381,20 @@ TEST(SerialLink, MissingOrNonSerialPathsFail) {
     SerialLink link;
     LineSettings s;
     s.baudRate = 9600;
-    for (const char* path : {"/tmp/parvelo-no-such-port", "/dev/null", "/etc/hostname"}) {
-        s.devicePath = QString::fromLatin1(path);
-        EXPECT_FALSE(link.open(s)) << path;
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"/tmp/parvelo-no-such-port", "no such device (is it plugged in?)"},
+        {"/dev/null", "not a serial device"},
+        {"/etc/hostname", "not a serial device"}, // root's, which no user may write
+        {"/tmp", "not a serial device"},
+    };
+    for (const auto& c : cases) {
+        s.devicePath = QString::fromLatin1(c.path);
+        EXPECT_FALSE(link.open(s)) << c.path;
         EXPECT_FALSE(link.isOpen());
+        EXPECT_EQ(link.errorText(), QStringLiteral("%1: %2").arg(s.devicePath, QLatin1String(c.reason)));
     }
 }
 
