@@ -128,19 +128,27 @@ LogView::Wrap LogView::wrapOf(QStringView line) const {
     const qsizetype width = m_columns;
     if (line.size() <= width || width < 6)
         return {width, width};
-    // Hex text ends in pairs one space apart (a received line with a space after the
-    // last): three of them tell it from other text, and where the pairs fall.
+    // Hex text is pairs one space apart; three in a row near the line's end tell it from
+    // other text, and where the pairs fall. A sent line may end in its tail as typed
+    // (" $0D"), so the pairs are looked for a little before the end too.
     const auto isHex = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
     };
-    qsizetype end = line.size();
-    if (line[end - 1] == u' ')
-        --end;
-    for (qsizetype pair = end - 2, n = 0; n < 3; ++n, pair -= 3) {
-        if (pair < 0 || !isHex(line[pair]) || !isHex(line[pair + 1]) ||
-            (n < 2 && (pair < 1 || line[pair - 1] != u' ')))
-            return {width, width};
+    const auto pairAt = [&](qsizetype i) {
+        return i >= 0 && isHex(line[i]) && isHex(line[i + 1]) &&
+               (i + 2 == line.size() || line[i + 2] == u' ');
+    };
+    constexpr qsizetype kTailRoom = 40;
+    qsizetype end = -1;
+    for (qsizetype i = line.size() - 2; i >= std::max<qsizetype>(6, line.size() - kTailRoom);
+         --i) {
+        if (pairAt(i) && pairAt(i - 3) && pairAt(i - 6)) {
+            end = i + 2;
+            break;
+        }
     }
+    if (end < 0)
+        return {width, width};
     const qsizetype phase = (end - 2) % 3; // pairs start at columns of this remainder
     const qsizetype first = width - ((width - phase) % 3 + 3) % 3;
     return {first, width - width % 3};

@@ -220,6 +220,9 @@ private slots:
         QTest::newRow("after a prefix, with a space at the end")
             << QStringLiteral(" [ 4 ] 41 42 43 44 45 ")
             << QStringList{" [ 4 ] 41 ", "42 43 44 ", "45 "};
+        QTest::newRow("a sent line with its tail as typed")
+            << QStringLiteral("41 42 43 44 45 46 $0D")
+            << QStringList{"41 42 43 ", "44 45 46 ", "$0D"};
         QTest::newRow("text") << QString(25, QLatin1Char('M'))
                               << QStringList{QString(10, 'M'), QString(10, 'M'), QString(5, 'M')};
         QTest::newRow("text that ends in two pairs") << QStringLiteral("MMMMMMMMMMMMMMMMM 41 42")
