@@ -12,7 +12,8 @@ WorkDirLock::WorkDirLock(const QString& dir)
 
 WorkDirLock::State WorkDirLock::acquire() {
     // Looked at without opening: reading a FIFO would hold the start until a writer came.
-    if (!regularFileProblem(m_path).isEmpty())
+    m_blocked = !regularFileProblem(m_path).isEmpty();
+    if (m_blocked)
         return State::Blocked;
     if (m_file.tryLock(0))
         return State::Held;
@@ -24,7 +25,7 @@ WorkDirLock::State WorkDirLock::acquire() {
 }
 
 QString WorkDirLock::question(const QString& dir) const {
-    if (m_pid == 0)
+    if (m_blocked)
         return QStringLiteral("The working directory %1 cannot be held for this run: %2 is not "
                               "a regular file (a directory, a FIFO or a device), so another run "
                               "could write the same stored files.\n"
@@ -38,7 +39,7 @@ QString WorkDirLock::question(const QString& dir) const {
 }
 
 QString WorkDirLock::readOnlyReason() const {
-    if (m_pid == 0)
+    if (m_blocked)
         return QStringLiteral("read-only, %1 is not a regular file").arg(m_path);
     return QStringLiteral("read-only, process %1 has the working directory").arg(m_pid);
 }

@@ -33,6 +33,7 @@ public:
 private:
     QString m_path;
     QLockFile m_file;
+    bool m_blocked = false; // acquire() gave Blocked
     qint64 m_pid = 0;
     QString m_host;
     QString m_app;
