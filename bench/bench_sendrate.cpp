@@ -40,7 +40,7 @@ double periodicRate(PtyDevice& dev) {
     RunningApp app;
     if (!connectTo(app, dev.portPath()))
         return -1;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.MainStrCmd->setText(QStringLiteral("PING"));
     ui.PeriodTX->setText(QStringLiteral("0"));
     ui.RBPeriod->click();
@@ -81,7 +81,7 @@ double fileSendSeconds(PtyDevice& dev, bool sentWindowOpen) {
     if (!connectTo(app, dev.portPath()))
         return -1;
     if (sentWindowOpen)
-        app.form().sentLog().CSLbtClick();
+        app.find<QPushButton>("CSLbt")->click();
     QByteArray file(FileSender::MaxFileSize, Qt::Uninitialized);
     for (qsizetype i = 0; i < file.size(); ++i)
         file[i] = char((i * 7 + i / 256) & 0xFF);

@@ -1,8 +1,10 @@
 #include "app/AppWindows.h"
 
+#include "app/AboutWindow.h"
 #include "app/CmdListHostAdapter.h"
 #include "app/MainWindow.h"
 #include "app/ModalHost.h"
+#include "app/SettingsWindow.h"
 #include "app/StartupMessages.h"
 #include "cmdlist/CommandEditWindow.h"
 #include "cmdlist/CommandListWindow.h"
@@ -14,8 +16,6 @@
 #include "receive/OpenLogFileWindow.h"
 #include "session/Session.h"
 #include "transmit/SentCommandsWindow.h"
-#include "ui/AboutWindow.h"
-#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 
@@ -50,10 +50,9 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_form8 = std::make_unique<CommandEditWindow>(main);
     m_form7->attachEditWindow(m_form8.get());
     m_dataSendLog = std::make_unique<SentCommandsWindow>(main);
-    m_settings = std::make_unique<SettingsWindow>(
-        main, m_form1->mainSettings, m_form1->extraSettings, *m_startup, m_form1->ui.SettBt);
-    QObject::connect(m_settings.get(), &SettingsWindow::trafficCharsetChosen, m_form1.get(),
-                     [form1 = m_form1.get()](Charset c) { form1->session().setCharset(c); });
+    m_settings = std::make_unique<SettingsWindow>(main, m_form1->mainSettings,
+                                                  m_form1->extraSettings, *m_startup);
+    m_form1->attachSettings(m_settings.get());
     m_formLogName = std::make_unique<LogNameWindow>(main);
     m_openLogFile = std::make_unique<OpenLogFileWindow>(main);
     m_form1->attachWindows(m_info.get(), m_openPortError.get());

@@ -1,7 +1,5 @@
 #include "app/CmdListHostAdapter.h"
 
-#include "ui/OpenMark.h"
-
 #include "app/MainWindow.h"
 #include "core/Charset.h"
 #include "session/Session.h"
@@ -35,7 +33,6 @@ IModalHost& CmdListHostAdapter::modal() {
 
 void CmdListHostAdapter::cmdListClosed() {
     m_main.setCmdListOpen(false);
-    setOpenMark(m_main.ui.BtListCmd, false);
 }
 
 void CmdListHostAdapter::restoreMainWindow() {

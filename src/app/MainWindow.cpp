@@ -1,63 +1,74 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutWindow.h"
+#include "app/Appearance.h"
+#include "app/DesignOrder.h"
+#include "app/HelpPanel.h"
+#include "app/MainLayout.h"
 #include "app/ModalHost.h"
 #include "app/SettingsBinding.h"
+#include "app/SettingsWindow.h"
 #include "app/StartOptions.h"
-#include "app/StartOverrides.h"
+#include "app/StatsPanel.h"
+#include "app/WindowButtons.h"
 #include "cmdlist/CommandListWindow.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
-#include "core/Pace.h"
 #include "core/ShutdownReport.h"
 #include "macros/MacroEditorMode.h"
 #include "macros/MacroEditorWindow.h"
+#include "macros/MacroGrid.h"
 #include "macros/MacroPanel.h"
 #include "portbar/ConnectionControl.h"
 #include "portbar/LineControls.h"
+#include "portbar/ModemLamps.h"
 #include "portbar/NetworkPortMemory.h"
 #include "portbar/OpenPortWindow.h"
+#include "portbar/PortBar.h"
+#include "receive/LogArea.h"
+#include "receive/LogBar.h"
 #include "receive/LogFileControl.h"
+#include "receive/LogFileLine.h"
 #include "receive/LogViews.h"
 #include "receive/Receiver.h"
-#include "serial/DeviceLink.h"
+#include "receive/StatisticsBox.h"
+#include "receive/ViewOptionsBar.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
+#include "transmit/ByteCounters.h"
 #include "transmit/CommandFileList.h"
+#include "transmit/CommandFilePanel.h"
 #include "transmit/ConsoleLine.h"
+#include "transmit/ConsolePanel.h"
 #include "transmit/FileSendControl.h"
+#include "transmit/FileSendPanel.h"
 #include "transmit/HistoryPopup.h"
+#include "transmit/SendModeBar.h"
 #include "transmit/SendModes.h"
 #include "transmit/SentLogControl.h"
 #include "transmit/TailLine.h"
 #include "transmit/Transmitter.h"
-#include "ui/AboutWindow.h"
-#include "ui/Appearance.h"
 #include "ui/CaptionFit.h"
-#include "ui/HelpPanel.h"
-#include "ui/MainLayout.h"
-#include "ui/OpenMark.h"
-#include "ui/StatsPanel.h"
+#include "ui/HelpLines.h"
+#include "ui/WidgetFactory.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
-#include <QPlainTextEdit>
-
-#include "ui/LogView.h"
-#include <QPushButton>
-#include <QRadioButton>
+#include <QFrame>
 #include <QScreen>
 #include <QShortcut>
-#include <QTime>
 
 namespace {
 constexpr int kDesignClientWidth = 946;
 constexpr int kDesignClientHeight = 731;
+// The left edge of the bottom panel's console line, lists and grid.
+constexpr int kGridLeft = 8;
+
+QFrame* frame(QWidget* window, const char* name, const QRect& rect) {
+    auto* f = place<QFrame>(window, name, rect);
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
 } // namespace
 
 MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
@@ -72,117 +83,210 @@ MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
     compact.setPixelSize(11);
     setFont(compact);
     resize(kDesignClientWidth, kDesignClientHeight);
-    buildMainControls(this, ui);
-    CaptionFit::fitAll(this);
-    // Captions that change during a run are fitted for the wider of their texts.
-    CaptionFit::fit(ui.BTConnect, {QStringLiteral("Connect"), QStringLiteral("Disconnect")});
-    CaptionFit::fit(ui.HSBt, {QStringLiteral("Show stat"), QStringLiteral("Show help")});
-    CaptionFit::fit(ui.StartLog, {QStringLiteral("Start"), QStringLiteral("Stop")});
-    CaptionFit::fit(ui.EditAllCmd, {QStringLiteral("Editor"), QStringLiteral("Exit editor")});
-    CaptionFit::fit(ui.ButtonReadFile, {QStringLiteral("Command file"), QStringLiteral("Macros")});
-
-    m_session = std::make_unique<Session>(history);
-    m_connection = std::make_unique<ConnectionControl>(ui, *m_session, m_modal);
+    buildPanels();
+    buildPresenters();
     m_connection->setPortSource(std::move(ports));
-    m_lines = std::make_unique<LineControls>(ui, *m_session);
+    connectPanels();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildPanels() {
+    m_portFrame = frame(this, "Panel1", QRect(4, 2, 937, 25));
+    m_portBar = new PortBar(m_portFrame);
+    m_logBar = new LogBar(m_portFrame);
+    m_buttons = new WindowButtons(m_portFrame);
+    m_logArea = new LogArea(this);
+
+    m_modeFrame = frame(this, "LogPanel", QRect(4, 404, 937, 27));
+    m_bottomFrame = frame(this, "MainPanel", QRect(4, 432, 937, 297));
+    m_viewOptions = new ViewOptionsBar(m_modeFrame);
+    m_sendModeBar = new SendModeBar(m_modeFrame);
+    m_stats = new StatsPanel(m_modeFrame, m_bottomFrame);
+
+    m_consolePanel = new ConsolePanel(m_bottomFrame, kGridLeft);
+    m_grid = new MacroGrid(m_bottomFrame, kGridLeft);
+    m_commandFilePanel = new CommandFilePanel(m_bottomFrame, kGridLeft);
+    m_logFileLine = new LogFileLine(m_bottomFrame, kGridLeft, 266);
+    m_helpLines = new HelpLines(m_bottomFrame, 668, 56);
+    m_statisticsBox = new StatisticsBox(m_stats->area());
+    m_lamps = new ModemLamps(m_stats->area(), 6, 46);
+    m_fileSendPanel = new FileSendPanel(m_bottomFrame, m_stats->area());
+
+    restoreDesignOrder(this);
+    CaptionFit::fitAll(this);
+}
+
+void MainWindow::buildPresenters() {
+    m_session = std::make_unique<Session>(history, this);
+    m_connection = std::make_unique<ConnectionControl>(*m_portBar, *m_session, m_modal, this);
+    m_lines = std::make_unique<LineControls>(*m_portBar, *m_lamps, *m_session, this);
+    m_views = std::make_unique<LogViews>(*m_logBar, *m_logArea, *m_session, m_frames, this);
+    m_receiver = std::make_unique<Receiver>(*m_logBar, *m_viewOptions, *m_statisticsBox, *m_session,
+                                            m_frames, this);
+    m_transmitter = std::make_unique<Transmitter>(*m_session, *m_views, this);
+    m_console = std::make_unique<ConsoleLine>(*m_consolePanel, *m_transmitter, this);
+    m_byteCounters = std::make_unique<ByteCounters>(*m_consolePanel, *m_session, m_frames, this);
+    m_appearance =
+        std::make_unique<Appearance>(m_logArea->liveFont(), mainSettings, m_modal, this, this);
+    m_layout = std::make_unique<MainLayout>(
+        this, MainLayout::Frames{m_portFrame, m_modeFrame, m_bottomFrame}, *m_logArea, this);
+    m_macroPanel = std::make_unique<MacroPanel>(*m_grid, *m_helpLines, macroStore, m_modal,
+                                                workFile(kCmdConfigFileName), this);
+    m_macroEditorMode = std::make_unique<MacroEditorMode>(*m_grid, *m_macroPanel, this);
+    m_tailLine = std::make_unique<TailLine>(*m_consolePanel, *m_fileSendPanel, *m_macroPanel, this);
+    m_historyPopup = std::make_unique<HistoryPopup>(*m_consolePanel, history, this);
+    m_commandFile =
+        std::make_unique<CommandFileList>(*m_commandFilePanel, *m_consolePanel, *m_sendModeBar,
+                                          *m_grid, *m_transmitter, m_modal, mainSettings, this);
+    m_sendModes = std::make_unique<SendModes>(*m_sendModeBar, *m_commandFilePanel, *m_commandFile,
+                                              m_modal, this);
+    m_logFiles =
+        std::make_unique<LogFileControl>(*m_logBar, *m_logFileLine, *m_session, mainSettings,
+                                         m_modal, m_workDir + QLatin1Char('/'), this);
+    m_fileSend = std::make_unique<FileSendControl>(*m_fileSendPanel, mainSettings, m_modal,
+                                                   *m_session, *m_transmitter, this);
+    m_sentLog = std::make_unique<SentLogControl>(mainSettings, this);
+    m_helpPanel = std::make_unique<HelpPanel>(
+        *m_helpLines, QList<QWidget*>{m_portFrame, m_bottomFrame, m_modeFrame}, this);
+}
+
+void MainWindow::connectPanels() {
+    // The port.
     connect(m_connection.get(), &ConnectionControl::portOpened, m_lines.get(),
             &LineControls::portOpened);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_lines.get(),
             &LineControls::portClosed);
-    m_views = std::make_unique<LogViews>(ui, *m_session, m_frames);
-    m_receiver = std::make_unique<Receiver>(ui, *m_session, m_frames);
-    m_transmitter = std::make_unique<Transmitter>(ui, *m_session, *m_views);
-    m_console = std::make_unique<ConsoleLine>(ui, *m_transmitter);
-    connect(m_transmitter.get(), &Transmitter::openPortRequired, this,
-            &MainWindow::showOpenPortError);
-    m_appearance = std::make_unique<Appearance>(ui, mainSettings, m_modal);
-    m_layout = std::make_unique<MainLayout>(this, ui);
-    connect(m_views.get(), &LogViews::arrangementChanged, m_layout.get(),
-            &MainLayout::setLogArrangement);
+    connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(),
+            &SendModes::portStateChanged);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
+            &SendModes::portStateChanged);
+    connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
+            &FileSendControl::portClosed);
+    connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
+        if (m_sendModeBar->sendOnConnect())
+            m_sendModes->CheckSendDataAftConnect();
+    });
 
-    m_macroPanel =
-        std::make_unique<MacroPanel>(ui, macroStore, m_modal, workFile(kCmdConfigFileName));
-    connect(m_macroPanel.get(), &MacroPanel::sendRequested, m_transmitter.get(),
-            &Transmitter::sendText);
-    m_stats = std::make_unique<StatsPanel>(ui);
-    m_macroEditorMode = std::make_unique<MacroEditorMode>(ui, *m_macroPanel, *m_stats);
-    m_tailLine = std::make_unique<TailLine>(ui, *m_macroPanel, *m_stats);
-    m_historyPopup = std::make_unique<HistoryPopup>(ui, history);
-    m_commandFile =
-        std::make_unique<CommandFileList>(ui, *m_transmitter, m_modal, mainSettings, this);
-    m_sendModes = std::make_unique<SendModes>(ui, *m_commandFile, m_modal, TimerPeriod);
+    // The console line and what fills it.
+    connect(m_consolePanel, &ConsolePanel::commandChanged, m_transmitter.get(),
+            &Transmitter::setChecksumText);
+    connect(m_consolePanel, &ConsolePanel::tailChanged, m_macroPanel.get(),
+            &MacroPanel::followTail);
+    m_transmitter->setChecksumText(m_consolePanel->command());
+    m_macroPanel->followTail(m_consolePanel->tail());
+    connect(m_macroPanel.get(), &MacroPanel::sendRequested, m_console.get(),
+            &ConsoleLine::sendChosen);
+    connect(m_macroPanel.get(), &MacroPanel::commandChosen, m_consolePanel,
+            &ConsolePanel::showCommand);
+    connect(m_macroPanel.get(), &MacroPanel::tailShown, m_consolePanel, &ConsolePanel::setTail);
+    // A list shows in its own data mode; only a user's click stores a mode with the list.
+    connect(m_macroPanel.get(), &MacroPanel::dataModeChanged, m_viewOptions,
+            &ViewOptionsBar::setHexMode);
+    connect(m_viewOptions, &ViewOptionsBar::hexModeClicked, m_macroPanel.get(),
+            &MacroPanel::chooseDataMode);
     // A hidden popup is filled when it opens; rebuilding it for every send would put
     // up to 500 items on the send path for nothing.
     connect(m_transmitter.get(), &Transmitter::historyChanged, this, [this] {
-        if (m_commandFile->refreshesHistory() && ui.FastOldCmd->isVisible())
-            m_historyPopup->ReadOldCmd();
+        if (m_commandFile->refreshesHistory())
+            m_historyPopup->refreshIfOpen();
     });
+    connect(m_transmitter.get(), &Transmitter::openPortRequired, this,
+            &MainWindow::showOpenPortError);
+    connect(m_fileSend.get(), &FileSendControl::openPortRequired, this,
+            &MainWindow::showOpenPortError);
+    connect(m_transmitter.get(), &Transmitter::lineSent, m_sentLog.get(),
+            &SentLogControl::WriteLogSendData);
+
+    // Send modes and the command file.
     connect(m_sendModes.get(), &SendModes::modeChanged, m_macroPanel.get(),
             &MacroPanel::followSendMode);
     connect(m_sendModes.get(), &SendModes::modeChanged, m_commandFile.get(),
             &CommandFileList::followSendMode);
     connect(m_commandFile.get(), &CommandFileList::loadedChanged, m_macroPanel.get(),
             &MacroPanel::followCommandFile);
-    connect(m_commandFile.get(), &CommandFileList::loadedChanged, m_layout.get(),
-            &MainLayout::setCommandFileShown);
     connect(m_receiver.get(), &Receiver::answerReceived, m_sendModes.get(),
             &SendModes::SendAfterAnswer);
-    connect(m_connection.get(), &ConnectionControl::portOpened, m_sendModes.get(),
-            &SendModes::portStateChanged);
-    connect(m_connection.get(), &ConnectionControl::portClosed, m_sendModes.get(),
-            &SendModes::portStateChanged);
-
-    m_logFiles = std::make_unique<LogFileControl>(ui, *m_session, mainSettings, m_modal,
-                                                  m_workDir + QLatin1Char('/'));
-    m_fileSend = std::make_unique<FileSendControl>(ui, mainSettings, m_modal, *m_session,
-                                                   *m_transmitter, TimerSendFile);
-    connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
-            &FileSendControl::portClosed);
-    connect(m_fileSend.get(), &FileSendControl::openPortRequired, this,
-            &MainWindow::showOpenPortError);
-    m_sentLog = std::make_unique<SentLogControl>(ui, mainSettings);
-    connect(m_transmitter.get(), &Transmitter::lineSent, m_sentLog.get(),
-            &SentLogControl::WriteLogSendData);
-    m_helpPanel = std::make_unique<HelpPanel>(ui);
     connect(m_session.get(), &Session::charsetChanged, m_sentLog.get(),
             &SentLogControl::setCharset);
     connect(m_session.get(), &Session::charsetChanged, m_commandFile.get(),
             &CommandFileList::showLines);
 
-    connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
-        if (ui.SendAsReconn->isChecked())
-            CheckSendDataAftConnect();
+    // What covers what in the bottom panel.
+    connect(m_macroEditorMode.get(), &MacroEditorMode::editingChanged, this, [this](bool on) {
+        m_commandFilePanel->setFileButtonShown(!on);
+        m_logFileLine->setStatusShown(!on);
     });
-    connect(ui.BtInfo, &QPushButton::clicked, this, &MainWindow::BtInfoClick);
-    connect(ui.BTResetCnt, &QPushButton::clicked, this, &MainWindow::BTResetCntClick);
+    connect(m_macroEditorMode.get(), &MacroEditorMode::statisticsCovered, m_stats,
+            &StatsPanel::setCovered);
+    connect(m_tailLine.get(), &TailLine::statisticsCovered, m_stats, &StatsPanel::setCovered);
+
+    // The window's buttons.
+    connect(m_buttons, &WindowButtons::infoClicked, this, &MainWindow::BtInfoClick);
+    connect(m_buttons, &WindowButtons::sentLogClicked, m_sentLog.get(),
+            &SentLogControl::openWindow);
+    connect(m_sentLog.get(), &SentLogControl::openChanged, m_buttons,
+            [this](bool open) { m_buttons->setOpen(WindowButtons::Window::SentLog, open); });
+    connect(m_buttons, &WindowButtons::fontClicked, m_appearance.get(), &Appearance::BTFontClick);
+    connect(m_buttons, &WindowButtons::coloursClicked, m_appearance.get(),
+            &Appearance::BTPalitraClick);
+    connect(m_appearance.get(), &Appearance::fontDialogOpen, m_buttons,
+            [this](bool open) { m_buttons->setOpen(WindowButtons::Window::Font, open); });
+
+    // The look.
+    connect(m_appearance.get(), &Appearance::startBackgroundChanged, this,
+            [this](const QColor& colour) {
+                m_logArea->setStartBackground(colour);
+                m_consolePanel->setStartBackground(colour);
+                m_grid->setStartBackground(colour);
+                m_logBar->setStartBackground(colour);
+                m_fileSendPanel->setStartBackground(colour);
+            });
+    connect(m_appearance.get(), &Appearance::schemeBackgroundChanged, this,
+            [this](const QColor& colour) {
+                m_logArea->setSchemeBackground(colour);
+                m_consolePanel->setSchemeBackground(colour);
+                m_commandFilePanel->setSchemeBackground(colour);
+            });
+    connect(m_appearance.get(), &Appearance::schemeTextChanged, this, [this](const QColor& colour) {
+        m_logArea->setSchemeText(colour);
+        m_consolePanel->setSchemeText(colour);
+        m_commandFilePanel->setSchemeText(colour);
+    });
+    connect(m_appearance.get(), &Appearance::inputTextChanged, m_consolePanel,
+            &ConsolePanel::setSchemeText);
+    connect(m_appearance.get(), &Appearance::logFontSizeChanged, m_logArea, &LogArea::setFontSize);
+    connect(m_appearance.get(), &Appearance::logFontChanged, m_logArea, &LogArea::setLogFont);
+    const auto takeLiveLook = [this] {
+        m_sentLog->setMainLogLook(m_logArea->livePalette(), m_logArea->liveFont());
+    };
+    connect(m_logArea, &LogArea::liveLookChanged, this, takeLiveLook);
+    takeLiveLook();
+
+    // The layout.
+    connect(m_views.get(), &LogViews::arrangementChanged, m_layout.get(),
+            &MainLayout::setLogArrangement);
+    connect(m_layout.get(), &MainLayout::widthChanged, this, [this](int dw) {
+        m_logBar->followWidth(dw);
+        m_buttons->followWidth(dw);
+        m_stats->followWidth(dw);
+        m_consolePanel->followWidth(dw);
+        m_grid->followWidth(dw);
+        m_commandFilePanel->followWidth(dw);
+        m_logFileLine->followWidth(dw);
+        m_helpLines->followWidth(dw);
+        m_fileSendPanel->followWidth(dw);
+    });
+
     // The desktop's usual quit key; through close() so the stores are saved as on any
     // other close. No key of the window uses Ctrl+Q.
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quit->setObjectName(QStringLiteral("QuitShortcut"));
     connect(quit, &QShortcut::activated, this, &QWidget::close);
-
-    // Housekeeping runs with the next frame after something changed rather than on a
-    // timer of its own, so an idle terminal does not wake up and a stream wakes the
-    // window once a frame; the clock ticks on its own once a second.
-    connect(&m_frames, &FrameClock::frame, this, [this] {
-        if (m_housekeepingDue)
-            CustomFunctionsTimer();
-    });
-    m_clockTimer.setSingleShot(true);
-    m_clockTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_clockTimer, &QTimer::timeout, this, &MainWindow::showClock);
-    connect(m_session.get(), &Session::countersChanged, this, &MainWindow::scheduleHousekeeping);
-    TimerSendFile.setInterval(Pace::kFileSendTickMs);
 }
-
-MainWindow::~MainWindow() = default;
 
 QString MainWindow::workFile(const char* name) const {
     return QDir(m_workDir).filePath(QString::fromLatin1(name));
-}
-
-DeviceLink& MainWindow::link() {
-    return m_session->link();
 }
 
 bool MainWindow::GetPortIsOpen() const {
@@ -199,21 +303,26 @@ void MainWindow::attachWindows(AboutWindow* info, OpenPortWindow* openPortError)
     });
 }
 
+void MainWindow::attachSettings(SettingsWindow* settings) {
+    connect(m_buttons, &WindowButtons::settingsClicked, settings, &SettingsWindow::openSettings);
+    connect(settings, &SettingsWindow::openChanged, m_buttons,
+            [this](bool open) { m_buttons->setOpen(WindowButtons::Window::Settings, open); });
+    connect(settings, &SettingsWindow::trafficCharsetChosen, m_session.get(), &Session::setCharset);
+}
+
 void MainWindow::applyStartOptions(const StartOptions& options) {
     m_startOverrides.remember(options, mainSettings, m_macroPanel->GetCurrentList(),
                               m_macroPanel->currentList().isHex());
     // Only a user's click makes the data mode his own; the option's switch is not one.
-    connect(ui.RBASCII, &QRadioButton::clicked, this,
-            [this] { m_startOverrides.dataModeChosenByUser(); });
-    connect(ui.RBHEX, &QRadioButton::clicked, this,
+    connect(m_viewOptions, &ViewOptionsBar::hexModeClicked, this,
             [this] { m_startOverrides.dataModeChosenByUser(); });
     if (options.port)
-        ui.ComPort->setEditText(*options.port);
+        m_portBar->setPortText(*options.port);
     if (options.baud)
-        ui.BaudRate->setEditText(*options.baud);
+        m_portBar->setBaudText(*options.baud);
     if (options.timeRx)
         m_receiver->setTimeRx(*options.timeRx);
-    if (options.hex && !ui.RBHEX->isChecked())
+    if (options.hex && !m_viewOptions->hexMode())
         m_macroPanel->HexSelect();
     if (options.connect && !m_connection->isConnected())
         m_connection->BTConnectClick();
@@ -228,14 +337,13 @@ void MainWindow::attachMacroEditor(MacroEditorWindow* editor) {
 
 void MainWindow::attachCmdList(CommandListWindow* cmdList) {
     m_cmdList = cmdList;
-    connect(ui.BtListCmd, &QPushButton::clicked, this, &MainWindow::BtListCmdClick);
+    connect(m_buttons, &WindowButtons::commandListClicked, this, &MainWindow::BtListCmdClick);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_cmdList,
             &CommandListWindow::portClosed);
 }
 
 void MainWindow::BtListCmdClick() {
     setCmdListOpen(true);
-    setOpenMark(ui.BtListCmd, true);
     if (m_cmdList)
         m_cmdList->showWindow();
 }
@@ -249,15 +357,12 @@ void MainWindow::attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow
 void MainWindow::FormCreate() {
     setWindowTitle(AppInfo::windowTitle());
     m_startupDone = false;
-    ui.FileNameMemo->clear();
     m_receiver->BTClrStatClick();
-    ui.Str2->setText(QStringLiteral("↓"));
-    m_session->resetByteCounters();
-    for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
-        w->clear();
+    m_byteCounters->reset();
+    m_views->clearAll();
     m_appearance->applyStartColours();
     m_layout->recordDesign();
-    ui.BTConnect->setFocus();
+    m_portBar->focusConnect();
     m_receiver->setTimeRx(0);
 
     loadMacroStore();
@@ -273,8 +378,7 @@ void MainWindow::FormCreate() {
 
     m_macroPanel->FormCreateShowList();
     fitToScreen();
-    scheduleHousekeeping();
-    showClock();
+    m_viewOptions->startClock();
     m_startupDone = true;
 }
 
@@ -286,11 +390,11 @@ void MainWindow::loadMacroStore() {
 void MainWindow::loadHistory() {
     for (const QString& text : history.load(workFile("OldCmdList")).messages())
         m_modal.showMessage(text);
-    for (const QByteArray& entry : history.entries()) {
-        const QString text = CodePage::decode(entry);
-        ui.FastOldCmd->addItem(text);
-        ui.OldCmdList->addItem(text);
-    }
+    QStringList entries;
+    for (const QByteArray& entry : history.entries())
+        entries << CodePage::decode(entry);
+    m_historyPopup->showEntries(entries);
+    m_commandFile->showHistory(entries);
 }
 
 void MainWindow::readMainSettings() {
@@ -299,16 +403,19 @@ void MainWindow::readMainSettings() {
         m_modal.showMessage(text);
     if (result.outcome == StoreLoad::Outcome::Read)
         applySettings(mainSettings, settingsTargets());
-    NetworkPortMemory::restore(extraSettings, ui.ComPort);
+    if (const QString address = NetworkPortMemory::restored(extraSettings); !address.isEmpty())
+        m_portBar->setPortText(address);
 }
 
 SettingsTargets MainWindow::settingsTargets() {
-    return {ui, *m_receiver, *m_views, *m_appearance, *m_connection, *m_macroPanel, *m_stats};
+    return {*m_portBar,  *m_logBar, *m_viewOptions, *m_sendModeBar, *m_consolePanel, *m_grid,
+            *m_receiver, *m_views,  *m_appearance,  *m_macroPanel,  *m_stats};
 }
 
 void MainWindow::setCmdListOpen(bool open) {
     m_cmdListOpen = open;
     m_transmitter->setCmdListOpen(open);
+    m_buttons->setOpen(WindowButtons::Window::CommandList, open);
 }
 
 void MainWindow::fitToScreen() {
@@ -322,35 +429,8 @@ void MainWindow::fitToScreen() {
         resize(width(), avail.height());
 }
 
-void MainWindow::CustomFunctionsTimer() {
-    m_housekeepingDue = false;
-    // The live log's bound is kept as packets are counted; the link check follows AutoConn, the
-    // history list follows the console line's width and periodic sending follows "cyclic" by their
-    // own signals.
-    ui.StaticText3->setText(m_session->byteCounters());
-}
-
-void MainWindow::scheduleHousekeeping() {
-    m_housekeepingDue = true;
-    m_frames.request();
-}
-
-void MainWindow::showClock() {
-    const QTime now = QTime::currentTime();
-    // The long time format without its time zone, which the clock's place has no room for.
-    static const QString format =
-        QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    ui.TextTime->setText(QLocale().toString(now, format));
-    // The next change of the shown second.
-    m_clockTimer.start(1000 - now.msec() + 1);
-}
-
 void MainWindow::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
     m_transmitter->SendPortData(command, tail, hexMode);
-}
-
-void MainWindow::CheckSendDataAftConnect() {
-    m_sendModes->CheckSendDataAftConnect();
 }
 
 void MainWindow::showOpenPortError() {
@@ -359,21 +439,16 @@ void MainWindow::showOpenPortError() {
 }
 
 void MainWindow::BtInfoClick() {
-    setOpenMark(ui.BtInfo, true);
+    m_buttons->setOpen(WindowButtons::Window::Info, true);
     if (m_info) {
         m_info->showDirectories(m_workDir, m_logFiles->logDirectory());
         m_modal.runDialog(m_info);
     }
-    setOpenMark(ui.BtInfo, false);
+    m_buttons->setOpen(WindowButtons::Window::Info, false);
 }
 
 bool MainWindow::GetSendBusy() const {
     return m_transmitter->isBusy();
-}
-
-void MainWindow::BTResetCntClick() {
-    m_session->resetByteCounters();
-    ui.StaticText3->setText(m_session->byteCounters());
 }
 
 bool MainWindow::FormClose() {
@@ -381,7 +456,7 @@ bool MainWindow::FormClose() {
         return true;
     m_closed = true;
     m_frames.stop();
-    m_clockTimer.stop();
+    m_viewOptions->stopClock();
     // Every store is tried, whatever the one before it gave; the user hears of them together.
     ShutdownReport report;
     if (m_cmdListOpen && m_cmdList)
@@ -392,18 +467,17 @@ bool MainWindow::FormClose() {
     m_logFiles->closeAtShutdown();
     gatherSettings(mainSettings, settingsTargets());
     m_startOverrides.restoreUnchanged(
-        {ui.ComPort->currentText(), ui.BaudRate->currentText(), m_receiver->timeRx()}, mainSettings,
+        {m_portBar->portText(), m_portBar->baudText(), m_receiver->timeRx()}, mainSettings,
         macroStore);
-    if (!m_startOverrides.portFromOption(ui.ComPort->currentText()))
-        NetworkPortMemory::store(extraSettings, ui.ComPort->currentText());
+    if (!m_startOverrides.portFromOption(m_portBar->portText()))
+        NetworkPortMemory::store(extraSettings, m_portBar->portText());
     report.add(workFile(kCfgVexaFileName), mainSettings.save(workFile(kCfgVexaFileName)));
     report.add(workFile(kCmdConfigFileName), m_macroPanel->saveStore());
     if (m_shutdownPrompt.finish(report))
         return true;
     // The window stays open, so a later close tries the whole shutdown again.
     m_closed = false;
-    scheduleHousekeeping();
-    showClock();
+    m_viewOptions->startClock();
     return false;
 }
 

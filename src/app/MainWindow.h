@@ -7,48 +7,63 @@
 #include "core/MacroStore.h"
 #include "core/MainSettings.h"
 #include "ui/FrameClock.h"
-#include "ui/MainControls.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 struct StartOptions;
+class AboutWindow;
 class Appearance;
+class ByteCounters;
+class CommandFileList;
+class CommandFilePanel;
+class CommandListWindow;
 class ConnectionControl;
 class ConsoleLine;
+class ConsolePanel;
 class FileSendControl;
+class FileSendPanel;
+class HelpLines;
 class HelpPanel;
+class HistoryPopup;
 class IModalHost;
 class LineControls;
+class LogArea;
+class LogBar;
 class LogFileControl;
-class LogViews;
-class MainLayout;
-class MacroEditorMode;
-class MacroPanel;
-class MacroEditorWindow;
-class CommandFileList;
-class HistoryPopup;
-class SendModes;
-class TailLine;
-class Receiver;
-class SentLogControl;
-class DeviceLink;
-class StatsPanel;
-struct SettingsTargets;
-class Session;
-class CommandListWindow;
-class SentCommandsWindow;
+class LogFileLine;
 class LogNameWindow;
-class AboutWindow;
+class LogViews;
+class MacroEditorMode;
+class MacroEditorWindow;
+class MacroGrid;
+class MacroPanel;
+class MainLayout;
+class ModemLamps;
 class OpenLogFileWindow;
 class OpenPortWindow;
+class PortBar;
+class QFrame;
+class Receiver;
+class SendModeBar;
+class SendModes;
+class SentCommandsWindow;
+class SentLogControl;
+class Session;
+class SettingsWindow;
+class StatisticsBox;
+class StatsPanel;
+class TailLine;
 class Transmitter;
+class ViewOptionsBar;
+class WindowButtons;
+struct SettingsTargets;
 
-// The main window and the owner of the run: it holds the stores, wires the subsystems together and
-// runs start-up and shutdown in their order. The work itself lives in the subsystems; this class
-// does not format, parse or talk to the port.
+// The main window and the owner of the run: it assembles the panels, connects them to the
+// presenters that drive them, holds the stores, and runs start-up and shutdown in their
+// order. The work itself lives in the panels and presenters; this class does not format,
+// parse or talk to the port.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +84,7 @@ public:
     void holdStoreWrites(const QString& reason);
     // The windows created after this one, which the main window opens.
     void attachWindows(AboutWindow* info, OpenPortWindow* openPortError);
+    void attachSettings(SettingsWindow* settings);
     // Applies the command line over the stored settings for this run, as a user would.
     void applyStartOptions(const StartOptions& options);
     void attachMacroEditor(MacroEditorWindow* editor);
@@ -80,12 +96,7 @@ public:
                           OpenLogFileWindow* openLogFile);
 
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
-    void CheckSendDataAftConnect();
-    void CustomFunctionsTimer();
-    // Runs the housekeeping soon: counters or the log changed.
-    void scheduleHousekeeping();
     void BtInfoClick();
-    void BTResetCntClick();
 
     bool GetPortIsOpen() const;
     bool GetSendBusy() const;
@@ -96,16 +107,12 @@ public:
     void setCmdListOpen(bool open);
     bool cmdListOpen() const { return m_cmdListOpen; }
 
-    MainControls ui;
     CmdHistory history;
     MacroStore macroStore;
     MainSettings mainSettings;
     ExtraSettings extraSettings;
-    QTimer TimerPeriod;
-    QTimer TimerSendFile;
 
     Session& session() { return *m_session; }
-    DeviceLink& link();
     ConnectionControl& connection() { return *m_connection; }
     LineControls& lineControls() { return *m_lines; }
     LogViews& logViews() { return *m_views; }
@@ -128,18 +135,41 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildPanels();
+    void buildPresenters();
+    void connectPanels();
     void loadMacroStore();
     void loadHistory();
     void readMainSettings();
     void fitToScreen();
     SettingsTargets settingsTargets();
-    void showClock();
 
     QString m_workDir;
     IModalHost& m_modal;
     // Before the parts that show the traffic, which pace themselves by it.
     FrameClock m_frames;
-    bool m_housekeepingDue = false;
+
+    // The frames the panels are built into.
+    QFrame* m_portFrame = nullptr;   // Panel1
+    QFrame* m_modeFrame = nullptr;   // LogPanel
+    QFrame* m_bottomFrame = nullptr; // MainPanel
+    // The panels, owned by their frames.
+    PortBar* m_portBar = nullptr;
+    LogBar* m_logBar = nullptr;
+    WindowButtons* m_buttons = nullptr;
+    LogArea* m_logArea = nullptr;
+    ViewOptionsBar* m_viewOptions = nullptr;
+    SendModeBar* m_sendModeBar = nullptr;
+    StatsPanel* m_stats = nullptr;
+    ConsolePanel* m_consolePanel = nullptr;
+    MacroGrid* m_grid = nullptr;
+    CommandFilePanel* m_commandFilePanel = nullptr;
+    LogFileLine* m_logFileLine = nullptr;
+    HelpLines* m_helpLines = nullptr;
+    FileSendPanel* m_fileSendPanel = nullptr;
+    StatisticsBox* m_statisticsBox = nullptr;
+    ModemLamps* m_lamps = nullptr;
+
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ConnectionControl> m_connection;
     std::unique_ptr<LineControls> m_lines;
@@ -147,6 +177,7 @@ private:
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<Transmitter> m_transmitter;
     std::unique_ptr<ConsoleLine> m_console;
+    std::unique_ptr<ByteCounters> m_byteCounters;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<MainLayout> m_layout;
     std::unique_ptr<MacroPanel> m_macroPanel;
@@ -159,14 +190,12 @@ private:
     std::unique_ptr<FileSendControl> m_fileSend;
     std::unique_ptr<SentLogControl> m_sentLog;
     std::unique_ptr<HelpPanel> m_helpPanel;
-    std::unique_ptr<StatsPanel> m_stats;
     AboutWindow* m_info = nullptr;
     OpenPortWindow* m_openPortError = nullptr;
     CommandListWindow* m_cmdList = nullptr;
     bool m_closed = false;
     bool m_startupDone = false;
     bool m_cmdListOpen = false;
-    QTimer m_clockTimer;
     StartOverrides m_startOverrides;
     ShutdownPrompt m_shutdownPrompt{m_modal};
 };

@@ -1,23 +1,31 @@
 #pragma once
 
-struct MainControls;
 class Appearance;
-class ConnectionControl;
+class ConsolePanel;
+class LogBar;
 class LogViews;
+class MacroGrid;
 class MacroPanel;
 class MainSettings;
+class PortBar;
 class Receiver;
+class SendModeBar;
 class StatsPanel;
+class ViewOptionsBar;
 
-// Spreads the main settings record over the controls at start-up and gathers it back
-// at shutdown. The working directories and "Show send mode" are not touched here: they
-// live in the record in memory for the whole run.
+// Spreads the main settings record over the panels at start-up and gathers it back at
+// shutdown. The working directories and "Show send mode" are not touched here: they live in
+// the record in memory for the whole run.
 struct SettingsTargets {
-    MainControls& ui;
+    PortBar& port;
+    LogBar& logBar;
+    ViewOptionsBar& view;
+    SendModeBar& sendModes;
+    ConsolePanel& console;
+    MacroGrid& grid;
     Receiver& receiver;
     LogViews& views;
     Appearance& appearance;
-    ConnectionControl& connection;
     MacroPanel& macros;
     StatsPanel& stats;
 };

@@ -2,10 +2,8 @@
 
 #include <QString>
 
-class QLabel;
-
 // What the macro editor reaches of the main window: the macro being edited and the
-// help labels, which carry its help lines until the panel stores them.
+// help column, which carries its help lines until the panel stores them.
 class MacroEditorHost {
 public:
     virtual ~MacroEditorHost() = default;
@@ -17,5 +15,6 @@ public:
     virtual void SetCmdName(int list, int k, const QString& text) = 0;
     virtual void SetCmdData(int list, int k, const QString& text) = 0;
     // i = 1..12
-    virtual QLabel* helpLabel(int i) const = 0;
+    virtual QString helpLine(int i) const = 0;
+    virtual void setHelpLine(int i, const QString& text) = 0;
 };

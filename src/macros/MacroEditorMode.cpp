@@ -1,10 +1,9 @@
 #include "macros/MacroEditorMode.h"
 
+#include "macros/MacroGrid.h"
 #include "macros/MacroPanel.h"
 #include "ui/Colours.h"
-#include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
-#include "ui/StatsPanel.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -14,10 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-MacroEditorMode::MacroEditorMode(MainControls& controls, MacroPanel& panel, StatsPanel& stats,
-                                 QObject* parent)
-    : QObject(parent), ui(controls), m_panel(panel), m_stats(stats) {
-    ui.EditAllCmd->setProperty("tag", 0);
+MacroEditorMode::MacroEditorMode(MacroGrid& grid, MacroPanel& panel, QObject* parent)
+    : QObject(parent), ui(grid), m_panel(panel) {
     connect(ui.EditAllCmd, &QPushButton::clicked, this, &MacroEditorMode::EditAllCmdClick);
     connect(ui.DelList, &QPushButton::clicked, this, &MacroEditorMode::DelListClick);
     connect(ui.SaveF, &QPushButton::clicked, this, &MacroEditorMode::SaveFClick);
@@ -34,14 +31,13 @@ void MacroEditorMode::EditAllCmdClick() {
 }
 
 void MacroEditorMode::switchOn() {
-    ui.EditAllCmd->setProperty("tag", 1);
+    ui.m_editing = true;
     ui.EditAllCmd->setText(QStringLiteral("Exit editor"));
     ui.CBLists->hide();
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui.ListNameEDT, ui.DelList, ui.SaveF, ui.StaticText1})
         w->show();
-    ui.STLog->hide();
-    ui.ButtonReadFile->hide();
+    emit editingChanged(true);
     // The edit lines take the limit of the view they show, however that view was chosen.
     m_panel.applyViewLimit();
     m_panel.ReadListCmd(m_panel.GetCurrentList());
@@ -53,7 +49,7 @@ void MacroEditorMode::switchOn() {
 }
 
 void MacroEditorMode::switchOff() {
-    ui.EditAllCmd->setProperty("tag", 0);
+    ui.m_editing = false;
     ui.EditAllCmd->setText(QStringLiteral("Editor"));
     TMacroList& list = m_panel.currentList();
     list.setListName(MacroPanel::keepUnlessEdited(ui.ListNameEDT->text(), list.ListName(),
@@ -67,13 +63,12 @@ void MacroEditorMode::switchOff() {
     for (QLineEdit* e : ui.CmdEdits)
         e->hide();
     m_panel.SaveCmdConfig();
-    ui.ButtonReadFile->show();
     ui.STListName->hide();
     ui.CBLists->show();
     ui.DelList->hide();
-    ui.STLog->show();
     ui.SaveF->hide();
     ui.StaticText1->hide();
+    emit editingChanged(false);
 }
 
 void MacroEditorMode::ListNameEDTChange(const QString& text) {
@@ -103,16 +98,15 @@ void MacroEditorMode::ShowWindowEdtHelp(int k) {
     // hold this macro's lines whatever wrote them last.
     m_panel.ShowMacroHelp(k);
     Colours::setInputBackground(edit, Colours::kGreen);
-    ui.PStats->hide();
+    emit statisticsCovered(true);
     m_panel.WriteListCmd(m_panel.GetCurrentList());
     if (m_editor)
         m_panel.modal().runDialog(m_editor);
     m_panel.ReadListCmd(m_panel.GetCurrentList());
-    if (m_stats.isChosen())
-        ui.PStats->show();
+    emit statisticsCovered(false);
     TMacroList& list = m_panel.currentList();
     for (int j = 1; j <= TMacroList::kHelpLines; ++j)
-        list.setCmdHelp(k, j, ui.HelpLabels[size_t(j - 1)]->text());
+        list.setCmdHelp(k, j, m_panel.helpLine(j));
     Colours::resetInputBackground(edit);
 }
 

@@ -2,8 +2,7 @@
 
 #include <QObject>
 
-struct MainControls;
-class StatsPanel;
+class MacroGrid;
 class MacroPanel;
 class QDialog;
 
@@ -12,8 +11,7 @@ class QDialog;
 class MacroEditorMode : public QObject {
     Q_OBJECT
 public:
-    MacroEditorMode(MainControls& ui, MacroPanel& panel, StatsPanel& stats,
-                    QObject* parent = nullptr);
+    MacroEditorMode(MacroGrid& grid, MacroPanel& panel, QObject* parent = nullptr);
 
     // The macro editor window, created after the main window.
     void attachEditor(QDialog* editor) { m_editor = editor; }
@@ -26,6 +24,13 @@ public:
 
     static constexpr int kListNameRedAt = 150;
 
+signals:
+    // The editor mode was switched on or off: the command file button and the log file's
+    // status line make room for the editor's controls while it is on.
+    void editingChanged(bool editing);
+    // The full macro editor covers the statistics panel while it is open.
+    void statisticsCovered(bool covered);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -33,8 +38,7 @@ private:
     void switchOn();
     void switchOff();
 
-    MainControls& ui;
+    MacroGrid& ui;
     MacroPanel& m_panel;
-    StatsPanel& m_stats;
     QDialog* m_editor = nullptr;
 };

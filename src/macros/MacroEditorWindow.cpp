@@ -86,7 +86,7 @@ void MacroEditorWindow::FormActivate() {
     CmdName->setText(m_host->GetCmdName(list, k));
     CmdData->setText(m_host->GetCmdData(list, k));
     for (int i = 1; i <= 12; ++i)
-        HelpEdits[size_t(i - 1)]->setText(m_host->helpLabel(i)->text());
+        HelpEdits[size_t(i - 1)]->setText(m_host->helpLine(i));
     CmdName->setFocus();
 }
 
@@ -102,7 +102,7 @@ void MacroEditorWindow::CmdDataChange(const QString& text) {
 
 void MacroEditorWindow::EditChange(int i, const QString& text) {
     if (m_host)
-        m_host->helpLabel(i)->setText(text);
+        m_host->setHelpLine(i, text);
 }
 
 bool MacroEditorWindow::fieldKeyPress(QLineEdit* f, int key) {

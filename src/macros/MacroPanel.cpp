@@ -1,7 +1,8 @@
 #include "macros/MacroPanel.h"
 
 #include "core/CodePage.h"
-#include "ui/MainControls.h"
+#include "macros/MacroGrid.h"
+#include "ui/HelpLines.h"
 #include "ui/ModalSeam.h"
 
 #include <QAbstractItemView>
@@ -29,9 +30,9 @@ QString caption(const QString& text) {
 }
 } // namespace
 
-MacroPanel::MacroPanel(MainControls& controls, MacroStore& store, IModalHost& modal,
+MacroPanel::MacroPanel(MacroGrid& grid, HelpLines& help, MacroStore& store, IModalHost& modal,
                        const QString& cmdConfigPath, QObject* parent)
-    : QObject(parent), ui(controls), m_store(store), m_modal(modal),
+    : QObject(parent), ui(grid), m_help(help), m_store(store), m_modal(modal),
       m_cmdConfigPath(cmdConfigPath) {
     connect(ui.ListInc, &QPushButton::clicked, this, &MacroPanel::ListIncClick);
     connect(ui.ListDec, &QPushButton::clicked, this, &MacroPanel::ListDecClick);
@@ -45,9 +46,6 @@ MacroPanel::MacroPanel(MainControls& controls, MacroStore& store, IModalHost& mo
         if (on)
             RbDataClick();
     });
-    // Only a user's choice stores the data mode; showing a list must not rewrite it.
-    connect(ui.RBASCII, &QRadioButton::clicked, this, &MacroPanel::AsciiSelect);
-    connect(ui.RBHEX, &QRadioButton::clicked, this, &MacroPanel::HexSelect);
     applyViewLimit();
     ui.CBLists->installEventFilter(this);
     ui.CBLists->view()->viewport()->installEventFilter(this);
@@ -85,11 +83,15 @@ MacroView MacroPanel::view() const {
 }
 
 bool MacroPanel::editorMode() const {
-    return ui.EditAllCmd->property("tag").toInt() == 1;
+    return ui.editing();
 }
 
-QLabel* MacroPanel::helpLabel(int i) const {
-    return ui.HelpLabels[size_t(i - 1)];
+QString MacroPanel::helpLine(int i) const {
+    return m_help.line(i);
+}
+
+void MacroPanel::setHelpLine(int i, const QString& text) {
+    m_help.setLine(i, text);
 }
 
 QString MacroPanel::keepUnlessEdited(const QString& lineText, const QString& stored,
@@ -99,7 +101,7 @@ QString MacroPanel::keepUnlessEdited(const QString& lineText, const QString& sto
 
 void MacroPanel::ReadListCmd(int n) {
     const MacroListTexts texts = m_store.ReadListCmd(n);
-    (texts.hex ? ui.RBHEX : ui.RBASCII)->setChecked(true);
+    emit dataModeChanged(texts.hex);
 
     const bool names = view() == MacroView::Names;
     for (int k = 1; k <= TMacroList::kMacros; ++k) {
@@ -119,7 +121,7 @@ void MacroPanel::ReadListCmd(int n) {
 
     ui.STListName->setText(texts.listName);
     ui.ListNameEDT->setText(texts.listName);
-    ui.AddStrCmd->setText(texts.tail);
+    emit tailShown(texts.tail);
 
     ui.CBLists->clear();
     ui.CBLists->addItems(m_store.listNames());
@@ -132,7 +134,7 @@ void MacroPanel::WriteListCmd(int n) {
     edits.view = view();
     edits.listName =
         keepUnlessEdited(ui.ListNameEDT->text(), list.ListName(), ui.ListNameEDT->maxLength());
-    edits.tail = ui.AddStrCmd->text();
+    edits.tail = m_tail;
     for (int k = 1; k <= TMacroList::kMacros; ++k) {
         const QLineEdit* edit = ui.CmdEdits[size_t(k - 1)];
         const QString stored = edits.view == MacroView::Names ? list.CmdName(k) : list.CmdData(k);
@@ -157,18 +159,16 @@ StoreSave MacroPanel::saveStore() {
 void MacroPanel::ButtonCmdClick(int k) {
     const TMacroList& list = currentList();
     if (m_sendMode == SendMode::WhenChoosing) {
-        emit sendRequested(list.CmdData(k), ui.AddStrCmd->text(), ui.RBHEX->isChecked());
-        ui.ButtonSend->setFocus();
+        emit sendRequested(list.CmdData(k));
         return;
     }
-    ui.MainStrCmd->setText(list.CmdData(k));
-    ui.MainStrCmd->setFocus();
+    emit commandChosen(list.CmdData(k));
 }
 
 void MacroPanel::ShowMacroHelp(int k) {
     const QStringList lines = currentList().CmdHelpLines(k);
     for (int j = 0; j < TMacroList::kHelpLines; ++j)
-        ui.HelpLabels[size_t(j)]->setText(lines.value(j));
+        m_help.setLine(j + 1, lines.value(j));
 }
 
 void MacroPanel::SaveEditTextCmd(int k, const QString& text) {
@@ -260,14 +260,9 @@ void MacroPanel::RbDataClick() {
     ReadListCmd(m_currentList);
 }
 
-void MacroPanel::AsciiSelect() {
-    currentList().setHex(false);
-    ui.RBASCII->setChecked(true);
-}
-
-void MacroPanel::HexSelect() {
-    currentList().setHex(true);
-    ui.RBHEX->setChecked(true);
+void MacroPanel::chooseDataMode(bool hex) {
+    currentList().setHex(hex);
+    emit dataModeChanged(hex);
 }
 
 bool MacroPanel::isSecondClickOnSelector(QEvent* event) const {

@@ -9,7 +9,8 @@
 #include <QPointF>
 #include <QString>
 
-struct MainControls;
+class HelpLines;
+class MacroGrid;
 class IModalHost;
 
 // The macro panel in its normal mode: the 48 buttons showing the current list, the
@@ -19,8 +20,8 @@ class IModalHost;
 class MacroPanel : public QObject, public MacroEditorHost {
     Q_OBJECT
 public:
-    MacroPanel(MainControls& ui, MacroStore& store, IModalHost& modal, const QString& cmdConfigPath,
-               QObject* parent = nullptr);
+    MacroPanel(MacroGrid& grid, HelpLines& help, MacroStore& store, IModalHost& modal,
+               const QString& cmdConfigPath, QObject* parent = nullptr);
 
     // Start-up: shows list CurrentList, hands the buttons and edit lines their handlers
     // and enables the list buttons by the list number.
@@ -46,8 +47,11 @@ public:
     void STListNameDblClick();
     void RBNameClick();
     void RbDataClick();
-    void AsciiSelect();
-    void HexSelect();
+    // The user chose the data mode: the current list keeps it.
+    void chooseDataMode(bool hex);
+    void HexSelect() { chooseDataMode(true); }
+    // The tail line's text, which the list keeps as its tail.
+    void followTail(const QString& tail) { m_tail = tail; }
 
     MacroView view() const;
     // The edit lines hold at most what the shown view may hold.
@@ -72,16 +76,21 @@ public:
     QString GetCmdData(int list, int k) const override { return m_store.GetCmdData(list, k); }
     void SetCmdName(int list, int k, const QString& text) override;
     void SetCmdData(int list, int k, const QString& text) override;
-    QLabel* helpLabel(int i) const override;
+    QString helpLine(int i) const override;
+    void setHelpLine(int i, const QString& text) override;
 
     // An edit line cannot hold as much as the store keeps; an untouched line must not
     // cut the stored text when it is written back.
     static QString keepUnlessEdited(const QString& lineText, const QString& stored, int maxLength);
 
 signals:
-    // A macro button in the when-choosing mode: its command goes out with the tail line,
-    // in the traffic's code page; hexMode is the data mode of this send.
-    void sendRequested(const QString& command, const QString& tail, bool hexMode);
+    // A macro button in the when-choosing mode: its command goes out with the tail line.
+    void sendRequested(const QString& command);
+    // A macro button in the other modes: its command is put into the console line.
+    void commandChosen(const QString& command);
+    // The shown list's data mode (ASCII false, HEX true), and its tail.
+    void dataModeChanged(bool hex);
+    void tailShown(const QString& tail);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,7 +102,9 @@ private:
     void setViewLimit(int maxLength);
     void enableListButtons();
 
-    MainControls& ui;
+    MacroGrid& ui;
+    HelpLines& m_help;
+    QString m_tail;
     int m_currentList = 1;
     SendMode m_sendMode = SendMode::Manual;
     bool m_commandFileShown = false;

@@ -1,13 +1,13 @@
 #include "portbar/ConnectionControl.h"
 
 #include "core/Pace.h"
+#include "portbar/PortBar.h"
 #include "portbar/PortBoxEntries.h"
 #include "serial/DeviceHolders.h"
 #include "serial/LineSettings.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
-#include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
 #include "ui/PortBox.h"
 
@@ -21,7 +21,7 @@
 
 #include <utility>
 
-ConnectionControl::ConnectionControl(MainControls& controls, Session& session, IModalHost& modal,
+ConnectionControl::ConnectionControl(PortBar& controls, Session& session, IModalHost& modal,
                                      QObject* parent)
     : QObject(parent), ui(controls), m_session(session), m_modal(modal),
       m_listPorts(&PortList::systemPortIdentities) {
@@ -42,7 +42,7 @@ ConnectionControl::ConnectionControl(MainControls& controls, Session& session, I
 
     connect(ui.BTConnect, &QPushButton::clicked, this, &ConnectionControl::BTConnectClick);
     connect(ui.BTRescan, &QPushButton::clicked, this, &ConnectionControl::BTRescanClick);
-    connect(ui.AutoConnect, &QCheckBox::clicked, this, &ConnectionControl::AutoConnectClick);
+    connect(&ui, &PortBar::autoConnectChecked, this, &ConnectionControl::AutoConnectClick);
     // The link check follows the box at once, not only on the next housekeeping tick.
     connect(ui.AutoConnect, &QCheckBox::toggled, &m_checkConnect, [this](bool on) {
         if (on != m_checkConnect.isActive())
@@ -52,8 +52,7 @@ ConnectionControl::ConnectionControl(MainControls& controls, Session& session, I
     ui.BaudRate->installEventFilter(this);
     m_stopBitsHint = ui.ComStopBits->toolTip();
     m_portHint = ui.ComPort->toolTip();
-    if (auto* box = qobject_cast<PortBox*>(ui.ComPort))
-        connect(box, &PortBox::popupAboutToShow, this, &ConnectionControl::refreshPortList);
+    connect(ui.ComPort, &PortBox::popupAboutToShow, this, &ConnectionControl::refreshPortList);
 }
 
 void ConnectionControl::ScanComPorts(EmptyList empty) {
@@ -284,9 +283,8 @@ void ConnectionControl::onReconnectSettled() {
 }
 
 void ConnectionControl::AutoConnectClick() {
-    if (ui.AutoConnect->isChecked())
-        m_modal.showMessage(
-            QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!"));
+    m_modal.showMessage(
+        QStringLiteral("With AutoConnect enabled, some COM port drivers may have errors!"));
 }
 
 bool ConnectionControl::eventFilter(QObject*, QEvent* event) {

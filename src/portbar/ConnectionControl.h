@@ -9,7 +9,7 @@
 
 #include <functional>
 
-struct MainControls;
+class PortBar;
 class IModalHost;
 class Session;
 
@@ -19,8 +19,7 @@ class Session;
 class ConnectionControl : public QObject {
     Q_OBJECT
 public:
-    ConnectionControl(MainControls& ui, Session& session, IModalHost& modal,
-                      QObject* parent = nullptr);
+    ConnectionControl(PortBar& bar, Session& session, IModalHost& modal, QObject* parent = nullptr);
 
     // Fills the port list; an empty list is reported unless the scan is quiet (start-up).
     enum class EmptyList { Report, Quiet };
@@ -76,7 +75,7 @@ private:
     bool followAdapter();
     void showPortNote(const QString& note);
 
-    MainControls& ui;
+    PortBar& ui;
     Session& m_session;
     IModalHost& m_modal;
     QTimer m_checkConnect;

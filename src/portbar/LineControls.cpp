@@ -1,8 +1,10 @@
 #include "portbar/LineControls.h"
 
+#include "portbar/ModemLamps.h"
+#include "portbar/PortBar.h"
 #include "serial/DeviceLink.h"
 #include "session/Session.h"
-#include "ui/MainControls.h"
+#include "ui/PortBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,8 +16,8 @@ namespace {
 constexpr quint8 kLampBits[] = {ModemLine::Cts, ModemLine::Dsr, ModemLine::Dcd, ModemLine::Ri};
 } // namespace
 
-LineControls::LineControls(MainControls& controls, Session& session, QObject* parent)
-    : QObject(parent), ui(controls), m_session(session), m_dtr(QStringLiteral("DTR")),
+LineControls::LineControls(PortBar& bar, ModemLamps& lamps, Session& session, QObject* parent)
+    : QObject(parent), m_bar(bar), m_lamps(lamps), m_session(session), m_dtr(QStringLiteral("DTR")),
       m_rts(QStringLiteral("RTS")), m_break(QStringLiteral("Send break")) {
     m_note.setObjectName(QStringLiteral("LineNote"));
     m_note.setEnabled(false);
@@ -38,16 +40,17 @@ LineControls::LineControls(MainControls& controls, Session& session, QObject* pa
 
     // The port box keeps its edit actions; while connected it is locked, and the connect
     // button has the same menu.
-    QLineEdit* edit = ui.ComPort->lineEdit();
+    QLineEdit* edit = m_bar.ComPort->lineEdit();
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
         QMenu* menu = edit->createStandardContextMenu();
         menu->addSeparator();
         showMenu(menu, edit, pos);
     });
-    ui.BTConnect->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.BTConnect, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { showMenu(new QMenu(ui.BTConnect), ui.BTConnect, pos); });
+    m_bar.BTConnect->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_bar.BTConnect, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        showMenu(new QMenu(m_bar.BTConnect), m_bar.BTConnect, pos);
+    });
     refresh();
     showLines();
 }
@@ -124,8 +127,8 @@ void LineControls::showLines() {
     QString why = !m_open ? QStringLiteral("not connected") : m_session.lineControlRefusal();
     if (why.isEmpty())
         why = QStringLiteral("the port does not report it");
-    for (size_t i = 0; i < ui.ModemLamps.size(); ++i) {
-        QLabel* lamp = ui.ModemLamps[i];
+    for (size_t i = 0; i < m_lamps.m_lamps.size(); ++i) {
+        QLabel* lamp = m_lamps.m_lamps[i];
         const Lamp state = lampFor(lines, kLampBits[i]);
         const QString name = lamp->accessibleName();
         lamp->setEnabled(state != Lamp::Unknown);

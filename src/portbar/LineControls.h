@@ -6,7 +6,8 @@
 
 #include <optional>
 
-struct MainControls;
+class ModemLamps;
+class PortBar;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -20,7 +21,7 @@ class Session;
 class LineControls : public QObject {
     Q_OBJECT
 public:
-    LineControls(MainControls& ui, Session& session, QObject* parent = nullptr);
+    LineControls(PortBar& bar, ModemLamps& lamps, Session& session, QObject* parent = nullptr);
     ~LineControls() override;
 
     // The port was opened (by the user or by a reconnection), or closed.
@@ -43,7 +44,8 @@ private:
     void refresh();
     void showLines();
 
-    MainControls& ui;
+    PortBar& m_bar;
+    ModemLamps& m_lamps;
     Session& m_session;
     QAction m_note;
     QAction m_dtr;

@@ -3,12 +3,9 @@
 #include "core/ExtraSettings.h"
 #include "core/NetworkAddress.h"
 
-#include <QComboBox>
-
-void NetworkPortMemory::restore(const ExtraSettings& extra, QComboBox* port) {
+QString NetworkPortMemory::restored(const ExtraSettings& extra) {
     const QString address = extra.value(QString::fromLatin1(Key)).toString();
-    if (isNetworkAddress(address))
-        port->setEditText(address);
+    return isNetworkAddress(address) ? address : QString();
 }
 
 bool NetworkPortMemory::store(ExtraSettings& extra, const QString& shownPort) {

@@ -3,7 +3,6 @@
 #include <QString>
 
 class ExtraSettings;
-class QComboBox;
 
 // A network address typed into the port box outgrows the settings record's 10-character
 // port name, so it is kept in the extra settings file, and it was the last port used
@@ -11,8 +10,9 @@ class QComboBox;
 namespace NetworkPortMemory {
 inline constexpr const char* Key = "Port/NetworkAddress";
 
-// At start, after the settings record: the box shows the kept address, if any.
-void restore(const ExtraSettings& extra, QComboBox* port);
+// At start, after the settings record: the kept address the port box shows, or an empty
+// text when none is kept.
+QString restored(const ExtraSettings& extra);
 // At close: keeps the shown text when it is a network address, forgets it otherwise.
 // False when the file could not be written.
 bool store(ExtraSettings& extra, const QString& shownPort);

@@ -2,10 +2,11 @@
 
 #include "core/LogFileName.h"
 #include "core/MainSettings.h"
+#include "receive/LogBar.h"
+#include "receive/LogFileLine.h"
 #include "receive/LogNameWindow.h"
 #include "receive/OpenLogFileWindow.h"
 #include "session/Session.h"
-#include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
 
 #include <QDesktopServices>
@@ -24,13 +25,14 @@ void openWithDesktop(const QString& path) {
 }
 } // namespace
 
-LogFileControl::LogFileControl(MainControls& controls, Session& session, MainSettings& settings,
-                               IModalHost& modal, const QString& fallbackDir, QObject* parent)
-    : QObject(parent), openInEditor(openWithDesktop), ui(controls), m_session(session),
+LogFileControl::LogFileControl(LogBar& bar, LogFileLine& line, Session& session,
+                               MainSettings& settings, IModalHost& modal,
+                               const QString& fallbackDir, QObject* parent)
+    : QObject(parent), openInEditor(openWithDesktop), m_bar(bar), m_line(line), m_session(session),
       m_settings(settings), m_modal(modal), m_fallbackDir(fallbackDir) {
     connect(&m_session, &Session::logFileFailed, this, &LogFileControl::writeFailed);
-    connect(ui.StartLog, &QPushButton::clicked, this, &LogFileControl::StartLogClick);
-    connect(ui.OpenLogBT, &QPushButton::clicked, this, &LogFileControl::OpenLogBTClick);
+    connect(m_bar.StartLog, &QPushButton::clicked, this, &LogFileControl::StartLogClick);
+    connect(m_line.OpenLogBT, &QPushButton::clicked, this, &LogFileControl::OpenLogBTClick);
 }
 
 void LogFileControl::attachWindows(LogNameWindow* logName, OpenLogFileWindow* openLogFile) {
@@ -39,8 +41,8 @@ void LogFileControl::attachWindows(LogNameWindow* logName, OpenLogFileWindow* op
 }
 
 void LogFileControl::StartLogClick() {
-    ui.StartLog->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] { ui.StartLog->setEnabled(true); });
+    m_bar.StartLog->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { m_bar.StartLog->setEnabled(true); });
 
     if (m_file.writing) {
         stopLogging();
@@ -68,14 +70,14 @@ bool LogFileControl::startWithPrefix(const QString& prefix) {
 
 bool LogFileControl::beginLogging() {
     m_file.writing = true;
-    ui.StartLog->setText(QStringLiteral("Stop"));
+    m_bar.StartLog->setText(QStringLiteral("Stop"));
     if (!m_session.logFileOpen() && !createFile()) {
         // Nothing is being written, so the button must not offer "Stop".
         m_file.writing = false;
-        ui.StartLog->setText(QStringLiteral("Start"));
+        m_bar.StartLog->setText(QStringLiteral("Start"));
         return false;
     }
-    ui.STLog->setText(QStringLiteral("Log is written to file ") + m_file.path);
+    m_line.STLog->setText(QStringLiteral("Log is written to file ") + m_file.path);
     return true;
 }
 
@@ -114,8 +116,8 @@ bool LogFileControl::createFile() {
 
 void LogFileControl::stopLogging() {
     m_file.writing = false;
-    ui.StartLog->setText(QStringLiteral("Start"));
-    ui.STLog->setText(QStringLiteral("Logging stop (") + m_file.path + QLatin1Char(')'));
+    m_bar.StartLog->setText(QStringLiteral("Start"));
+    m_line.STLog->setText(QStringLiteral("Logging stop (") + m_file.path + QLatin1Char(')'));
     closeFile();
 }
 
@@ -141,7 +143,7 @@ void LogFileControl::closeAtShutdown() {
 void LogFileControl::OpenLogBTClick() {
     // Starting at the last file selects it; otherwise the dialog opens in the log directory.
     const QString start = m_file.path.isEmpty() ? logDirectory() : m_file.path;
-    const QString chosen = m_modal.chooseOpenFile(ui.OpenLogBT->window(), start, kLogFilter);
+    const QString chosen = m_modal.chooseOpenFile(m_line.OpenLogBT->window(), start, kLogFilter);
     if (!chosen.isEmpty() && openInEditor)
         openInEditor(chosen);
 }

@@ -6,7 +6,8 @@
 #include <functional>
 #include <optional>
 
-struct MainControls;
+class LogBar;
+class LogFileLine;
 class IModalHost;
 class MainSettings;
 class Session;
@@ -32,8 +33,8 @@ class LogFileControl : public QObject {
 public:
     // fallbackDir: where the file goes when the log directory is empty or missing;
     // ends with "/".
-    LogFileControl(MainControls& ui, Session& session, MainSettings& settings, IModalHost& modal,
-                   const QString& fallbackDir, QObject* parent = nullptr);
+    LogFileControl(LogBar& bar, LogFileLine& line, Session& session, MainSettings& settings,
+                   IModalHost& modal, const QString& fallbackDir, QObject* parent = nullptr);
 
     // The two question windows are created after the main window.
     void attachWindows(LogNameWindow* logName, OpenLogFileWindow* openLogFile);
@@ -64,7 +65,8 @@ private:
     void stopLogging();
     void writeFailed(const QString& error);
 
-    MainControls& ui;
+    LogBar& m_bar;
+    LogFileLine& m_line;
     LogFileState m_file;
     Session& m_session;
     MainSettings& m_settings;

@@ -3,10 +3,10 @@
 #include "core/CodePage.h"
 #include "core/DisplayLines.h"
 #include "core/Pace.h"
+#include "receive/LogBar.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/FrameClock.h"
-#include "ui/MainControls.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -22,20 +22,21 @@ namespace {
 const QString kStopLine = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
 } // namespace
 
-LogViews::LogViews(MainControls& controls, Session& session, FrameClock& frames, QObject* parent)
-    : QObject(parent), ui(controls), m_session(session), m_frames(frames) {
+LogViews::LogViews(LogBar& bar, LogArea& area, Session& session, FrameClock& frames,
+                   QObject* parent)
+    : QObject(parent), m_bar(bar), m_area(area), m_session(session), m_frames(frames) {
     connect(&frames, &FrameClock::frame, this, &LogViews::flushPending);
 
-    connect(ui.StartStop, &QPushButton::clicked, this, &LogViews::StartStopClick);
-    connect(ui.BTLog, &QPushButton::clicked, this, &LogViews::BTLogClick);
-    connect(ui.AddWindow, &QPushButton::clicked, this, &LogViews::AddWindowClick);
-    connect(ui.MonDialog, &QPushButton::clicked, this, &LogViews::MonDialogClick);
-    connect(ui.RBCapt, &QRadioButton::clicked, this, &LogViews::RBCaptClick);
-    connect(ui.RBOut, &QRadioButton::clicked, this, &LogViews::RBOutClick);
-    for (LogView* w : {ui.MainWindow, ui.SecondWindow})
+    connect(m_bar.StartStop, &QPushButton::clicked, this, &LogViews::StartStopClick);
+    connect(m_bar.BTLog, &QPushButton::clicked, this, &LogViews::BTLogClick);
+    connect(m_bar.AddWindow, &QPushButton::clicked, this, &LogViews::AddWindowClick);
+    connect(m_bar.MonDialog, &QPushButton::clicked, this, &LogViews::MonDialogClick);
+    connect(m_bar.RBCapt, &QRadioButton::clicked, this, &LogViews::RBCaptClick);
+    connect(m_bar.RBOut, &QRadioButton::clicked, this, &LogViews::RBOutClick);
+    for (LogView* w : {m_area.m_live, m_area.m_paused})
         w->viewport()->installEventFilter(this);
-    ui.FiltrLog->installEventFilter(this);
-    connect(&session, &Session::lineLogged, this, &LogViews::MemoUpd);
+    m_bar.FiltrLog->installEventFilter(this);
+    connect(&session, &Session::lineLogged, this, &LogViews::showLine);
     connect(&session, &Session::filterMatched, this, &LogViews::PauseLog);
     // The bound is kept as the characters come, not a frame later: a fast stream would
     // otherwise hold a frame's worth of text beyond it in memory.
@@ -46,16 +47,16 @@ LogViews::LogViews(MainControls& controls, Session& session, FrameClock& frames,
     // The filter is matched against the 8-bit log line; encode it once per edit (and per
     // change of code page), not per line.
     const auto setFilter = [&session, this] {
-        session.setFilter(Charsets::encode(session.options().charset, ui.FiltrLog->text()));
+        session.setFilter(Charsets::encode(session.options().charset, m_bar.FiltrLog->text()));
     };
     setFilter();
-    connect(ui.FiltrLog, &QLineEdit::textChanged, &session, setFilter);
+    connect(m_bar.FiltrLog, &QLineEdit::textChanged, &session, setFilter);
     connect(&session, &Session::charsetChanged, this, setFilter);
     const auto filterMode = [](bool capt) {
         return capt ? FilterMode::StopOnMatch : FilterMode::OnlyMatching;
     };
-    session.setFilterMode(filterMode(ui.RBCapt->isChecked()));
-    connect(ui.RBCapt, &QRadioButton::toggled, &session,
+    session.setFilterMode(filterMode(m_bar.RBCapt->isChecked()));
+    connect(m_bar.RBCapt, &QRadioButton::toggled, &session,
             [&session, filterMode](bool capt) { session.setFilterMode(filterMode(capt)); });
 }
 
@@ -63,7 +64,7 @@ QString LogViews::displayText(const QByteArray& line, Charset charset) {
     return DisplayLines::joined(line, charset);
 }
 
-void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
+void LogViews::showLine(const QByteArray& logLine, const QByteArray& otherLine) {
     // Kept as the session made them until the frame: a fast stream passes the bound of
     // the live log several times a frame, and what it clears is never decoded.
     m_pending.push_back({logLine, otherLine, m_session.options().charset});
@@ -73,17 +74,18 @@ void LogViews::MemoUpd(const QByteArray& logLine, const QByteArray& otherLine) {
 void LogViews::flushPending() {
     for (PendingLine& p : m_pending) {
         DisplayLines::split(p.logLine, p.charset,
-                            [this](QString line) { ui.MainWindow->addLine(std::move(line)); });
-        DisplayLines::split(p.otherLine, p.charset,
-                            [this](QString line) { ui.MainWindowAdd->addLine(std::move(line)); });
+                            [this](QString line) { m_area.m_live->addLine(std::move(line)); });
+        DisplayLines::split(p.otherLine, p.charset, [this](QString line) {
+            m_area.m_liveCompanion->addLine(std::move(line));
+        });
         // Given up as soon as decoded, so a frame's bytes and characters are not held
         // together.
         p.logLine = QByteArray();
         p.otherLine = QByteArray();
     }
     dropPending();
-    const bool filled = ui.MainWindow->settle();
-    const bool filledAdd = ui.MainWindowAdd->settle();
+    const bool filled = m_area.m_live->settle();
+    const bool filledAdd = m_area.m_liveCompanion->settle();
     m_frames.setCrowded(filled || filledAdd);
 }
 
@@ -93,11 +95,17 @@ void LogViews::dropPending() {
     m_pendingCounted = 0;
 }
 
+void LogViews::clearAll() {
+    clearLiveWindows();
+    m_area.m_paused->clear();
+    m_area.m_pausedCompanion->clear();
+}
+
 void LogViews::clearLiveWindows() {
     m_rxChars = 0;
     dropPending();
-    ui.MainWindow->clear();
-    ui.MainWindowAdd->clear();
+    m_area.m_live->clear();
+    m_area.m_liveCompanion->clear();
 }
 
 void LogViews::keepWithinBounds() {
@@ -112,7 +120,7 @@ void LogViews::makeRoomForSend() {
 }
 
 int LogViews::mainWindowLines() const {
-    const int shown = ui.MainWindow->isEmpty() ? 0 : ui.MainWindow->blockCount();
+    const int shown = m_area.m_live->isEmpty() ? 0 : m_area.m_live->blockCount();
     // Only what came since the last question is counted: a send asks before each line.
     for (; m_pendingCounted < m_pending.size(); ++m_pendingCounted)
         m_pendingLines += int(DisplayLines::count(m_pending[m_pendingCounted].logLine));
@@ -125,38 +133,38 @@ void LogViews::PauseLog() {
 }
 
 void LogViews::StartStopClick() {
-    ui.StartStop->setEnabled(false);
+    m_bar.StartStop->setEnabled(false);
     if (!m_paused) {
         flushPending();
         m_paused = true;
-        ui.StartStop->setText(QStringLiteral(">"));
-        ui.AddWindow->setEnabled(false);
-        ui.MainWindow->hide();
-        ui.MainWindowAdd->hide();
-        ui.SecondWindow->show();
-        ui.SecondWindowAdd->setVisible(m_arrangement.addWindows);
-        ui.SecondWindow->copyLinesFrom(*ui.MainWindow);
-        ui.SecondWindowAdd->copyLinesFrom(*ui.MainWindowAdd);
-        for (LogView* w : {ui.SecondWindow, ui.SecondWindowAdd}) {
+        m_bar.StartStop->setText(QStringLiteral(">"));
+        m_bar.AddWindow->setEnabled(false);
+        m_area.m_live->hide();
+        m_area.m_liveCompanion->hide();
+        m_area.m_paused->show();
+        m_area.m_pausedCompanion->setVisible(m_arrangement.addWindows);
+        m_area.m_paused->copyLinesFrom(*m_area.m_live);
+        m_area.m_pausedCompanion->copyLinesFrom(*m_area.m_liveCompanion);
+        for (LogView* w : {m_area.m_paused, m_area.m_pausedCompanion}) {
             w->appendPlainText(QString());
             w->appendPlainText(kStopLine);
         }
     } else {
         m_paused = false;
-        ui.StartStop->setText(QStringLiteral("||"));
-        ui.AddWindow->setEnabled(true);
-        ui.SecondWindow->hide();
-        ui.SecondWindowAdd->hide();
-        ui.MainWindow->show();
-        ui.MainWindowAdd->setVisible(m_arrangement.addWindows);
+        m_bar.StartStop->setText(QStringLiteral("||"));
+        m_bar.AddWindow->setEnabled(true);
+        m_area.m_paused->hide();
+        m_area.m_pausedCompanion->hide();
+        m_area.m_live->show();
+        m_area.m_liveCompanion->setVisible(m_arrangement.addWindows);
     }
-    ui.StartStop->setEnabled(true);
+    m_bar.StartStop->setEnabled(true);
 }
 
 void LogViews::BTLogClick() {
     clearLiveWindows();
-    ui.SecondWindow->clear();
-    ui.SecondWindowAdd->clear();
+    m_area.m_paused->clear();
+    m_area.m_pausedCompanion->clear();
 }
 
 void LogViews::relayout() {
@@ -164,63 +172,63 @@ void LogViews::relayout() {
 }
 
 void LogViews::AddWindowClick() {
-    for (LogView* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow, ui.SecondWindowAdd})
+    for (LogView* w :
+         {m_area.m_live, m_area.m_liveCompanion, m_area.m_paused, m_area.m_pausedCompanion})
         w->hide();
     if (m_arrangement.addWindows) {
-        setOpenMark(ui.AddWindow, false);
+        setOpenMark(m_bar.AddWindow, false);
         m_arrangement.addWindows = false;
         relayout();
-        ui.MainWindow->show();
+        m_area.m_live->show();
     } else {
-        setOpenMark(ui.AddWindow, true);
+        setOpenMark(m_bar.AddWindow, true);
         m_arrangement.addWindows = true;
         relayout();
-        ui.MainWindow->show();
-        ui.MainWindowAdd->show();
+        m_area.m_live->show();
+        m_area.m_liveCompanion->show();
     }
 }
 
 void LogViews::MonDialogClick() {
     const bool entering = !m_arrangement.monitorDialog;
-    ui.LogPanel->setVisible(!entering);
-    ui.MainPanel->setVisible(!entering);
-    ui.MonDialog->setText(entering ? QStringLiteral("D") : QStringLiteral("M"));
+    m_bar.MonDialog->setText(entering ? QStringLiteral("D") : QStringLiteral("M"));
     m_arrangement.monitorDialog = entering;
     relayout();
 }
 
 void LogViews::MainWindowDblClick() {
-    ui.MainWindow->setToolTip(QString());
+    m_area.m_live->setToolTip(QString());
     MonDialogClick();
 }
 
 void LogViews::SecondWindowDblClick() {
-    ui.SecondWindow->setToolTip(QString());
+    m_area.m_paused->setToolTip(QString());
     MonDialogClick();
 }
 
 void LogViews::setFilterHints() {
-    const QString text = ui.FiltrLog->text();
-    ui.RBCapt->setToolTip(QStringLiteral("Stopping the log when receiving\"") + text +
-                          QLatin1Char('"'));
-    ui.RBOut->setToolTip(QStringLiteral("Display only messages with \"") + text + QLatin1Char('"'));
+    const QString text = m_bar.FiltrLog->text();
+    m_bar.RBCapt->setToolTip(QStringLiteral("Stopping the log when receiving\"") + text +
+                             QLatin1Char('"'));
+    m_bar.RBOut->setToolTip(QStringLiteral("Display only messages with \"") + text +
+                            QLatin1Char('"'));
 }
 
 void LogViews::FiltrLogClick() {
-    Colours::setInputBackground(ui.FiltrLog, Colours::kYellow);
+    Colours::setInputBackground(m_bar.FiltrLog, Colours::kYellow);
     setFilterHints();
 }
 
 void LogViews::FiltrLogExit() {
-    if (!ui.FiltrLog->text().isEmpty())
+    if (!m_bar.FiltrLog->text().isEmpty())
         FiltrLogClick();
     else
-        Colours::resetInputBackground(ui.FiltrLog);
+        Colours::resetInputBackground(m_bar.FiltrLog);
 }
 
 void LogViews::RBCaptClick() {
-    ui.FiltrLog->setFocus();
-    Colours::setInputBackground(ui.FiltrLog, Colours::kYellow);
+    m_bar.FiltrLog->setFocus();
+    Colours::setInputBackground(m_bar.FiltrLog, Colours::kYellow);
 }
 
 void LogViews::RBOutClick() {
@@ -229,15 +237,15 @@ void LogViews::RBOutClick() {
 
 bool LogViews::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == ui.MainWindow->viewport()) {
+        if (watched == m_area.m_live->viewport()) {
             MainWindowDblClick();
             return true;
         }
-        if (watched == ui.SecondWindow->viewport()) {
+        if (watched == m_area.m_paused->viewport()) {
             SecondWindowDblClick();
             return true;
         }
-    } else if (watched == ui.FiltrLog) {
+    } else if (watched == m_bar.FiltrLog) {
         if (event->type() == QEvent::MouseButtonPress)
             FiltrLogClick();
         else if (event->type() == QEvent::FocusOut)

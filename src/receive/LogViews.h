@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Charset.h"
-#include "ui/MainLayout.h"
+#include "receive/LogArea.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,7 +10,7 @@
 #include <vector>
 
 class FrameClock;
-struct MainControls;
+class LogBar;
 class Session;
 
 // The one log output: the live windows and their companions, the paused copy, the
@@ -23,10 +23,11 @@ class Session;
 class LogViews : public QObject {
     Q_OBJECT
 public:
-    LogViews(MainControls& ui, Session& session, FrameClock& frames, QObject* parent = nullptr);
+    LogViews(LogBar& bar, LogArea& area, Session& session, FrameClock& frames,
+             QObject* parent = nullptr);
 
     // logLine goes to the main window, otherLine to its companion.
-    void MemoUpd(const QByteArray& logLine, const QByteArray& otherLine);
+    void showLine(const QByteArray& logLine, const QByteArray& otherLine);
     void PauseLog();
 
     void StartStopClick();
@@ -40,6 +41,8 @@ public:
     void RBCaptClick();
     void RBOutClick();
 
+    // Clears all four windows (start-up).
+    void clearAll();
     // Clears the two live windows (the bounds of the log).
     void clearLiveWindows();
     // Housekeeping: past its bound of received characters the live log starts afresh.
@@ -71,7 +74,8 @@ private:
     void setFilterHints();
     void relayout();
 
-    MainControls& ui;
+    LogBar& m_bar;
+    LogArea& m_area;
     const Session& m_session;
     bool m_paused = false;
     LogArrangement m_arrangement;

@@ -1,10 +1,12 @@
 #include "receive/Receiver.h"
 
 #include "core/PacketAssembler.h"
+#include "receive/LogBar.h"
+#include "receive/StatisticsBox.h"
+#include "receive/ViewOptionsBar.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/FrameClock.h"
-#include "ui/MainControls.h"
 #include "ui/UpDownArrows.h"
 
 #include <QCheckBox>
@@ -12,10 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-Receiver::Receiver(MainControls& controls, Session& session, FrameClock& frames, QObject* parent)
-    : QObject(parent), ui(controls), m_session(session) {
-    connect(ui.TimeOutRx, &UpDownArrows::clicked, this, &Receiver::TimeOutRxClick);
-    connect(ui.BTClrStat, &QPushButton::clicked, this, &Receiver::BTClrStatClick);
+Receiver::Receiver(LogBar& bar, ViewOptionsBar& options, StatisticsBox& stats, Session& session,
+                   FrameClock& frames, QObject* parent)
+    : QObject(parent), m_bar(bar), m_options(options), m_box(stats), m_session(session) {
+    connect(m_bar.TimeOutRx, &UpDownArrows::clicked, this, &Receiver::TimeOutRxClick);
+    connect(m_box.BTClrStat, &QPushButton::clicked, this, &Receiver::BTClrStatClick);
     // The labels follow the packets a frame at a time: a stream closes a packet per
     // millisecond, and only the last values could ever be read.
     connect(&m_session, &Session::statisticsChanged, this, [this, &frames] {
@@ -27,14 +30,15 @@ Receiver::Receiver(MainControls& controls, Session& session, FrameClock& frames,
             showStatistics();
     });
     connect(&m_session, &Session::packetLogged, this, &Receiver::onPacketLogged);
+    connect(&m_session, &Session::sent, this, &Receiver::showSent);
 
     // The options follow their controls as they change, never read per packet.
-    m_session.setTimeStamps(ui.VisTime->isChecked());
-    m_session.setByteCounts(ui.CntBytesBox->isChecked());
-    m_session.setHexMode(ui.RBHEX->isChecked());
-    connect(ui.VisTime, &QCheckBox::toggled, &m_session, &Session::setTimeStamps);
-    connect(ui.CntBytesBox, &QCheckBox::toggled, &m_session, &Session::setByteCounts);
-    connect(ui.RBHEX, &QRadioButton::toggled, &m_session, &Session::setHexMode);
+    m_session.setTimeStamps(m_options.VisTime->isChecked());
+    m_session.setByteCounts(m_options.CntBytesBox->isChecked());
+    m_session.setHexMode(m_options.RBHEX->isChecked());
+    connect(m_options.VisTime, &QCheckBox::toggled, &m_session, &Session::setTimeStamps);
+    connect(m_options.CntBytesBox, &QCheckBox::toggled, &m_session, &Session::setByteCounts);
+    connect(m_options.RBHEX, &QRadioButton::toggled, &m_session, &Session::setHexMode);
 }
 
 const RxStatistics& Receiver::statistics() const {
@@ -49,9 +53,9 @@ void Receiver::onPacketLogged(qsizetype, bool lineQuiet) {
 void Receiver::showStatistics() {
     m_statisticsChanged = false;
     const RxStatistics& stats = m_session.statistics();
-    ui.LRead->setText(stats.readLabel());
-    ui.MinTimeWait->setText(stats.minGapLabel());
-    ui.MaxTimeWait->setText(stats.maxGapLabel());
+    m_box.LRead->setText(stats.readLabel());
+    m_box.MinTimeWait->setText(stats.minGapLabel());
+    m_box.MaxTimeWait->setText(stats.maxGapLabel());
 }
 
 qint32 Receiver::timeRx() const {
@@ -64,11 +68,11 @@ void Receiver::setTimeRx(qint32 ms) {
 }
 
 void Receiver::showTimeRx() {
-    ui.TimeOutAns->setText(TimeRxArrows::caption(timeRx()));
+    m_bar.TimeOutAns->setText(TimeRxArrows::caption(timeRx()));
     if (timeRx() != 0)
-        Colours::setLabelBackground(ui.TimeOutAns, Colours::kYellow);
+        Colours::setLabelBackground(m_bar.TimeOutAns, Colours::kYellow);
     else
-        Colours::resetLabelBackground(ui.TimeOutAns);
+        Colours::resetLabelBackground(m_bar.TimeOutAns);
 }
 
 void Receiver::TimeOutRxClick(bool up) {
@@ -78,5 +82,9 @@ void Receiver::TimeOutRxClick(bool up) {
 void Receiver::BTClrStatClick() {
     m_session.resetStatistics();
     showStatistics();
-    ui.LSend->setText(QStringLiteral("Send: 0"));
+    showSent();
+}
+
+void Receiver::showSent() {
+    m_box.LSend->setText(QStringLiteral("Send: %1").arg(m_session.txPackets()));
 }

@@ -3,9 +3,11 @@
 #include <QObject>
 
 class FrameClock;
-struct MainControls;
+class LogBar;
 class RxStatistics;
 class Session;
+class StatisticsBox;
+class ViewOptionsBar;
 
 // The receive side of the window: the session gathers and logs packets; this takes the
 // log options from their controls when they change, and shows the time-out and the
@@ -13,7 +15,8 @@ class Session;
 class Receiver : public QObject {
     Q_OBJECT
 public:
-    Receiver(MainControls& ui, Session& session, FrameClock& frames, QObject* parent = nullptr);
+    Receiver(LogBar& bar, ViewOptionsBar& options, StatisticsBox& stats, Session& session,
+             FrameClock& frames, QObject* parent = nullptr);
 
     void setTimeRx(qint32 ms);
     qint32 timeRx() const;
@@ -31,8 +34,11 @@ private:
     void onPacketLogged(qsizetype logChars, bool lineQuiet);
     void showTimeRx();
     void showStatistics();
+    void showSent();
 
-    MainControls& ui;
+    LogBar& m_bar;
+    ViewOptionsBar& m_options;
+    StatisticsBox& m_box;
     Session& m_session;
     bool m_statisticsChanged = false;
 };

@@ -2,8 +2,11 @@
 
 #include "core/CommandFile.h"
 #include "core/MainSettings.h"
+#include "macros/MacroGrid.h"
+#include "transmit/CommandFilePanel.h"
+#include "transmit/ConsolePanel.h"
+#include "transmit/SendModeBar.h"
 #include "transmit/Transmitter.h"
-#include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
 
 #include <QCheckBox>
@@ -15,24 +18,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-CommandFileList::CommandFileList(MainControls& controls, Transmitter& transmitter,
-                                 IModalHost& modal, const MainSettings& settings,
-                                 QWidget* dialogParent, QObject* parent)
-    : QObject(parent), ui(controls), m_transmitter(transmitter), m_modal(modal),
-      m_settings(settings), m_dialogParent(dialogParent) {
-    ui.ButtonReadFile->setProperty("tag", 0);
+CommandFileList::CommandFileList(CommandFilePanel& panel, ConsolePanel& console, SendModeBar& modes,
+                                 MacroGrid& macros, Transmitter& transmitter, IModalHost& modal,
+                                 const MainSettings& settings, QObject* parent)
+    : QObject(parent), ui(panel), m_console(console), m_modes(modes), m_macros(macros),
+      m_transmitter(transmitter), m_modal(modal), m_settings(settings) {
     connect(ui.ButtonReadFile, &QPushButton::clicked, this, &CommandFileList::ButtonReadFileClick);
     connect(ui.OldCmdList, &QListWidget::itemClicked, this, &CommandFileList::OldCmdListClick);
 }
 
 void CommandFileList::sendLine(qsizetype index) {
-    m_transmitter.SendPortData(m_lines.value(index), m_transmitter.encode(ui.AddStrCmd->text()),
+    m_transmitter.SendPortData(m_lines.value(index), m_transmitter.encode(m_console.tail()),
                                m_transmitter.hexMode());
 }
 
 void CommandFileList::sendConsoleLine() {
-    m_transmitter.SendPortData(m_transmitter.encode(ui.MainStrCmd->text()),
-                               m_transmitter.encode(ui.AddStrCmd->text()), m_transmitter.hexMode());
+    m_transmitter.sendText(m_console.command(), m_console.tail(), m_transmitter.hexMode());
 }
 
 bool CommandFileList::portIsOpen() const {
@@ -40,7 +41,7 @@ bool CommandFileList::portIsOpen() const {
 }
 
 void CommandFileList::ButtonReadFileClick() {
-    if (ui.ButtonReadFile->property("tag").toInt() == 0)
+    if (!m_loaded)
         load();
     else
         unload();
@@ -49,7 +50,7 @@ void CommandFileList::ButtonReadFileClick() {
 void CommandFileList::load() {
     const QString cmdDir = m_settings.CmdDir();
     const QString startDir = !cmdDir.isEmpty() && QDir(cmdDir).exists() ? cmdDir : QString();
-    const QString path = m_modal.chooseOpenFile(m_dialogParent, startDir, QString());
+    const QString path = m_modal.chooseOpenFile(ui.ButtonReadFile->window(), startDir, QString());
     if (path.isEmpty())
         return;
     // Read before anything changes: a file that cannot be read leaves the panel as it was.
@@ -59,7 +60,6 @@ void CommandFileList::load() {
         return;
     }
 
-    ui.ButtonReadFile->setProperty("tag", 1);
     ui.ButtonReadFile->setText(QStringLiteral("Macros"));
     m_historyRefresh = false;
     m_loaded = true;
@@ -67,24 +67,12 @@ void CommandFileList::load() {
     m_lines = content.lines;
     m_sequence.load(m_lines.size());
 
-    ui.CBLists->hide();
-    ui.STListName->setToolTip(QString());
-    ui.ListInc->hide();
-    ui.ListDec->hide();
-    m_listNameWidth = ui.STListName->width();
-    ui.STListName->resize(ui.STListName->x() + ui.ButtonReadFile->x() - 20,
-                          ui.STListName->height());
-
-    ui.CiklSend->setEnabled(m_mode == SendMode::AfterAnswer || m_mode == SendMode::Periodic);
-    ui.CiklSend->show();
-    ui.STListName->setText(QDir::toNativeSeparators(path));
-    ui.STListName->show();
+    m_macros.showCommandFile(QDir::toNativeSeparators(path));
+    m_modes.CiklSend->setEnabled(m_mode == SendMode::AfterAnswer || m_mode == SendMode::Periodic);
+    m_modes.CiklSend->show();
     ui.OldCmdList->setEnabled(true);
     ui.OldCmdList->show();
-    ui.EditAllCmd->hide();
     ui.SendStart->show();
-    ui.RBName->hide();
-    ui.RbData->hide();
 
     ui.OldCmdList->clear();
     showLines();
@@ -104,26 +92,21 @@ void CommandFileList::showLines() {
     ui.OldCmdList->setCurrentRow(row);
 }
 
+void CommandFileList::showHistory(const QStringList& entries) {
+    ui.OldCmdList->addItems(entries);
+}
+
 void CommandFileList::unload() {
-    ui.ButtonReadFile->setProperty("tag", 0);
     ui.ButtonReadFile->setText(QStringLiteral("Command file"));
     m_historyRefresh = true;
     m_loaded = false;
     emit loadedChanged(false); // the macro panel shows its list's name again
     ui.OldCmdList->clear();
     m_lines.clear();
-    ui.STListName->setToolTip(QStringLiteral("Список откроется по двойному клику"));
-    ui.STListName->resize(m_listNameWidth, ui.STListName->height());
-    ui.ListInc->show();
-    ui.ListDec->show();
-    ui.CiklSend->hide();
+    m_macros.hideCommandFile();
+    m_modes.CiklSend->hide();
     ui.OldCmdList->hide();
-    ui.STListName->hide();
-    ui.EditAllCmd->show();
     ui.SendStart->hide();
-    ui.CBLists->show();
-    ui.RBName->show();
-    ui.RbData->show();
 }
 
 void CommandFileList::OldCmdListClick() {
@@ -134,7 +117,7 @@ void CommandFileList::OldCmdListClick() {
     if (m_mode == SendMode::WhenChoosing)
         sendLine(row);
     else
-        ui.MainStrCmd->setText(m_transmitter.decode(m_lines.at(row)));
+        m_console.setCommand(m_transmitter.decode(m_lines.at(row)));
     ui.OldCmdList->setEnabled(true);
-    ui.MainStrCmd->setFocus();
+    m_console.focusCommand();
 }

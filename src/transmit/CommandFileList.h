@@ -8,7 +8,10 @@
 #include <QList>
 #include <QObject>
 
-struct MainControls;
+class CommandFilePanel;
+class ConsolePanel;
+class MacroGrid;
+class SendModeBar;
 class IModalHost;
 class MainSettings;
 class QWidget;
@@ -22,8 +25,9 @@ inline constexpr char kLargeFile[] = "Large file!";
 class CommandFileList : public QObject {
     Q_OBJECT
 public:
-    CommandFileList(MainControls& ui, Transmitter& transmitter, IModalHost& modal,
-                    const MainSettings& settings, QWidget* dialogParent, QObject* parent = nullptr);
+    CommandFileList(CommandFilePanel& panel, ConsolePanel& console, SendModeBar& modes,
+                    MacroGrid& macros, Transmitter& transmitter, IModalHost& modal,
+                    const MainSettings& settings, QObject* parent = nullptr);
 
     // Loads a file (tag 0) or puts the macro panel back (tag 1).
     void ButtonReadFileClick();
@@ -42,6 +46,8 @@ public:
 
     // Fills the list from the file's lines again, after the code page changed.
     void showLines();
+    // The history as read at start-up, which the list holds while no file is loaded.
+    void showHistory(const QStringList& entries);
 
 signals:
     void loadedChanged(bool loaded);
@@ -51,15 +57,16 @@ private:
     void load();
     void unload();
 
-    MainControls& ui;
+    CommandFilePanel& ui;
+    ConsolePanel& m_console;
+    SendModeBar& m_modes;
+    MacroGrid& m_macros;
     bool m_loaded = false;
     bool m_historyRefresh = false;
     SendMode m_mode = SendMode::Manual;
     Transmitter& m_transmitter;
     IModalHost& m_modal;
     const MainSettings& m_settings;
-    QWidget* m_dialogParent;
     CommandFileSequence m_sequence;
     QList<QByteArray> m_lines;
-    int m_listNameWidth = 0; // the title's width before a file widened it
 };

@@ -1,14 +1,14 @@
 #include "transmit/ConsoleLine.h"
 
 #include "core/CodePage.h"
+#include "transmit/ConsolePanel.h"
 #include "transmit/Transmitter.h"
-#include "ui/MainControls.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
-ConsoleLine::ConsoleLine(MainControls& controls, Transmitter& transmitter, QObject* parent)
+ConsoleLine::ConsoleLine(ConsolePanel& controls, Transmitter& transmitter, QObject* parent)
     : QObject(parent), ui(controls), m_transmitter(transmitter) {
     connect(ui.ButtonSend, &QPushButton::clicked, this, &ConsoleLine::ButtonSendClick);
     ui.MainStrCmd->installEventFilter(this);
@@ -16,6 +16,11 @@ ConsoleLine::ConsoleLine(MainControls& controls, Transmitter& transmitter, QObje
 
 void ConsoleLine::sendConsoleLine() {
     m_transmitter.sendText(ui.MainStrCmd->text(), ui.AddStrCmd->text(), m_transmitter.hexMode());
+}
+
+void ConsoleLine::sendChosen(const QString& command) {
+    m_transmitter.sendText(command, ui.tail(), m_transmitter.hexMode());
+    ui.focusSend();
 }
 
 void ConsoleLine::ButtonSendClick() {

@@ -2,16 +2,19 @@
 
 #include <QObject>
 
-struct MainControls;
+class ConsolePanel;
 class Transmitter;
 
 // The console line's sending keys and the send button.
 class ConsoleLine : public QObject {
     Q_OBJECT
 public:
-    ConsoleLine(MainControls& ui, Transmitter& transmitter, QObject* parent = nullptr);
+    ConsoleLine(ConsolePanel& panel, Transmitter& transmitter, QObject* parent = nullptr);
 
     void ButtonSendClick();
+    // A command chosen to go out at once (a macro in the when-choosing mode): it goes with
+    // the tail line, and Enter then sends again from the send button.
+    void sendChosen(const QString& command);
     // Enter sends and clears (when the port is open), Ctrl+Enter sends and keeps,
     // Esc clears. Returns true when the key was used.
     bool MainStrCmdKeyPress(int key, Qt::KeyboardModifiers modifiers);
@@ -22,6 +25,6 @@ protected:
 private:
     void sendConsoleLine();
 
-    MainControls& ui;
+    ConsolePanel& ui;
     Transmitter& m_transmitter;
 };

@@ -3,8 +3,8 @@
 #include "core/MainSettings.h"
 #include "core/Pace.h"
 #include "session/Session.h"
+#include "transmit/FileSendPanel.h"
 #include "transmit/Transmitter.h"
-#include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
 
 #include <QElapsedTimer>
@@ -15,12 +15,12 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-FileSendControl::FileSendControl(MainControls& controls, MainSettings& settings, IModalHost& modal,
-                                 Session& session, Transmitter& transmitter, QTimer& timerSendFile,
-                                 QObject* parent)
-    : QObject(parent), ui(controls), m_settings(settings), m_modal(modal), m_session(session),
-      m_transmitter(transmitter), m_timer(timerSendFile) {
-    m_timer.stop();
+FileSendControl::FileSendControl(FileSendPanel& panel, MainSettings& settings, IModalHost& modal,
+                                 Session& session, Transmitter& transmitter, QObject* parent)
+    : QObject(parent), ui(panel), m_settings(settings), m_modal(modal), m_session(session),
+      m_transmitter(transmitter) {
+    m_timer.setObjectName(QStringLiteral("TimerSendFile"));
+    m_timer.setInterval(Pace::kFileSendTickMs);
     connect(&m_timer, &QTimer::timeout, this, &FileSendControl::TimerSendFileTimer);
     m_soon.setSingleShot(true);
     m_soon.setInterval(0);
@@ -31,7 +31,6 @@ FileSendControl::FileSendControl(MainControls& controls, MainSettings& settings,
             m_soon.start();
     });
     connect(ui.Button49, &QPushButton::clicked, this, &FileSendControl::Button49Click);
-    ui.Button49->setProperty("tag", 0);
 }
 
 void FileSendControl::Button49Click() {
@@ -51,7 +50,6 @@ void FileSendControl::Button49Click() {
 }
 
 void FileSendControl::startSending(const QString& path) {
-    m_fileName = path;
     ui.FileNameMemo->clear();
     ui.FileNameMemo->appendPlainText(path);
 
@@ -59,7 +57,6 @@ void FileSendControl::startSending(const QString& path) {
     switch (result.status) {
     case FileSender::Start::Started:
         ui.Button49->setText(m_sender.buttonCaption());
-        ui.Button49->setProperty("tag", 1);
         m_timer.start();
         m_soon.start();
         break;
@@ -131,5 +128,4 @@ void FileSendControl::backToIdle() {
     m_timer.stop();
     m_soon.stop();
     ui.Button49->setText(m_sender.buttonCaption());
-    ui.Button49->setProperty("tag", 0);
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTimer>
 
-struct MainControls;
+class FileSendPanel;
 class IModalHost;
 class MainSettings;
 class Session;
@@ -19,15 +19,13 @@ class Transmitter;
 class FileSendControl : public QObject {
     Q_OBJECT
 public:
-    FileSendControl(MainControls& ui, MainSettings& settings, IModalHost& modal, Session& session,
-                    Transmitter& transmitter, QTimer& timerSendFile, QObject* parent = nullptr);
+    FileSendControl(FileSendPanel& panel, MainSettings& settings, IModalHost& modal,
+                    Session& session, Transmitter& transmitter, QObject* parent = nullptr);
 
     void Button49Click();
     void TimerSendFileTimer();
     // The port went away: what is left of the file is dropped.
     void portClosed();
-
-    QString SendFileName() const { return m_fileName; }
 
 signals:
     // "Send File..." was chosen with the port closed.
@@ -39,13 +37,12 @@ private:
     FileSender::Step step();
     void sendWhileRoom();
 
-    MainControls& ui;
+    FileSendPanel& ui;
     MainSettings& m_settings;
     IModalHost& m_modal;
     Session& m_session;
     Transmitter& m_transmitter;
-    QTimer& m_timer;
-    QTimer m_soon; // the next chunks, as soon as the event loop is free
+    QTimer m_timer{this}; // TimerSendFile: a chunk per tick while a file is being sent
+    QTimer m_soon;        // the next chunks, as soon as the event loop is free
     FileSender m_sender;
-    QString m_fileName;
 };

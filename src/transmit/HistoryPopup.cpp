@@ -2,19 +2,28 @@
 
 #include "core/CmdHistory.h"
 #include "core/CodePage.h"
+#include "transmit/ConsolePanel.h"
 #include "ui/ControlExit.h"
-#include "ui/MainControls.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
-HistoryPopup::HistoryPopup(MainControls& controls, const CmdHistory& history, QObject* parent)
+HistoryPopup::HistoryPopup(ConsolePanel& controls, const CmdHistory& history, QObject* parent)
     : QObject(parent), ui(controls), m_history(history) {
     ui.MainStrCmd->installEventFilter(this);
     ui.FastOldCmd->installEventFilter(this);
     connect(ui.FastOldCmd, &QListWidget::itemDoubleClicked, this,
             &HistoryPopup::FastOldCmdDblClick);
+}
+
+void HistoryPopup::refreshIfOpen() {
+    if (ui.FastOldCmd->isVisible())
+        ReadOldCmd();
+}
+
+void HistoryPopup::showEntries(const QStringList& entries) {
+    ui.FastOldCmd->addItems(entries);
 }
 
 void HistoryPopup::ReadOldCmd() {

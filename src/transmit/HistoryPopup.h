@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-struct MainControls;
+class ConsolePanel;
 class CmdHistory;
 
 // The history popup under the console line: Down arrow lists the earlier commands
@@ -10,9 +10,13 @@ class CmdHistory;
 class HistoryPopup : public QObject {
     Q_OBJECT
 public:
-    HistoryPopup(MainControls& ui, const CmdHistory& history, QObject* parent = nullptr);
+    HistoryPopup(ConsolePanel& panel, const CmdHistory& history, QObject* parent = nullptr);
 
     void ReadOldCmd();
+    // The history changed: an open popup lists it anew.
+    void refreshIfOpen();
+    // The history as read at start-up.
+    void showEntries(const QStringList& entries);
     void MainStrCmdKeyUp(int key);
     // Returns true when the key is used up.
     bool FastOldCmdKeyPress(int key);
@@ -26,6 +30,6 @@ private:
     bool takeSelected();
     void backToConsole();
 
-    MainControls& ui;
+    ConsolePanel& ui;
     const CmdHistory& m_history;
 };

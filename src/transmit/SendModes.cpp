@@ -1,7 +1,8 @@
 #include "transmit/SendModes.h"
 
 #include "transmit/CommandFileList.h"
-#include "ui/MainControls.h"
+#include "transmit/CommandFilePanel.h"
+#include "transmit/SendModeBar.h"
 #include "ui/ModalSeam.h"
 
 #include <QCheckBox>
@@ -12,9 +13,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
-SendModes::SendModes(MainControls& controls, CommandFileList& file, IModalHost& modal,
-                     QTimer& timerPeriod, QObject* parent)
-    : QObject(parent), ui(controls), m_file(file), m_modal(modal), m_timer(timerPeriod) {
+SendModes::SendModes(SendModeBar& bar, CommandFilePanel& filePanel, CommandFileList& file,
+                     IModalHost& modal, QObject* parent)
+    : QObject(parent), ui(bar), m_filePanel(filePanel), m_file(file), m_modal(modal) {
+    m_timer.setObjectName(QStringLiteral("TimerPeriod"));
     m_clock.start();
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -31,18 +33,18 @@ SendModes::SendModes(MainControls& controls, CommandFileList& file, IModalHost& 
     onCheck(ui.RBWC, &SendModes::WhChSelect);
     onCheck(ui.RBAA, &SendModes::AftAnsSelect);
     onCheck(ui.RBPeriod, &SendModes::PerSelSelect);
-    connect(ui.SendStart, &QPushButton::clicked, this, &SendModes::SendStartClick);
+    connect(m_filePanel.SendStart, &QPushButton::clicked, this, &SendModes::SendStartClick);
     // A periodic run that ended comes back as soon as "cyclic" is ticked, whether or
     // not anything arrives on the line.
-    connect(ui.CiklSend, &QCheckBox::toggled, this, &SendModes::CustomFunctionsStep);
+    connect(ui.CiklSend, &QCheckBox::toggled, this, &SendModes::resumeCyclic);
     connect(ui.PeriodTX, &QLineEdit::textChanged, this, &SendModes::armTimerPeriod);
     ui.PeriodTX->installEventFilter(this);
 }
 
 void SendModes::select(int mode) {
     m_mode = SendMode(mode);
-    ui.OldCmdList->setEnabled(true);
-    ui.SendStart->setEnabled(m_mode != SendMode::WhenChoosing);
+    m_filePanel.OldCmdList->setEnabled(true);
+    m_filePanel.SendStart->setEnabled(m_mode != SendMode::WhenChoosing);
     ui.CiklSend->setEnabled(m_mode == SendMode::AfterAnswer || m_mode == SendMode::Periodic);
     armTimerPeriod();
     emit modeChanged(m_mode);
@@ -108,7 +110,7 @@ void SendModes::CheckSendDataAftConnect() {
         m_file.sendConsoleLine();
 }
 
-void SendModes::CustomFunctionsStep() {
+void SendModes::resumeCyclic() {
     if (!m_timerEnabled && ui.CiklSend->isChecked() && m_mode == SendMode::Periodic)
         enableTimerPeriod();
 }

@@ -6,13 +6,14 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 #include <optional>
 
-struct MainControls;
+class CommandFilePanel;
+class SendModeBar;
 class CommandFileList;
 class IModalHost;
-class QTimer;
 class Transmitter;
 
 // The four send modes and what drives them: "Cmd from file", the periodic timer, the
@@ -24,8 +25,8 @@ class Transmitter;
 class SendModes : public QObject {
     Q_OBJECT
 public:
-    SendModes(MainControls& ui, CommandFileList& file, IModalHost& modal, QTimer& timerPeriod,
-              QObject* parent = nullptr);
+    SendModes(SendModeBar& bar, CommandFilePanel& filePanel, CommandFileList& file,
+              IModalHost& modal, QObject* parent = nullptr);
 
     void ManualSelect();
     void WhChSelect();
@@ -37,8 +38,8 @@ public:
     void TimerPeriodTimer();
     void SendAfterAnswer();
     void CheckSendDataAftConnect();
-    // The housekeeping tick's share: cyclic periodic sending keeps the timer switched on.
-    void CustomFunctionsStep();
+    // "Cyclic sending" was ticked: a periodic run that ended starts again.
+    void resumeCyclic();
     // The port opened or closed: periodic sending may start or must wait.
     void portStateChanged() { armTimerPeriod(); }
 
@@ -59,11 +60,12 @@ private:
     std::optional<qint64> period() const; // none while periodic sending cannot go
     void allCommandsSent();
 
-    MainControls& ui;
+    SendModeBar& ui;
+    CommandFilePanel& m_filePanel;
     SendMode m_mode = SendMode::Manual;
     CommandFileList& m_file;
     IModalHost& m_modal;
-    QTimer& m_timer;
+    QTimer m_timer{this}; // TimerPeriod: armed for the next periodic send
     QElapsedTimer m_clock;
     bool m_timerEnabled = false;
     PeriodicSchedule m_schedule;

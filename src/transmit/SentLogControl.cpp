@@ -3,9 +3,6 @@
 #include "core/MainSettings.h"
 #include "receive/LogViews.h"
 #include "transmit/SentCommandsWindow.h"
-#include "ui/LogView.h"
-#include "ui/MainControls.h"
-#include "ui/OpenMark.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -13,13 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-SentLogControl::SentLogControl(MainControls& controls, MainSettings& settings, QObject* parent)
-    : QObject(parent), ui(controls), m_settings(settings) {
-    connect(ui.CSLbt, &QPushButton::clicked, this, &SentLogControl::CSLbtClick);
-    // The colour schemes and the font dialog change the main log window; the list
-    // follows whatever is done to it.
-    ui.MainWindow->installEventFilter(this);
-}
+SentLogControl::SentLogControl(MainSettings& settings, QObject* parent)
+    : QObject(parent), m_settings(settings) {}
 
 void SentLogControl::attachWindow(SentCommandsWindow* window) {
     m_window = window;
@@ -27,7 +19,7 @@ void SentLogControl::attachWindow(SentCommandsWindow* window) {
     connect(m_window->ChMode, &QCheckBox::clicked, this, &SentLogControl::ChModeClick);
 }
 
-void SentLogControl::CSLbtClick() {
+void SentLogControl::openWindow() {
     if (!m_window)
         return;
     m_open = true;
@@ -37,7 +29,7 @@ void SentLogControl::CSLbtClick() {
     takeMainLogLook();
     m_window->ChMode->setChecked(m_settings.ShowSendMode());
     m_window->pbFlow->setRange(0, SentCommandsWindow::kMaxLines);
-    setOpenMark(ui.CSLbt, true);
+    emit openChanged(true);
 }
 
 void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
@@ -59,22 +51,24 @@ void SentLogControl::ChModeClick() {
 
 void SentLogControl::FormClose() {
     m_open = false;
-    setOpenMark(ui.CSLbt, false);
+    emit openChanged(false);
 }
 
 void SentLogControl::takeMainLogLook() {
     QPlainTextEdit* list = m_window->WindowLog;
     QPalette p = list->palette();
-    const QPalette main = ui.MainWindow->palette();
+    const QPalette& main = m_mainLogPalette;
     for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
         p.setColor(role, main.color(role));
     list->setPalette(p);
-    list->setFont(ui.MainWindow->font());
+    list->setFont(m_mainLogFont);
 }
 
-bool SentLogControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.MainWindow && m_open && m_window &&
-        (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange))
+// The colour schemes and the font dialog change the main log window; the list follows
+// whatever is done to it.
+void SentLogControl::setMainLogLook(const QPalette& palette, const QFont& font) {
+    m_mainLogPalette = palette;
+    m_mainLogFont = font;
+    if (m_open && m_window)
         takeMainLogLook();
-    return false;
 }

@@ -3,9 +3,10 @@
 #include "core/Charset.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QObject>
+#include <QPalette>
 
-struct MainControls;
 class MainSettings;
 class SentCommandsWindow;
 
@@ -15,12 +16,15 @@ class SentCommandsWindow;
 class SentLogControl : public QObject {
     Q_OBJECT
 public:
-    SentLogControl(MainControls& ui, MainSettings& settings, QObject* parent = nullptr);
+    explicit SentLogControl(MainSettings& settings, QObject* parent = nullptr);
 
     // The window is created after the main window.
     void attachWindow(SentCommandsWindow* window);
 
-    void CSLbtClick();
+    // "LSC": opens the window, or raises it.
+    void openWindow();
+    // The main log's font and colours, which the list takes on.
+    void setMainLogLook(const QPalette& palette, const QFont& font);
     // line is in the traffic's code page, which setCharset follows.
     void WriteLogSendData(const QByteArray& line, bool hexMode);
     void setCharset(Charset charset) { m_charset = charset; }
@@ -28,15 +32,17 @@ public:
     void FormClose();
     bool isOpen() const { return m_open; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+signals:
+    // The window was opened or closed (its button shows it).
+    void openChanged(bool open);
 
 private:
     void takeMainLogLook();
 
-    MainControls& ui;
     MainSettings& m_settings;
     SentCommandsWindow* m_window = nullptr;
     bool m_open = false;
     Charset m_charset = Charset::Windows1251;
+    QPalette m_mainLogPalette;
+    QFont m_mainLogFont;
 };

@@ -2,9 +2,9 @@
 
 #include "core/SendEncoding.h"
 #include "macros/MacroPanel.h"
+#include "transmit/ConsolePanel.h"
+#include "transmit/FileSendPanel.h"
 #include "ui/ControlExit.h"
-#include "ui/MainControls.h"
-#include "ui/StatsPanel.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,8 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TailLine::TailLine(MainControls& controls, MacroPanel& macros, StatsPanel& stats, QObject* parent)
-    : QObject(parent), ui(controls), m_macros(macros), m_stats(stats) {
+TailLine::TailLine(ConsolePanel& controls, FileSendPanel& fileSend, MacroPanel& macros,
+                   QObject* parent)
+    : QObject(parent), ui(controls), m_fileSend(fileSend), m_macros(macros) {
     for (int i = 0; i < SendEncoding::TemplateCount; ++i)
         ui.LBTail->addItem(QString::fromLatin1(SendEncoding::TemplateText(i)));
     ui.LBTail->setToolTip(
@@ -44,9 +45,9 @@ void TailLine::AddStrCmdKeyUp(int key) {
 }
 
 void TailLine::openTemplates() {
-    ui.PStats->hide();
+    emit statisticsCovered(true);
     ui.LBTail->show();
-    ui.Button49->hide();
+    m_fileSend.setButtonShown(false);
     ui.LBTail->setFocus();
 }
 
@@ -65,9 +66,9 @@ void TailLine::AddStrCmdExit() {
 void TailLine::Str2Click() {
     if (ui.LBTail->isVisible()) {
         ui.LBTail->hide();
-        m_stats.uncover();
+        emit statisticsCovered(false);
         // Closing the list gives the place back to "Send File...", as leaving the list does.
-        ui.Button49->show();
+        m_fileSend.setButtonShown(true);
         return;
     }
     openTemplates();
@@ -102,8 +103,8 @@ void TailLine::LBTailDblClick() {
 
 void TailLine::LBTailExit() {
     ui.LBTail->hide();
-    m_stats.uncover();
-    ui.Button49->show();
+    emit statisticsCovered(false);
+    m_fileSend.setButtonShown(true);
 }
 
 bool TailLine::eventFilter(QObject* watched, QEvent* event) {

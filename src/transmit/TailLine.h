@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-struct MainControls;
-class StatsPanel;
+class ConsolePanel;
+class FileSendPanel;
 class MacroPanel;
 
 // The tail line and its list of checksum templates. The tail belongs to the current
@@ -11,7 +11,8 @@ class MacroPanel;
 class TailLine : public QObject {
     Q_OBJECT
 public:
-    TailLine(MainControls& ui, MacroPanel& macros, StatsPanel& stats, QObject* parent = nullptr);
+    TailLine(ConsolePanel& panel, FileSendPanel& fileSend, MacroPanel& macros,
+             QObject* parent = nullptr);
 
     // Returns true when the key is used up.
     bool AddStrCmdKeyPress(int key);
@@ -22,6 +23,10 @@ public:
     void LBTailDblClick();
     void LBTailExit();
 
+signals:
+    // The template list covers the statistics panel while it is open.
+    void statisticsCovered(bool covered);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -30,7 +35,7 @@ private:
     // Puts the selected template into the tail line; false when nothing is selected.
     bool takeTemplate();
 
-    MainControls& ui;
+    ConsolePanel& ui;
+    FileSendPanel& m_fileSend;
     MacroPanel& m_macros;
-    StatsPanel& m_stats;
 };

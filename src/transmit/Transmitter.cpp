@@ -4,14 +4,11 @@
 #include "core/CodePage.h"
 #include "receive/LogViews.h"
 #include "session/Session.h"
-#include "ui/MainControls.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QScopeGuard>
 
-Transmitter::Transmitter(MainControls& controls, Session& session, LogViews& views, QObject* parent)
-    : QObject(parent), ui(controls), m_session(session), m_views(views) {
+Transmitter::Transmitter(Session& session, LogViews& views, QObject* parent)
+    : QObject(parent), m_session(session), m_views(views) {
     connect(&m_session, &Session::sent, this, &Transmitter::onSent);
     connect(&m_session, &Session::historyChanged, this, &Transmitter::historyChanged);
 }
@@ -37,8 +34,8 @@ void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail
 }
 
 void Transmitter::sendText(const QString& command, const QString& tail, bool hexMode) {
-    send(encode(command), encode(tail), hexMode,
-         m_cmdListOpen ? History::Skip : History::Record, command);
+    send(encode(command), encode(tail), hexMode, m_cmdListOpen ? History::Skip : History::Record,
+         command);
 }
 
 void Transmitter::sendFileChunk(const QByteArray& chunkText) {
@@ -57,7 +54,7 @@ void Transmitter::send(const QByteArray& command, const QByteArray& tail, bool s
 
     // Checksums in the tail are always those of the console line in the window's data
     // mode, whichever command goes out (a macro, a file line, a command list row).
-    const Session::ChecksumSource checksum{encode(ui.MainStrCmd->text()), hexMode()};
+    const Session::ChecksumSource checksum{encode(m_checksumText), hexMode()};
     const bool recordHistory = history == History::Record;
     if (m_session.send(command, tail, sendHex, checksum, recordHistory, typed) ==
         Session::SendResult::NotOpen)
@@ -65,7 +62,5 @@ void Transmitter::send(const QByteArray& command, const QByteArray& tail, bool s
 }
 
 void Transmitter::onSent(const QByteArray& logLine, bool hexMode) {
-    ui.LSend->setText(QStringLiteral("Send: %1").arg(m_session.txPackets()));
-    ui.StaticText3->setText(m_session.byteCounters());
     emit lineSent(logLine, hexMode);
 }

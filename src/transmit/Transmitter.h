@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 
-struct MainControls;
 class LogViews;
 class Session;
 
@@ -13,7 +12,7 @@ class Session;
 class Transmitter : public QObject {
     Q_OBJECT
 public:
-    Transmitter(MainControls& ui, Session& session, LogViews& views, QObject* parent = nullptr);
+    Transmitter(Session& session, LogViews& views, QObject* parent = nullptr);
 
     // command and tail are 8-bit text; hexMode is the data mode of this send.
     void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
@@ -28,6 +27,8 @@ public:
     bool isBusy() const { return m_busy; }
     // The window's data mode, which checksums in a tail read the console line in.
     bool hexMode() const;
+    // Checksums in a tail are taken over the console line's text, whatever goes out.
+    void setChecksumText(const QString& consoleText) { m_checksumText = consoleText; }
     // While the command list window is open its sends stay out of the history.
     void setCmdListOpen(bool open) { m_cmdListOpen = open; }
     // A text to send, typed or stored, as bytes of the traffic's code page; and back.
@@ -50,9 +51,9 @@ private:
               const QString& typed = QString());
     void onSent(const QByteArray& logLine, bool hexMode);
 
-    MainControls& ui;
     Session& m_session;
     LogViews& m_views;
     bool m_busy = false;
     bool m_cmdListOpen = false;
+    QString m_checksumText;
 };

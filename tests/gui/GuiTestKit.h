@@ -4,17 +4,21 @@
 #include "app/MainWindow.h"
 #include "PtyDevice.h"
 #include "ScriptedModalHost.h"
+#include "WindowControls.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The program as a user starts it, in a fresh working directory, with scripted dialogs.
 struct RunningApp {
@@ -32,9 +36,29 @@ struct RunningApp {
         windows->showStartupMessages();
     }
     MainWindow& form() { return *windows->form1(); }
+    // The main window's controls, found by their names (anew after a restart).
+    WindowControls& ui() {
+        if (!m_ui || !m_uiOf || m_uiOf != &form()) {
+            m_ui.emplace(&form());
+            m_uiOf = &form();
+        }
+        return *m_ui;
+    }
+    // A timer that drives the window, found by its name (TimerPeriod, TimerSendFile).
+    QTimer& timer(const char* name) {
+        auto* t = form().findChild<QTimer*>(QString::fromLatin1(name));
+        if (!t)
+            qFatal("the main window has no timer %s", name);
+        return *t;
+    }
     template <class W> W* find(const char* name) {
         return form().findChild<W*>(QString::fromLatin1(name));
     }
+
+private:
+    std::optional<WindowControls> m_ui;
+    // Null once that window is gone: a new one may take its address.
+    QPointer<QWidget> m_uiOf;
 };
 
 // A file's bytes, or none when it cannot be read.

@@ -5,6 +5,7 @@
 #include "OpenPortKit.h"
 #include "RestartKit.h"
 
+#include "app/SettingsWindow.h"
 #include "core/CmdHistory.h"
 #include "core/CodePage.h"
 #include "core/DisplayLines.h"
@@ -16,8 +17,6 @@
 #include "receive/OpenLogFileWindow.h"
 #include "session/Session.h"
 #include "ui/LogView.h"
-#include "ui/MainControls.h"
-#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +56,7 @@ QString chooseCodePage(RunningApp& app, const QString& key) {
         QTest::mouseClick(s->sendAnsBT1, Qt::LeftButton);
         return s->result();
     };
-    QTest::mouseClick(app.form().ui.SettBt, Qt::LeftButton);
+    QTest::mouseClick(app.ui().SettBt, Qt::LeftButton);
     app.modal->onDialog = nullptr;
     return chosen;
 }
@@ -70,7 +69,7 @@ QString shownCodePage(RunningApp& app) {
             shown = s->CBCodePage->currentText();
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(app.form().ui.SettBt, Qt::LeftButton);
+    QTest::mouseClick(app.ui().SettBt, Qt::LeftButton);
     app.modal->onDialog = nullptr;
     return shown;
 }
@@ -88,7 +87,7 @@ void clickStartLog(RunningApp& app) {
         open->sendAnsBT1->click(); // "No": the editor is not started
         return open->result();
     };
-    app.form().ui.StartLog->click();
+    app.ui().StartLog->click();
     app.modal->onDialog = nullptr;
 }
 
@@ -127,7 +126,7 @@ void TstCodePage::utf8SplitBetweenPacketsIsShownAndLoggedWhole() {
     RunningApp app;
     QCOMPARE(chooseCodePage(app, QStringLiteral("U")), QStringLiteral("UTF-8"));
     QVERIFY(connectTo(app, dev));
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.CntBytesBox->click();
     clickStartLog(app);
     const QString logPath = app.form().logFiles().state().path;
@@ -145,11 +144,11 @@ void TstCodePage::utf8SplitBetweenPacketsIsShownAndLoggedWhole() {
 
     const QStringList texts = {QStringLiteral(" [ 3 ] П"), QStringLiteral(" [ 19 ] ривет, мир "),
                                QStringLiteral(" [ 2 ] ✓"), QStringLiteral(" [ 3 ] \uFFFDok")};
-    QCOMPARE(viewLines(app, ui.MainWindow), texts);
+    QCOMPARE(viewLines(app, ui.liveLog), texts);
     QStringList hex;
     for (const QByteArray& p : packets)
         hex << QStringLiteral(" [ %1 ] ").arg(p.size()) + spacedHex(p);
-    QCOMPARE(viewLines(app, ui.MainWindowAdd), hex);
+    QCOMPARE(viewLines(app, ui.liveCompanion), hex);
     QCOMPARE(readFile(logPath), (texts.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
     QVERIFY(waitUntil([&] { return ui.StaticText3->text() == QStringLiteral("TX: 0 RX: 27"); }));
 }
@@ -222,8 +221,8 @@ void TstCodePage::storedFilesStayByteIdenticalAndTheChoiceIsKept() {
     macros.SetCmdData(1, 1, QStringLiteral("Привет"));
     macros.SetCmdName(1, 1, QStringLiteral("Имя"));
     app.form().history.record(CodePage::encode(QStringLiteral("привет")));
-    app.form().ui.MainStrCmd->setText(QStringLiteral("Строка"));
-    app.form().ui.BtListCmd->click(); // open, so that its store is saved at the close
+    app.ui().MainStrCmd->setText(QStringLiteral("Строка"));
+    app.ui().BtListCmd->click(); // open, so that its store is saved at the close
     restart(app);
 
     QHash<QString, QByteArray> before;
@@ -233,7 +232,7 @@ void TstCodePage::storedFilesStayByteIdenticalAndTheChoiceIsKept() {
     }
     QCOMPARE(chooseCodePage(app, QStringLiteral("U")), QStringLiteral("UTF-8"));
     QCOMPARE(app.form().session().options().charset, Charset::Utf8);
-    app.form().ui.BtListCmd->click();
+    app.ui().BtListCmd->click();
     app.form().close();
     for (const QString& name : kStoredFiles)
         QVERIFY2(readFile(app.dir.filePath(name)) == before[name], qPrintable(name));
@@ -243,7 +242,7 @@ void TstCodePage::storedFilesStayByteIdenticalAndTheChoiceIsKept() {
     restart(app);
     QCOMPARE(shownCodePage(app), QStringLiteral("UTF-8"));
     QCOMPARE(app.form().session().options().charset, Charset::Utf8);
-    QCOMPARE(app.form().ui.MainStrCmd->text(), QStringLiteral("Строка"));
+    QCOMPARE(app.ui().MainStrCmd->text(), QStringLiteral("Строка"));
     QCOMPARE(app.form().macroStore.GetCmdData(1, 1), QStringLiteral("Привет"));
 }
 

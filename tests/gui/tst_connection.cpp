@@ -2,6 +2,7 @@
 // sees, refusals, automatic reconnection and the port-open-error window.
 #include "GuiTestKit.h"
 #include "PtyDevice.h"
+#include "session/Session.h"
 
 #include "portbar/ConnectionControl.h"
 #include "portbar/OpenPortWindow.h"
@@ -29,17 +30,17 @@ QString linkName(const char* tag) {
 }
 
 QColor portColour(RunningApp& app) {
-    return Colours::inputBackground(app.form().ui.ComPort);
+    return Colours::inputBackground(app.ui().ComPort);
 }
 
 bool lineControlsEnabled(RunningApp& app) {
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     return ui.ComPort->isEnabled() && ui.BaudRate->isEnabled() && ui.BTRescan->isEnabled() &&
            ui.ComBits->isEnabled() && ui.ComStopBits->isEnabled();
 }
 
 bool lineControlsLocked(RunningApp& app) {
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     return !ui.ComPort->isEnabled() && !ui.BaudRate->isEnabled() && !ui.BTRescan->isEnabled() &&
            !ui.ComBits->isEnabled() && !ui.ComStopBits->isEnabled();
 }
@@ -80,8 +81,8 @@ void TestConnection::firstStartInEmptyDirectory() {
     QCOMPARE(QFileInfo(app.dir.filePath("CmdConfig")).size(), 10258000);
     QCOMPARE(QFileInfo(app.dir.filePath("OldCmdList")).size(), 128000);
     QVERIFY(QFileInfo::exists(app.dir.filePath("CfgVexa")));
-    QCOMPARE(f.ui.TimeOutAns->text(), QStringLiteral("TimeRX: 0"));
-    QCOMPARE(f.ui.BTConnect->text(), QStringLiteral("Connect"));
+    QCOMPARE(app.ui().TimeOutAns->text(), QStringLiteral("TimeRX: 0"));
+    QCOMPARE(app.ui().BTConnect->text(), QStringLiteral("Connect"));
     QVERIFY(lineControlsEnabled(app));
     // The auxiliary windows exist, hidden, in their order.
     QStringList order;
@@ -114,7 +115,7 @@ void TestConnection::quitDuringStartUpMessagesDropsTheRestAndSaves() {
 void TestConnection::connectAndDisconnect() {
     PtyDevice dev(linkName("a"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     ui.BaudRate->setEditText(QStringLiteral("250000"));
     ui.ComBits->setCurrentIndex(1); // 6 data bits
@@ -130,7 +131,7 @@ void TestConnection::connectAndDisconnect() {
     QCOMPARE(dev.baudRate(), 250000);
     QCOMPARE(dev.stopBits(), 2);
     // A pseudo-terminal forces 8 data bits; what was asked for is what the port was given.
-    QCOMPARE(app.form().link().settings().dataBits, 6);
+    QCOMPARE(app.form().session().link().settings().dataBits, 6);
 
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
@@ -161,7 +162,7 @@ void TestConnection::oneAndAHalfStopBitsAreNamedForWhatTheLineSends() {
     QFETCH(QString, hint);
     PtyDevice dev(linkName("h"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     ui.ComBits->setCurrentIndex(bitsIndex);
     ui.ComStopBits->setCurrentIndex(stopIndex);
@@ -208,7 +209,7 @@ void TestConnection::refusals() {
     QFETCH(QString, message);
     RunningApp app;
     app.modal->messages.clear();
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(port);
     ui.BaudRate->setEditText(baud);
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
@@ -221,7 +222,7 @@ void TestConnection::refusals() {
 void TestConnection::secondOpenerIsRefused() {
     PtyDevice dev(linkName("b"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QVERIFY(app.form().GetPortIsOpen());
@@ -253,7 +254,7 @@ void TestConnection::anEarlierHolderIsNamedAtConnect() {
     holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     QVERIFY(holder.waitForStarted());
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     app.modal->messages.clear();
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
@@ -282,7 +283,7 @@ void TestConnection::baudRateKeyFilter() {
     MainWindow& form = app.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QComboBox* baud = form.ui.BaudRate;
+    QComboBox* baud = app.ui().BaudRate;
     baud->setEditText(QString());
     QTest::mouseClick(baud->lineEdit(), Qt::LeftButton);
     QWidget* focused = QApplication::focusWidget();
@@ -297,16 +298,16 @@ void TestConnection::baudRateKeyFilter() {
 
     // Eight characters or more: red, and the port opens at 1200 baud.
     PtyDevice dev(linkName("k"));
-    form.ui.ComPort->setEditText(dev.portPath());
+    app.ui().ComPort->setEditText(dev.portPath());
     baud->setEditText(QStringLiteral("12345678"));
-    QTest::mouseClick(form.ui.BTConnect, Qt::LeftButton);
+    QTest::mouseClick(app.ui().BTConnect, Qt::LeftButton);
     QVERIFY(form.GetPortIsOpen());
     QCOMPARE(dev.baudRate(), 1200);
     QCOMPARE(Colours::inputBackground(baud), Colours::kRed);
-    QTest::mouseClick(form.ui.BTConnect, Qt::LeftButton);
+    QTest::mouseClick(app.ui().BTConnect, Qt::LeftButton);
 
     // A key typed into the focused box takes the red away (Tab brings the focus back).
-    form.ui.ComPort->setFocus();
+    app.ui().ComPort->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() == baud || QApplication::focusWidget() == baud->lineEdit());
     QCOMPARE(Colours::inputBackground(baud), Colours::kRed);
@@ -317,7 +318,7 @@ void TestConnection::baudRateKeyFilter() {
 void TestConnection::autoReconnectAndSendOnConnect() {
     PtyDevice dev(linkName("r"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     ui.MainStrCmd->setText(QStringLiteral("HELLO"));
     ui.SendAsReconn->setChecked(true);
@@ -362,11 +363,11 @@ void TestConnection::autoReconnectAndSendOnConnect() {
 void TestConnection::unplugWithoutAutoConnectShowsTheLoss() {
     PtyDevice dev(linkName("u"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     dev.write("last words\r\n");
-    QVERIFY(waitUntil([&] { return ui.MainWindow->toPlainText().contains("last words"); }));
+    QVERIFY(waitUntil([&] { return ui.liveLog->toPlainText().contains("last words"); }));
     dev.unplug();
     // The hung-up device is closed once (a tty that polls readable with nothing to read
     // would otherwise keep the event loop spinning) and the box says so in yellow; the
@@ -386,7 +387,7 @@ void TestConnection::unplugWithoutAutoConnectShowsTheLoss() {
 void TestConnection::openPortButtonConnects() {
     PtyDevice dev(linkName("o"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     ui.MainStrCmd->setText(QStringLiteral("AT"));
     bool wasVisibleHandled = false;
@@ -421,8 +422,8 @@ void TestConnection::openPortWindowIsCentredOnTheScreen() {
         d->reject();
         return d->result();
     };
-    form.ui.MainStrCmd->setText(QStringLiteral("AT"));
-    QTest::mouseClick(form.ui.ButtonSend, Qt::LeftButton);
+    app.ui().MainStrCmd->setText(QStringLiteral("AT"));
+    QTest::mouseClick(app.ui().ButtonSend, Qt::LeftButton);
     QCOMPARE(app.modal->dialogsRun, QStringList{QStringLiteral("TOpenPortError")});
     const QPoint screenCentre = form.screen()->availableGeometry().center();
     // Centring rounds each way by up to a pixel and a half, the window's as the screen's.

@@ -11,30 +11,37 @@ namespace {
 QString describe(const QWidget* w) {
     const QRect g = w->geometry();
     return QStringLiteral("%1 %2 in %3 at %4,%5 %6x%7%8")
-        .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
-             w->parentWidget() ? w->parentWidget()->objectName() : QStringLiteral("-"))
-        .arg(g.x())
-        .arg(g.y())
-        .arg(g.width())
-        .arg(g.height())
-        .arg(w->isVisibleTo(w->window()) ? QString() : QStringLiteral(" hidden"))
-        // The caption and the hint, which the user reads.
-        + QStringLiteral(" \"%1\" hint \"%2\"")
-              .arg(w->objectName() == QLatin1String("TextTime") ? QStringLiteral("clock")
-                                                                  : w->property("text").toString(),
-                   w->toolTip())
-              .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+               .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
+                    w->parentWidget() ? w->parentWidget()->objectName() : QStringLiteral("-"))
+               .arg(g.x())
+               .arg(g.y())
+               .arg(g.width())
+               .arg(g.height())
+               .arg(w->isVisibleTo(w->window()) ? QString() : QStringLiteral(" hidden"))
+           // The caption and the hint, which the user reads.
+           + QStringLiteral(" \"%1\" hint \"%2\"")
+                 .arg(w->objectName() == QLatin1String("TextTime") ? QStringLiteral("clock")
+                                                                   : w->property("text").toString(),
+                      w->toolTip())
+                 .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
 }
 
-// The focus chain, which Tab follows among the controls that take focus, and for each
-// frame its children from the bottom of the stack to the top.
+// The controls that Tab reaches, in its order; every control with its parent, place, size,
+// caption and hint; and for each frame its children from the bottom of the stack to the top.
 QStringList picture(QWidget* window) {
-    QStringList lines{QStringLiteral("# focus chain")};
+    QStringList tabOrder{QStringLiteral("# tab order")};
+    QStringList controls;
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
-        if (!w->objectName().isEmpty() && w->window() == window)
-            lines << describe(w) + (w->focusPolicy() & Qt::TabFocus ? QStringLiteral(" tab")
-                                                                     : QString());
+        if (w->objectName().isEmpty() || w->window() != window)
+            continue;
+        const bool tab = w->focusPolicy() & Qt::TabFocus;
+        if (tab)
+            tabOrder << w->objectName();
+        controls << describe(w) + (tab ? QStringLiteral(" tab") : QString());
     }
+    controls.sort();
+    QStringList lines = tabOrder;
+    lines << QStringLiteral("# controls") << controls;
     QList<QWidget*> frames{window};
     frames += window->findChildren<QWidget*>();
     for (QWidget* frame : frames) {
@@ -45,7 +52,8 @@ QStringList picture(QWidget* window) {
                 stack << w->objectName();
         }
         if (stack.size() > 1 && !frame->objectName().isEmpty())
-            lines << QStringLiteral("# stack of ") + frame->objectName() << stack.join(QLatin1Char(' '));
+            lines << QStringLiteral("# stack of ") + frame->objectName()
+                  << stack.join(QLatin1Char(' '));
     }
     return lines;
 }

@@ -3,12 +3,11 @@
 // this run keeps its files.
 #include "RestartKit.h"
 
+#include "app/AboutWindow.h"
 #include "app/DesktopIdentity.h"
+#include "app/SettingsWindow.h"
 #include "core/AppInfo.h"
-#include "ui/AboutWindow.h"
 #include "ui/LogView.h"
-#include "ui/MainControls.h"
-#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +50,7 @@ AboutSeen openAbout(RunningApp& app, bool fileManager = true) {
             seen.note = note->text();
         return int(QDialog::Accepted);
     };
-    QTest::mouseClick(app.form().ui.BtInfo, Qt::LeftButton);
+    QTest::mouseClick(app.ui().BtInfo, Qt::LeftButton);
     app.modal->onDialog = nullptr;
     return seen;
 }
@@ -81,7 +80,7 @@ void TstDesktop::everyWindowCarriesTheIcon() {
         info = d;
         return int(QDialog::Rejected);
     };
-    app.form().ui.BtInfo->click();
+    app.ui().BtInfo->click();
     QVERIFY(info);
     QCOMPARE(info->windowIcon().availableSizes(), drawn);
     QVERIFY(!info->windowIcon().pixmap(16, 16).isNull());
@@ -99,7 +98,7 @@ void TstDesktop::ctrlQClosesAndSaves_data() {
 void TstDesktop::ctrlQClosesAndSaves() {
     QFETCH(QString, focused);
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     app.windows->showMain();
     app.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&app.form()));
@@ -118,7 +117,7 @@ void TstDesktop::ctrlQClosesAndSaves() {
     QCOMPARE(app.modal->messages, QStringList());
 
     restart(app);
-    QCOMPARE(app.form().ui.MainStrCmd->text(), QStringLiteral("AT+GMR"));
+    QCOMPARE(app.ui().MainStrCmd->text(), QStringLiteral("AT+GMR"));
 }
 
 void TstDesktop::aboutShowsAndOpensTheDirectories() {
@@ -140,7 +139,7 @@ void TstDesktop::aboutShowsAndOpensTheDirectories() {
         }
         return d->result();
     };
-    app.form().ui.SettBt->click();
+    app.ui().SettBt->click();
     seen = openAbout(app);
     QCOMPARE(seen.workDir, QStringLiteral("Stored files: ") + workDir);
     QCOMPARE(seen.logDir, QStringLiteral("Log files: ") + logs.path());

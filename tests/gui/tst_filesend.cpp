@@ -43,8 +43,8 @@ struct SendApp {
         app.modal->fileToOpen = path;
         button->click();
     }
-    bool idle() const {
-        return button->text() == "Send File..." && !app.windows->form1()->TimerSendFile.isActive();
+    bool idle() {
+        return button->text() == "Send File..." && !app.timer("TimerSendFile").isActive();
     }
     // Reads what the device gets while the program runs its event loop undisturbed,
     // until it has `size` bytes.
@@ -97,7 +97,7 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));
     MainWindow& form = t.app.form();
-    form.sentLog().CSLbtClick();
+    t.app.find<QPushButton>("CSLbt")->click();
     t.app.windows->dataSendLog()->ChMode->click(); // "Show send mode"
     QVERIFY(t.app.find<QRadioButton>("RBASCII")->isChecked());
 
@@ -106,7 +106,7 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     t.choose(path);
     QCOMPARE(t.button->text(), QStringLiteral("Stop send file"));
     QCOMPARE(t.app.find<QPlainTextEdit>("FileNameMemo")->toPlainText(), path);
-    form.TimerSendFile.stop(); // the ticks are driven one by one below
+    t.app.timer("TimerSendFile").stop(); // the ticks are driven one by one below
 
     const struct {
         QString progress;
@@ -233,7 +233,7 @@ void TestFileSend::nextChunkWaitsUntilThePortHasTakenTheLast() {
     SendApp t;
     QVERIFY(connectTo(t.app, t.dev));
     t.choose(writeFile(t.app, "slow.bin", pattern(200 * 1024)));
-    QVERIFY(runUntil([&] { return t.app.form().link().bytesToWrite() > 0; }, 30000));
+    QVERIFY(runUntil([&] { return t.app.form().session().bytesToWrite() > 0; }, 30000));
     const QString stalled = t.progress->text();
     QTest::qWait(200);
     QCOMPARE(t.progress->text(), stalled);
@@ -255,7 +255,7 @@ void TestFileSend::chunksFollowAsSoonAsThePortHasRoom() {
     QVERIFY(connectTo(t.app, t.dev));
     const QByteArray file = pattern(64 * 1024 + 5);
     t.choose(writeFile(t.app, "fast.bin", file));
-    t.app.form().TimerSendFile.stop();
+    t.app.timer("TimerSendFile").stop();
     QCOMPARE(t.receive(file.size(), 30000), file);
     QVERIFY(runUntil([&] { return t.idle(); }, 5000));
     QCOMPARE(t.progress->text(), QStringLiteral("SendFile: 65541 0"));

@@ -1,7 +1,6 @@
+#include "app/HelpPanel.h"
 #include "GuiTestKit.h"
-#include "ui/HelpPanel.h"
 #include "ui/LogView.h"
-#include "ui/MainControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,10 +16,10 @@ namespace {
 // The program on a screen, with a pointer that the test moves.
 struct HoverApp {
     RunningApp app;
-    MainControls& ui;
+    WindowControls& ui;
     bool exposed = false;
 
-    HoverApp() : ui(app.form().ui) {
+    HoverApp() : ui(app.ui()) {
         app.form().resize(946, 731); // the offscreen screen is smaller than the design
         app.windows->showMain();
         exposed = QTest::qWaitForWindowExposed(&app.form());
@@ -136,7 +135,7 @@ void TestHelpPanel::movingElsewhereBlanksAndCancels() {
     QVERIFY(t.exposed);
     // Onto the log window before the second is over: blank, and no help follows.
     t.pointTo(t.ui.BTConnect);
-    t.pointTo(t.ui.MainWindow);
+    t.pointTo(t.ui.liveLog);
     QVERIFY(t.blank());
     QVERIFY(!t.help().pendingControl());
 
@@ -158,7 +157,7 @@ void TestHelpPanel::movingElsewhereBlanksAndCancels() {
         QVERIFY2(t.blank(), qPrintable(panel->objectName()));
     }
     for (QWidget* w :
-         std::initializer_list<QWidget*>{t.ui.SecondWindow, t.ui.ButtonSend, t.ui.EditAllCmd,
+         std::initializer_list<QWidget*>{t.ui.pausedLog, t.ui.ButtonSend, t.ui.EditAllCmd,
                                          t.ui.DelList, t.ui.ListInc, t.ui.ListDec}) {
         t.help().OutHelpHelp();
         w->show();

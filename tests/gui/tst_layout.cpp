@@ -3,10 +3,9 @@
 #include "GuiTestKit.h"
 #include "ui/LogView.h"
 
+#include "app/Appearance.h"
+#include "app/MainLayout.h"
 #include "core/MainSettings.h"
-#include "ui/Appearance.h"
-#include "ui/MainControls.h"
-#include "ui/MainLayout.h"
 
 #include "app/ModalHost.h"
 #include "ui/CaptionFit.h"
@@ -126,7 +125,7 @@ void TstLayout::widthRules() {
     for (const Placed& p : kStaying)
         QVERIFY2(control(app, p.name)->x() == p.design, p.name);
 
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     for (int c = 0; c < 6; ++c) {
         for (int r = 0; r < 8; ++r) {
             const QPushButton* b = ui.CmdButtons[size_t(8 * c + r)];
@@ -140,17 +139,18 @@ void TstLayout::widthRules() {
     QCOMPARE(ui.StaticText1->width(), b41->x() + b41->width() - ui.OpenLogBT->width() - 2);
 
     // While a command file is shown, its name reaches towards the file button.
-    app.form().mainLayout().setCommandFileShown(true);
-    app.form().mainLayout().FormCanResize();
+    app.modal->fileToOpen = writeFile(app, QStringLiteral("commands.txt"), "AT\r\n");
+    QTest::mouseClick(ui.ButtonReadFile, Qt::LeftButton);
+    QCOMPARE(ui.ButtonReadFile->text(), QStringLiteral("Macros"));
     QCOMPARE(ui.STListName->width(), 8 + 564 + dw - 20);
 }
 
 void TstLayout::heightRuleWithMonitorDialog() {
     RunningApp app;
     app.form().show();
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     QVERIFY(resizeTo(app, kDesignWidth, kDesignHeight + 50));
-    QCOMPARE(ui.MainWindow->geometry(), QRect(4, 28, 937, 375 + 50));
+    QCOMPARE(ui.liveLog->geometry(), QRect(4, 28, 937, 375 + 50));
     QCOMPARE(ui.MainPanel->y(), 432 + 50);
     QCOMPARE(ui.LogPanel->y() + ui.LogPanel->height(), ui.MainPanel->y());
     QCOMPARE(ui.Panel1->y(), 2);
@@ -158,39 +158,39 @@ void TstLayout::heightRuleWithMonitorDialog() {
     // Monitor-Dialog gives the panels' heights to the log, on top of the resize.
     const int panels = ui.LogPanel->height() + ui.MainPanel->height();
     ui.MonDialog->click();
-    QCOMPARE(ui.MainWindow->height(), 425 + panels);
+    QCOMPARE(ui.liveLog->height(), 425 + panels);
     QVERIFY(resizeTo(app, kDesignWidth, kDesignHeight));
-    QCOMPARE(ui.MainWindow->height(), 375 + panels);
-    QCOMPARE(ui.SecondWindowAdd->height(), 375 + panels);
+    QCOMPARE(ui.liveLog->height(), 375 + panels);
+    QCOMPARE(ui.pausedCompanion->height(), 375 + panels);
     ui.MonDialog->click();
-    QCOMPARE(ui.MainWindow->height(), 375);
+    QCOMPARE(ui.liveLog->height(), 375);
 }
 
 void TstLayout::additionalWindowsFollowTheWidth() {
     RunningApp app;
     app.form().show();
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     QVERIFY(resizeTo(app, kDesignWidth + 70, kDesignHeight));
     ui.AddWindow->click();
     const int half = (937 + 70) / 2;
-    QCOMPARE(ui.MainWindow->width(), half);
-    QCOMPARE(ui.MainWindowAdd->geometry(), QRect(4 + half + 4, 28, half, 375));
-    QVERIFY(ui.MainWindowAdd->isVisible());
+    QCOMPARE(ui.liveLog->width(), half);
+    QCOMPARE(ui.liveCompanion->geometry(), QRect(4 + half + 4, 28, half, 375));
+    QVERIFY(ui.liveCompanion->isVisible());
 
     QVERIFY(resizeTo(app, kDesignWidth - 21, kDesignHeight));
     const int narrow = (937 - 21) / 2;
-    QCOMPARE(ui.MainWindow->width(), narrow);
-    QCOMPARE(ui.SecondWindow->width(), narrow);
-    QCOMPARE(ui.SecondWindowAdd->geometry(), QRect(4 + narrow + 4, 28, narrow, 375));
+    QCOMPARE(ui.liveLog->width(), narrow);
+    QCOMPARE(ui.pausedLog->width(), narrow);
+    QCOMPARE(ui.pausedCompanion->geometry(), QRect(4 + narrow + 4, 28, narrow, 375));
 
     ui.AddWindow->click();
-    QCOMPARE(ui.MainWindow->width(), 937 - 21);
-    QVERIFY(!ui.MainWindowAdd->isVisible());
+    QCOMPARE(ui.liveLog->width(), 937 - 21);
+    QVERIFY(!ui.liveCompanion->isVisible());
 }
 
 void TstLayout::colourCycle() {
     RunningApp app;
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     const QPalette p = QApplication::palette();
     const QColor systemText = p.color(QPalette::Text);
     struct Step {
@@ -208,7 +208,7 @@ void TstLayout::colourCycle() {
         ui.BTPalitra->click();
         ++click;
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd,
+                 ui.liveLog, ui.liveCompanion, ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd,
                  ui.OldCmdList, ui.LBTail}) {
             QVERIFY2(base(w) == step.background,
                      qPrintable(QString::number(click) + w->objectName()));
@@ -216,20 +216,20 @@ void TstLayout::colourCycle() {
         }
     }
     // The paused copies keep their own colour.
-    QCOMPARE(base(ui.SecondWindow), p.color(QPalette::ToolTipBase));
+    QCOMPARE(base(ui.pausedLog), p.color(QPalette::ToolTipBase));
 }
 
 void TstLayout::fontDialogTakesSizeAndStyleOnly() {
     RunningApp app;
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     for (int i = 0; i < 4; ++i)
         ui.BTPalitra->click(); // lime text
-    const QString family = ui.MainWindow->font().family();
+    const QString family = ui.liveLog->font().family();
     const int inputSize = ui.MainStrCmd->font().pixelSize();
 
     app.modal->fontToChoose.reset(); // cancelled: nothing changes
     ui.BTFont->click();
-    QCOMPARE(ui.MainWindow->font().pointSize(), app.form().appearance().logFontSize());
+    QCOMPARE(ui.liveLog->font().pointSize(), app.form().appearance().logFontSize());
 
     QFont chosen(QStringLiteral("Courier"), 20);
     chosen.setBold(true);
@@ -237,15 +237,15 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
     chosen.setStrikeOut(true);
     app.modal->fontToChoose = chosen;
     ui.BTFont->click();
-    for (QWidget* w : {ui.MainWindow, ui.MainWindowAdd}) {
+    for (QWidget* w : {ui.liveLog, ui.liveCompanion}) {
         QCOMPARE(w->font().pointSize(), 20);
         QVERIFY(w->font().bold() && w->font().underline() && w->font().strikeOut() &&
                 !w->font().italic());
         QCOMPARE(w->font().family(), family);
         QCOMPARE(text(w), QColor(0, 255, 0));
     }
-    QCOMPARE(ui.SecondWindow->font().pointSize(), 20);
-    QVERIFY(!ui.SecondWindow->font().bold());
+    QCOMPARE(ui.pausedLog->font().pointSize(), 20);
+    QVERIFY(!ui.pausedLog->font().bold());
     QCOMPARE(ui.MainStrCmd->font().pixelSize(), inputSize);
     QCOMPARE(text(ui.MainStrCmd), QColor(0, 255, 0));
     QVERIFY(!ui.BTFont->font().bold() && !ui.BTFont->font().underline());
@@ -284,9 +284,9 @@ void TstLayout::captionsFitTheirControlsAtTheDesignSize() {
             check(w, l->text());
     }
     // The captions a click brings.
-    check(form.ui.BTConnect, QStringLiteral("Disconnect"));
-    check(form.ui.HSBt, QStringLiteral("Show help"));
-    check(form.ui.EditAllCmd, QStringLiteral("Exit editor"));
+    check(app.ui().BTConnect, QStringLiteral("Disconnect"));
+    check(app.ui().HSBt, QStringLiteral("Show help"));
+    check(app.ui().EditAllCmd, QStringLiteral("Exit editor"));
     QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QStringLiteral("; "))));
 }
 
@@ -345,11 +345,11 @@ void TstLayout::captionFitTakesTheLargestSizeThatFits() {
 // the settings' font colour; a colour left as it was keeps its stored value.
 void TstLayout::fontDialogColourIsTheLogFontColour() {
     RunningApp app;
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     const MainSettings& s = app.form().mainSettings;
     for (int i = 0; i < 4; ++i)
         ui.BTPalitra->click(); // lime text
-    app.modal->fontToChoose = ui.MainWindow->font();
+    app.modal->fontToChoose = ui.liveLog->font();
     ui.BTFont->click();
     QCOMPARE(app.modal->fontDialogStart->colour, QColor(0, 255, 0));
     QCOMPARE(s.fontColor(), 0x0000FF00u);
@@ -358,7 +358,7 @@ void TstLayout::fontDialogColourIsTheLogFontColour() {
     ui.BTFont->click();
     QCOMPARE(s.fontColor(), 0x00563412u);
     for (const QWidget* w :
-         std::initializer_list<const QWidget*>{ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd})
+         std::initializer_list<const QWidget*>{ui.liveLog, ui.liveCompanion, ui.MainStrCmd})
         QCOMPARE(text(w), QColor(0x12, 0x34, 0x56));
     app.modal->colourToChoose.reset();
     ui.BTFont->click();

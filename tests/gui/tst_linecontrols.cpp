@@ -111,7 +111,7 @@ private slots:
 void TestLineControls::aPseudoTerminalShowsWhyTheLinesAreOff() {
     PtyDevice dev;
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     const QStringList atStart = app.modal->messages; // a fresh working directory's notes
 
     // Before connecting, the port box's own menu keeps its edit items and has the lines,
@@ -154,7 +154,7 @@ void TestLineControls::aPseudoTerminalShowsWhyTheLinesAreOff() {
 void TestLineControls::aServerDrivesAndReportsTheLines() {
     LineServer server;
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     const QStringList atStart = app.modal->messages;
     ui.ComPort->setEditText(server.address());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);

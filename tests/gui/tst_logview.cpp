@@ -6,7 +6,6 @@
 #include "GuiTestKit.h"
 #include "OpenPortKit.h"
 #include "ui/LogViewAccessible.h"
-#include "ui/MainControls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -225,8 +224,9 @@ private slots:
             << QStringList{"41 42 43 ", "44 45 46 ", "$0D"};
         QTest::newRow("text") << QString(25, QLatin1Char('M'))
                               << QStringList{QString(10, 'M'), QString(10, 'M'), QString(5, 'M')};
-        QTest::newRow("text that ends in two pairs") << QStringLiteral("MMMMMMMMMMMMMMMMM 41 42")
-                                                     << QStringList{"MMMMMMMMMM", "MMMMMMM 41", " 42"};
+        QTest::newRow("text that ends in two pairs")
+            << QStringLiteral("MMMMMMMMMMMMMMMMM 41 42")
+            << QStringList{"MMMMMMMMMM", "MMMMMMM 41", " 42"};
     }
     void hexPairsWrapBetweenPairs() {
         QFETCH(QString, line);
@@ -416,7 +416,7 @@ private slots:
         RunningApp app;
         app.windows->showMain();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
-        MainControls& ui = app.form().ui;
+        WindowControls& ui = app.ui();
         QVERIFY(connectTo(app, dev));
         QTest::mouseClick(ui.AddWindow, Qt::LeftButton);
         InsertRecorder recorder;
@@ -435,14 +435,14 @@ private slots:
         };
         dev.write(packet);
         // A screen reader hears of the lines when they are shown, at the next frame.
-        QVERIFY(waitUntil([&] { return !announced(ui.MainWindowAdd).isEmpty(); }));
-        QCOMPARE(textOf(ui.MainWindow)->text(0, 300), QString::fromLatin1(packet));
-        QCOMPARE(textOf(ui.MainWindowAdd)->text(0, 900), hex);
-        QCOMPARE(announced(ui.MainWindow), QString::fromLatin1(packet));
-        QCOMPARE(announced(ui.MainWindowAdd), hex);
+        QVERIFY(waitUntil([&] { return !announced(ui.liveCompanion).isEmpty(); }));
+        QCOMPARE(textOf(ui.liveLog)->text(0, 300), QString::fromLatin1(packet));
+        QCOMPARE(textOf(ui.liveCompanion)->text(0, 900), hex);
+        QCOMPARE(announced(ui.liveLog), QString::fromLatin1(packet));
+        QCOMPARE(announced(ui.liveCompanion), hex);
 
         // Both halves wrap the packet: its last byte is in sight, no bar to the right.
-        for (LogView* w : {ui.MainWindow, ui.MainWindowAdd}) {
+        for (LogView* w : {ui.liveLog, ui.liveCompanion}) {
             QAccessibleTextInterface* t = textOf(w);
             const QRect inSight(w->viewport()->mapToGlobal(QPoint(0, 0)), w->viewport()->size());
             const QRect last = t->characterRect(t->characterCount() - 1);
@@ -453,9 +453,9 @@ private slots:
 
         QTest::mouseClick(ui.StartStop, Qt::LeftButton);
         const QString stop = QStringLiteral("\n\n>>>>>>>>>> STOP <<<<<<<<<<");
-        QAccessibleInterface* paused = QAccessible::queryAccessibleInterface(ui.SecondWindow);
+        QAccessibleInterface* paused = QAccessible::queryAccessibleInterface(ui.pausedLog);
         QCOMPARE(paused->text(QAccessible::Value), QString::fromLatin1(packet) + stop);
-        QAccessibleTextInterface* pausedAdd = textOf(ui.SecondWindowAdd);
+        QAccessibleTextInterface* pausedAdd = textOf(ui.pausedCompanion);
         QCOMPARE(pausedAdd->text(0, pausedAdd->characterCount()), hex + stop);
         int start = 0;
         int end = 0;

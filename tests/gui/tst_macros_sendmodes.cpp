@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(collectCommands(dev, 3), kL123);
         QVERIFY(waitUntil([&] { return allSentCount(app) == 1; }));
         QVERIFY(!app.form().sendModes().TimerPeriodEnabled());
-        QVERIFY(!app.form().TimerPeriod.isActive());
+        QVERIFY(!app.timer("TimerPeriod").isActive());
         QVERIFY(staysQuiet(dev));
 
         app.find<QPushButton>("SendStart")->click(); // starts over from the first line
@@ -105,7 +105,7 @@ private slots:
 
         // Another mode stops the sending; the timer stands still while it has nothing to do.
         app.find<QRadioButton>("RBManual")->click();
-        QVERIFY(!app.form().TimerPeriod.isActive());
+        QVERIFY(!app.timer("TimerPeriod").isActive());
         dev.drain();
         QVERIFY(staysQuiet(dev));
     }
@@ -116,7 +116,8 @@ private slots:
         app.find<QLineEdit>("PeriodTX")->setText(QStringLiteral("20"));
         app.find<QLineEdit>("MainStrCmd")->setText(QStringLiteral("TICK"));
         app.find<QRadioButton>("RBPeriod")->click();
-        QVERIFY(!app.form().TimerPeriod.isActive()); // port closed: nothing to do, no window either
+        QVERIFY(
+            !app.timer("TimerPeriod").isActive()); // port closed: nothing to do, no window either
         QVERIFY(connectTo(app, dev));
         QCOMPARE(collectCommands(dev, 3), (QList<QByteArray>{"TICK", "TICK", "TICK"}));
         QVERIFY(app.modal->dialogsRun.isEmpty());

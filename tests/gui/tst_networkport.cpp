@@ -18,29 +18,29 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QHelpEvent>
 #include <QSettings>
-#include <QToolTip>
 #include <QTcpServer>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
 QColor portColour(RunningApp& app) {
-    return Colours::inputBackground(app.form().ui.ComPort);
+    return Colours::inputBackground(app.ui().ComPort);
 }
 
 bool lineControlsEnabled(RunningApp& app) {
-    const MainControls& ui = app.form().ui;
+    const WindowControls& ui = app.ui();
     return ui.ComPort->isEnabled() && ui.BaudRate->isEnabled() && ui.BTRescan->isEnabled() &&
            ui.ComBits->isEnabled() && ui.ComStopBits->isEnabled();
 }
 
 // Types the text into the port box as a user does: focus, select what is there, type.
 void typePort(RunningApp& app, const QString& text) {
-    QComboBox* box = app.form().ui.ComPort;
+    QComboBox* box = app.ui().ComPort;
     box->setFocus();
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), text);
@@ -78,7 +78,7 @@ void TestNetworkPort::sendReceiveAndReconnect() {
     PortServer server(dev.slavePath(), rawDev.slavePath());
     QVERIFY2(server.start(), qPrintable(server.output()));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     typePort(app, server.rfc2217Address());
     ui.BaudRate->setEditText(QStringLiteral("250000"));
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
@@ -95,7 +95,7 @@ void TestNetworkPort::sendReceiveAndReconnect() {
     dev.write(QByteArray("OK\xff\xff\r\n"));
     QVERIFY(waitUntil([&] { return app.form().session().rxBytes() == 6; }));
     QVERIFY(
-        waitUntil([&] { return ui.MainWindowAdd->toPlainText().contains("4F 4B FF FF 0D 0A"); }));
+        waitUntil([&] { return ui.liveCompanion->toPlainText().contains("4F 4B FF FF 0D 0A"); }));
 
     QTest::mouseClick(ui.AutoConnect, Qt::LeftButton);
     QVERIFY(app.form().connection().CheckConnect().isActive());
@@ -130,7 +130,7 @@ void TestNetworkPort::failedConnectionsSayWhyAndUnlockTheLine() {
     QFETCH(QString, address);
     QFETCH(QString, reason);
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     const qsizetype before = app.modal->messages.size();
     typePort(app, address);
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
@@ -150,7 +150,7 @@ void TestNetworkPort::aSlowConnectionCanBeGivenUp() {
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     const qsizetype before = app.modal->messages.size();
     typePort(app, QStringLiteral("rfc2217://127.0.0.1:%1").arg(silent.serverPort()));
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
@@ -192,9 +192,9 @@ void TestNetworkPort::theAddressIsKeptForTheNextStart() {
     const QString address = QStringLiteral("rfc2217://device-server.example:4001");
     typePort(app, address);
     restart(app);
-    QCOMPARE(app.form().ui.ComPort->currentText(), address);
+    QCOMPARE(app.ui().ComPort->currentText(), address);
     // The narrow box shows only the address's end: hovering over it shows all of it.
-    QLineEdit* edit = app.form().ui.ComPort->lineEdit();
+    QLineEdit* edit = app.ui().ComPort->lineEdit();
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(edit, &hover);
     QVERIFY2(QToolTip::text().endsWith(QLatin1Char('\n') + address), qPrintable(QToolTip::text()));
@@ -208,7 +208,7 @@ void TestNetworkPort::theAddressIsKeptForTheNextStart() {
     // A local port chosen afterwards is the one the next start shows.
     typePort(app, QStringLiteral("ttyS3"));
     restart(app);
-    QCOMPARE(app.form().ui.ComPort->currentText(), QStringLiteral("ttyS3"));
+    QCOMPARE(app.ui().ComPort->currentText(), QStringLiteral("ttyS3"));
 }
 
 QTEST_MAIN(TestNetworkPort)

@@ -85,7 +85,7 @@ int countOf(const QList<Item>& items, const QString& name) {
 }
 
 QColor portColour(RunningApp& app) {
-    return Colours::inputBackground(app.form().ui.ComPort);
+    return Colours::inputBackground(app.ui().ComPort);
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void TestPortIdentity::listOfTheSystemWithATypedPath() {
     RunningApp app;
     app.form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
-    QComboBox* box = app.form().ui.ComPort;
+    QComboBox* box = app.ui().ComPort;
     box->setEditText(dev.portPath());
 
     QAbstractItemView* view = openList(box);
@@ -140,7 +140,7 @@ void TestPortIdentity::listShowsAdaptersAndKeepsAVanishedChoice() {
     present[0].byIdPath =
         QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3-if00-port0");
     app.form().connection().setPortSource([&] { return present; });
-    QComboBox* box = app.form().ui.ComPort;
+    QComboBox* box = app.ui().ComPort;
     box->lineEdit()->clear(); // no port chosen yet
 
     QAbstractItemView* view = openList(box);
@@ -177,7 +177,7 @@ void TestPortIdentity::listShowsAdaptersAndKeepsAVanishedChoice() {
 void TestPortIdentity::autoConnFollowsTheAdapterUnderItsNewName() {
     PtyDevice first(linkName("a"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     QList<PortIdentity> present = {adapter(first.portPath(), "A10K3")};
     app.form().connection().setPortSource([&] { return present; });
     QVERIFY(connectTo(app, first));
@@ -203,7 +203,7 @@ void TestPortIdentity::autoConnFollowsTheAdapterUnderItsNewName() {
 void TestPortIdentity::sharedIdentityIsNeverGuessed() {
     PtyDevice first(linkName("c"));
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     QList<PortIdentity> present = {adapter(first.portPath(), "A10K3")};
     app.form().connection().setPortSource([&] { return present; });
     QVERIFY(connectTo(app, first));

@@ -3,14 +3,13 @@
 #include "RestartKit.h"
 #include "ui/LogView.h"
 
+#include "app/Appearance.h"
+#include "app/StatsPanel.h"
 #include "core/MainSettings.h"
 #include "macros/MacroPanel.h"
 #include "receive/Receiver.h"
 #include "transmit/SendModes.h"
-#include "ui/Appearance.h"
 #include "ui/Colours.h"
-#include "ui/MainControls.h"
-#include "ui/StatsPanel.h"
 #include "ui/UpDownArrows.h"
 
 #include <QApplication>
@@ -60,7 +59,7 @@ private slots:
 
 void TstSettingsRoundTrip::everyFieldRoundTrips() {
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     ui.ComPort->setEditText(QStringLiteral("ttyLongName1")); // 12 characters: not stored
     const QString storedPort = app.form().mainSettings.portName();
     ui.BaudRate->lineEdit()->clear();
@@ -94,7 +93,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     ui.BTFont->click();
 
     restart(app);
-    MainControls& r = app.form().ui;
+    WindowControls& r = app.ui();
     MainWindow& form = app.form();
     QCOMPARE(app.modal->messages.count(kAutoConnectWarning), 1);
     // Cut to the field's 10 characters it would name another device: the stored name stays.
@@ -130,14 +129,14 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QVERIFY(app.form().mainSettings.ShowSendMode());
 
     for (QWidget* w :
-         std::initializer_list<QWidget*>{r.MainWindow, r.MainWindowAdd, r.MainStrCmd, r.AddStrCmd,
+         std::initializer_list<QWidget*>{r.liveLog, r.liveCompanion, r.MainStrCmd, r.AddStrCmd,
                                          r.FastOldCmd, r.OldCmdList, r.LBTail}) {
         QCOMPARE(base(w), kBlack);
         QCOMPARE(text(w), kLime);
     }
-    QCOMPARE(r.MainWindow->font().pointSize(), 14);
-    QVERIFY(r.MainWindow->font().bold() && r.MainWindow->font().italic());
-    QCOMPARE(r.SecondWindow->font().pointSize(), 14);
+    QCOMPARE(r.liveLog->font().pointSize(), 14);
+    QVERIFY(r.liveLog->font().bold() && r.liveLog->font().italic());
+    QCOMPARE(r.pausedLog->font().pointSize(), 14);
     QCOMPARE(form.appearance().logFontSize(), 14);
 
     // The cycle starts over at every start: the next click gives the first scheme.
@@ -158,7 +157,7 @@ void TstSettingsRoundTrip::sendModeCodeOnStart() {
     QFETCH(int, code);
     QFETCH(QString, checked);
     RunningApp app;
-    app.form().ui.RBWC->click();
+    app.ui().RBWC->click();
     app.form().close();
     QByteArray record = readFile(app.dir.filePath(kCfgVexaFileName));
     QCOMPARE(record.size(), MainSettings::kSize);
@@ -199,7 +198,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     RunningApp app(
         [&](const QString& dir) { writeFile(QDir(dir).filePath(kCfgVexaFileName), file); });
     MainWindow& form = app.form();
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
 
     QVERIFY(form.startupDone());
     QVERIFY(!ui.TextTime->text().isEmpty()); // the last start-up steps ran
@@ -210,7 +209,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     QVERIFY(form.macroPanel().GetCurrentList() >= 1 && form.macroPanel().GetCurrentList() <= 100);
     QVERIFY(form.receiver().timeRx() >= 0);
     QVERIFY(form.appearance().logFontSize() >= 2 && form.appearance().logFontSize() <= 100);
-    QCOMPARE(ui.MainWindow->font().pointSize(), form.appearance().logFontSize());
+    QCOMPARE(ui.liveLog->font().pointSize(), form.appearance().logFontSize());
     QVERIFY(ui.ComPort->currentText().size() <= 10);
     QVERIFY(ui.RBManual->isChecked());
     QVERIFY(form.sendModes().mode() == SendMode::Manual);
@@ -251,8 +250,8 @@ void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {
     QVERIFY(app.modal->questions.last().contains(cfg));
     QVERIFY(QFile::exists(macros)); // the macros are saved all the same
     // The window keeps running: its clock goes on.
-    const QString clock = app.form().ui.TextTime->text();
-    QVERIFY(waitUntil([&] { return app.form().ui.TextTime->text() != clock; }, 5000));
+    const QString clock = app.ui().TextTime->text();
+    QVERIFY(waitUntil([&] { return app.ui().TextTime->text() != clock; }, 5000));
 
     QVERIFY(QDir().rmdir(cfg));
     QVERIFY(app.form().close());

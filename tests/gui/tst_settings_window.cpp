@@ -2,10 +2,9 @@
 // picker, and the directories surviving a restart.
 #include "RestartKit.h"
 
+#include "app/SettingsWindow.h"
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
-#include "ui/MainControls.h"
-#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,7 +30,7 @@ void openSettings(RunningApp& app, const std::function<void(SettingsWindow&)>& i
             inside(*s);
         return d->result();
     };
-    app.form().ui.SettBt->click();
+    app.ui().SettBt->click();
     app.modal->onDialog = nullptr;
 }
 
@@ -112,7 +111,7 @@ void TstSettingsWindow::folderPicker() {
 
 void TstSettingsWindow::openingStartsFromTheRecord() {
     RunningApp app;
-    QPushButton* sett = app.form().ui.SettBt;
+    QPushButton* sett = app.ui().SettBt;
     app.form().mainSettings.setLogDir(QStringLiteral("/var/log/"));
     openSettings(app, [&](SettingsWindow& s) {
         QVERIFY(sett->font().bold() && sett->font().underline());

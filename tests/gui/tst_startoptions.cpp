@@ -1,8 +1,8 @@
 // The command line's options, applied over the stored settings as a user would click.
 #include "GuiTestKit.h"
-#include "session/Session.h"
 #include "PtyDevice.h"
 #include "RestartKit.h"
+#include "session/Session.h"
 
 #include "app/StartOptions.h"
 #include "core/MacroStore.h"
@@ -31,7 +31,7 @@ private slots:
         o.hex = true;
         app.form().applyStartOptions(o);
 
-        MainControls& ui = app.form().ui;
+        WindowControls& ui = app.ui();
         QVERIFY(app.form().GetPortIsOpen());
         QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
         QCOMPARE(dev.baudRate(), 250000);
@@ -50,7 +50,7 @@ private slots:
     void optionsHoldForTheirRunOnly() {
         PtyDevice dev(QStringLiteral("/tmp/parvelo-start-options-long-device-%1").arg(::getpid()));
         RunningApp app;
-        app.form().ui.BaudRate->setEditText(QStringLiteral("19200"));
+        app.ui().BaudRate->setEditText(QStringLiteral("19200"));
         restart(app); // the stores as a user left them
         const QByteArray settingsBefore = readFile(app.dir.filePath(kCfgVexaFileName));
         const QByteArray macrosBefore = readFile(app.dir.filePath(kCmdConfigFileName));
@@ -65,23 +65,23 @@ private slots:
         o.hex = true;
         app.form().applyStartOptions(o);
         QVERIFY(app.form().GetPortIsOpen());
-        QVERIFY(app.form().ui.RBHEX->isChecked());
+        QVERIFY(app.ui().RBHEX->isChecked());
         restart(app);
         const QByteArray settingsAfter = readFile(app.dir.filePath(kCfgVexaFileName));
         for (qsizetype i = 0; i < settingsAfter.size(); ++i)
             QVERIFY2(settingsAfter.at(i) == settingsBefore.at(i), qPrintable(QString::number(i)));
         QCOMPARE(settingsAfter, settingsBefore);
         QCOMPARE(readFile(app.dir.filePath(kCmdConfigFileName)), macrosBefore);
-        QCOMPARE(app.form().ui.BaudRate->currentText(), QStringLiteral("19200"));
-        QVERIFY(app.form().ui.RBASCII->isChecked());
+        QCOMPARE(app.ui().BaudRate->currentText(), QStringLiteral("19200"));
+        QVERIFY(app.ui().RBASCII->isChecked());
 
         // What the user changes in the window during such a run is his, and is kept.
         app.form().applyStartOptions(o);
-        app.form().ui.BaudRate->setEditText(QStringLiteral("57600"));
-        QTest::mouseClick(app.form().ui.RBHEX, Qt::LeftButton);
+        app.ui().BaudRate->setEditText(QStringLiteral("57600"));
+        QTest::mouseClick(app.ui().RBHEX, Qt::LeftButton);
         restart(app);
-        QCOMPARE(app.form().ui.BaudRate->currentText(), QStringLiteral("57600"));
-        QVERIFY(app.form().ui.RBHEX->isChecked());
+        QCOMPARE(app.ui().BaudRate->currentText(), QStringLiteral("57600"));
+        QVERIFY(app.ui().RBHEX->isChecked());
         QCOMPARE(app.form().mainSettings.TimeRx(), storedTimeRx);
     }
 
@@ -125,7 +125,7 @@ private slots:
         app.modal->messages.clear();
         app.form().applyStartOptions(o);
         QCOMPARE(app.modal->messages.size(), 1);
-        QCOMPARE(app.form().ui.StartLog->text(), QStringLiteral("Start"));
+        QCOMPARE(app.ui().StartLog->text(), QStringLiteral("Start"));
     }
 };
 

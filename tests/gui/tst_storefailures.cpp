@@ -151,7 +151,7 @@ void TstStoreFailures::secondRunOpensReadOnlyOrNotAtAll() {
                  QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
              qPrintable(modal->questions.first()));
     QVERIFY(second->form1()->windowTitle().endsWith(QStringLiteral("(read-only)")));
-    second->form1()->ui.MainStrCmd->setText(QStringLiteral("typed in the second run"));
+    WindowControls(second->form1()).MainStrCmd->setText(QStringLiteral("typed in the second run"));
     QVERIFY(second->form1()->close());
     QVERIFY(modal->messages.isEmpty());
     for (int i = 0; i < names.size(); ++i)

@@ -28,18 +28,18 @@ struct Connected {
     RunningApp app;
     explicit Connected(const char* tag)
         : dev(QStringLiteral("/tmp/ttT%1%2").arg(tag).arg(::getpid() % 1000)) {
-        app.form().ui.ComPort->setEditText(dev.portPath());
-        app.form().ui.BaudRate->setEditText(QStringLiteral("115200"));
-        QTest::mouseClick(app.form().ui.BTConnect, Qt::LeftButton);
+        app.ui().ComPort->setEditText(dev.portPath());
+        app.ui().BaudRate->setEditText(QStringLiteral("115200"));
+        QTest::mouseClick(app.ui().BTConnect, Qt::LeftButton);
     }
-    MainControls& ui() { return app.form().ui; }
+    WindowControls& ui() { return app.ui(); }
     QStringList mainLines() {
         app.form().logViews().flushPending();
-        return ui().MainWindow->toPlainText().split(QLatin1Char('\n'));
+        return ui().liveLog->toPlainText().split(QLatin1Char('\n'));
     }
     QStringList addLines() {
         app.form().logViews().flushPending();
-        return ui().MainWindowAdd->toPlainText().split(QLatin1Char('\n'));
+        return ui().liveCompanion->toPlainText().split(QLatin1Char('\n'));
     }
     // The session's count; the statistics labels follow at the next frame.
     bool waitRead(int packets, int ms = 3000) {
@@ -71,7 +71,7 @@ private slots:
 
 void TestTraffic::typicalRequest() {
     Connected c("q");
-    MainControls& ui = c.ui();
+    WindowControls& ui = c.ui();
     QVERIFY(c.app.form().GetPortIsOpen());
     ui.VisTime->setChecked(true);
     ui.CntBytesBox->setChecked(true);
@@ -109,7 +109,7 @@ void TestTraffic::typicalRequest() {
 
 void TestTraffic::consoleKeys() {
     Connected c("k");
-    MainControls& ui = c.ui();
+    WindowControls& ui = c.ui();
     ui.MainStrCmd->setText(QStringLiteral("PING"));
     // The device reads each command before the next is sent.
     for (int i = 0; i < 2; ++i) {
@@ -166,12 +166,12 @@ void TestTraffic::burstsJoinOrSplitByTimeout() {
     QVERIFY(c.waitRead(3));
     QCOMPARE(c.mainLines().mid(1, 2), (QStringList{"EF", "GH"}));
     // The gap between the packets is measured from the second packet on.
-    QTRY_VERIFY(c.app.form().ui.MinTimeWait->text() != QStringLiteral("MIN_T_W:  NA"));
+    QTRY_VERIFY(c.app.ui().MinTimeWait->text() != QStringLiteral("MIN_T_W:  NA"));
 }
 
 void TestTraffic::packetOpenAtCloseIsLoggedAtTheClose() {
     Connected c("w");
-    MainControls& ui = c.ui();
+    WindowControls& ui = c.ui();
     c.app.form().receiver().setTimeRx(300);
     ui.RBAA->setChecked(true);
     const qsizetype messagesBefore = c.app.modal->messages.size();
@@ -251,7 +251,7 @@ void TestTraffic::everyByteValueIsShown() {
 
 void TestTraffic::filterOutAndCapt() {
     Connected c("f");
-    MainControls& ui = c.ui();
+    WindowControls& ui = c.ui();
     c.app.form().receiver().setTimeRx(20);
     ui.FiltrLog->setText(QStringLiteral("ERR"));
     auto answer = [&](const QByteArray& text, int n) {
@@ -279,23 +279,21 @@ void TestTraffic::filterOutAndCapt() {
     answer("b ERR", 6);
     QVERIFY(c.app.form().logViews().isPaused());
     answer("c ERR", 7);
-    QCOMPARE(ui.SecondWindow->toPlainText(),
-             QStringLiteral("a\nb ERR\n\n>>>>>>>>>> STOP <<<<<<<<<<"));
+    QCOMPARE(ui.pausedLog->toPlainText(), QStringLiteral("a\nb ERR\n\n>>>>>>>>>> STOP <<<<<<<<<<"));
     QCOMPARE(c.mainLines(), (QStringList{"a", "b ERR", "c ERR"}));
 }
 
 void TestTraffic::pauseAndResume() {
     Connected c("p");
-    MainControls& ui = c.ui();
+    WindowControls& ui = c.ui();
     c.app.form().receiver().setTimeRx(10);
     c.dev.write("before");
     QVERIFY(c.waitRead(1));
     ui.StartStop->click();
     QCOMPARE(ui.StartStop->text(), QStringLiteral(">"));
     QVERIFY(!ui.AddWindow->isEnabled());
-    QVERIFY(ui.SecondWindow->isVisibleTo(&c.app.form()) &&
-            !ui.MainWindow->isVisibleTo(&c.app.form()));
-    QCOMPARE(ui.SecondWindowAdd->toPlainText(),
+    QVERIFY(ui.pausedLog->isVisibleTo(&c.app.form()) && !ui.liveLog->isVisibleTo(&c.app.form()));
+    QCOMPARE(ui.pausedCompanion->toPlainText(),
              QStringLiteral("62 65 66 6F 72 65 \n\n>>>>>>>>>> STOP <<<<<<<<<<"));
     for (int i = 0; i < 10; ++i) {
         c.dev.write(QByteArray::number(i));
@@ -303,43 +301,42 @@ void TestTraffic::pauseAndResume() {
     }
     ui.StartStop->click();
     QCOMPARE(ui.StartStop->text(), QStringLiteral("||"));
-    QVERIFY(!ui.SecondWindow->isVisibleTo(&c.app.form()) &&
-            ui.MainWindow->isVisibleTo(&c.app.form()));
+    QVERIFY(!ui.pausedLog->isVisibleTo(&c.app.form()) && ui.liveLog->isVisibleTo(&c.app.form()));
     QCOMPARE(c.mainLines().size(), 11);
 }
 
 void TestTraffic::additionalWindowsAndMonitorMode() {
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     QWidget* form = &app.form();
     // The log's widths follow the window's width; start-up fitted it to the test screen.
     form->resize(946, 731);
-    QCOMPARE(ui.MainWindow->width(), 937);
+    QCOMPARE(ui.liveLog->width(), 937);
     ui.AddWindow->click();
-    QCOMPARE(ui.MainWindow->width(), 468);
-    QCOMPARE(ui.MainWindowAdd->width(), 468);
-    QCOMPARE(ui.MainWindowAdd->x(), ui.MainWindow->x() + 468 + 4);
-    QVERIFY(ui.MainWindowAdd->isVisibleTo(form));
+    QCOMPARE(ui.liveLog->width(), 468);
+    QCOMPARE(ui.liveCompanion->width(), 468);
+    QCOMPARE(ui.liveCompanion->x(), ui.liveLog->x() + 468 + 4);
+    QVERIFY(ui.liveCompanion->isVisibleTo(form));
     QVERIFY(ui.AddWindow->font().bold() && ui.AddWindow->font().underline());
     ui.AddWindow->click();
-    QCOMPARE(ui.MainWindow->width(), 937);
-    QVERIFY(!ui.MainWindowAdd->isVisibleTo(form));
+    QCOMPARE(ui.liveLog->width(), 937);
+    QVERIFY(!ui.liveCompanion->isVisibleTo(form));
 
-    const int h = ui.MainWindow->height();
+    const int h = ui.liveLog->height();
     ui.MonDialog->click();
     QCOMPARE(ui.MonDialog->text(), QStringLiteral("D"));
     QVERIFY(!ui.LogPanel->isVisibleTo(form) && !ui.MainPanel->isVisibleTo(form));
-    QCOMPARE(ui.MainWindow->height(), h + 27 + 297);
-    QTest::mouseDClick(ui.MainWindow->viewport(), Qt::LeftButton);
+    QCOMPARE(ui.liveLog->height(), h + 27 + 297);
+    QTest::mouseDClick(ui.liveLog->viewport(), Qt::LeftButton);
     QCOMPARE(ui.MonDialog->text(), QStringLiteral("M"));
-    QCOMPARE(ui.MainWindow->height(), h);
+    QCOMPARE(ui.liveLog->height(), h);
     QVERIFY(ui.LogPanel->isVisibleTo(form) && ui.MainPanel->isVisibleTo(form));
-    QCOMPARE(ui.MainWindow->toolTip(), QString());
+    QCOMPARE(ui.liveLog->toolTip(), QString());
 }
 
 void TestTraffic::statisticsResetAndBounds() {
     Connected c("r");
-    MainControls& ui = c.ui();
+    WindowControls& ui = c.ui();
     c.app.form().receiver().setTimeRx(10);
     ui.MainStrCmd->setText(QStringLiteral("Q"));
     ui.ButtonSend->click();
@@ -376,7 +373,7 @@ void TestTraffic::statisticsResetAndBounds() {
 
 void TestTraffic::timeoutArrows() {
     RunningApp app;
-    MainControls& ui = app.form().ui;
+    WindowControls& ui = app.ui();
     Receiver& rx = app.form().receiver();
     rx.setTimeRx(95);
     rx.TimeOutRxClick(true);

@@ -18,11 +18,10 @@ class QPushButton;
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    // opener is the main window's "Sett" button, shown bold and underlined while open.
-    SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSettings& extra, IModalHost& modal,
-                   QPushButton* opener);
+    SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSettings& extra, IModalHost& modal);
 
-    void SettBtClick();
+    // "Sett": shows the window modally.
+    void openSettings();
     void FormActivate();
     void BTDirLogClick();
     void BTDirCmdClick();
@@ -49,6 +48,8 @@ public:
 signals:
     // "Save and Exit" kept this code page for the traffic.
     void trafficCharsetChosen(Charset charset);
+    // The window was opened or closed (its button on the port bar shows it).
+    void openChanged(bool open);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,5 +63,4 @@ private:
     MainSettings& m_settings;
     ExtraSettings& m_extra;
     IModalHost& m_modal;
-    QPushButton* m_opener;
 };

@@ -1,4 +1,4 @@
-#include "ui/HelpTexts.h"
+#include "app/HelpTexts.h"
 
 namespace HelpTexts {
 

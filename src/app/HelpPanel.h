@@ -1,26 +1,28 @@
 #pragma once
 
-#include "ui/HelpTexts.h"
+#include "app/HelpTexts.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 
-struct MainControls;
+class HelpLines;
 class QWidget;
 
-// The twelve help labels and what writes them: the general note at start-up, and
-// a control's own help once the pointer has rested on it for kRestMs. Moving over
-// the log windows, the panel backgrounds and a few buttons blanks the labels.
+// What writes the help column: the general note at start-up, and a control's own help
+// once the pointer has rested on it for kRestMs. Moving over the log windows, the panel
+// backgrounds and a few buttons blanks the lines. The controls are told apart by the marks
+// their panels gave them.
 //
 // One single-shot timer, restarted by every pointer move over a help-bearing
 // control, stands for the hover count; nothing ticks while the pointer is still.
 class HelpPanel : public QObject {
     Q_OBJECT
 public:
-    explicit HelpPanel(MainControls& ui, QObject* parent = nullptr);
+    // panels: the frames whose own background blanks the help.
+    HelpPanel(HelpLines& lines, const QList<QWidget*>& panels, QObject* parent = nullptr);
+    ~HelpPanel() override;
 
     static constexpr int kRestMs = 1000;
     static constexpr int kMinFontPx = 9;
@@ -44,10 +46,8 @@ private:
     void clearOnlyMoved();
     void onRested();
 
-    MainControls& ui;
+    HelpLines& m_lines;
     QTimer m_rest;
     QPointer<QWidget> m_pending;
-    QHash<QObject*, const HelpTexts::Entry*> m_helpControls;
-    QSet<QObject*> m_clearOnly;
     QSet<QObject*> m_panels; // blank only over their own background
 };

@@ -1,7 +1,9 @@
-#include "ui/HelpPanel.h"
+#include "app/HelpPanel.h"
 
-#include "ui/LogView.h"
-#include "ui/MainControls.h"
+#include "ui/HelpHover.h"
+#include "ui/HelpLines.h"
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,42 +14,22 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-HelpPanel::HelpPanel(MainControls& controls, QObject* parent) : QObject(parent), ui(controls) {
+HelpPanel::HelpPanel(HelpLines& lines, const QList<QWidget*>& panels, QObject* parent)
+    : QObject(parent), m_lines(lines) {
     m_rest.setSingleShot(true);
     m_rest.setInterval(kRestMs);
     connect(&m_rest, &QTimer::timeout, this, &HelpPanel::onRested);
     fitFont();
-
-    const std::initializer_list<QWidget*> helpControls{ui.BTConnect,  ui.BTRescan,  ui.AutoConnect,
-                                                       ui.TimeOutAns, ui.FiltrLog,  ui.SendAsReconn,
-                                                       ui.MainStrCmd, ui.AddStrCmd, ui.CiklSend};
-    for (QWidget* w : helpControls) {
-        const HelpTexts::Entry* entry = HelpTexts::forControl(w->objectName());
-        Q_ASSERT(entry);
-        m_helpControls.insert(w, entry);
+    for (QWidget* panel : panels) {
+        panel->setMouseTracking(true);
+        m_panels.insert(panel);
     }
-    // The text views get their pointer moves on the viewport, not on the frame.
-    m_clearOnly = {ui.MainWindow->viewport(),
-                   ui.SecondWindow->viewport(),
-                   ui.ButtonSend,
-                   ui.ButtonReadFile,
-                   ui.SendStart,
-                   ui.EditAllCmd,
-                   ui.DelList,
-                   ui.ListInc,
-                   ui.ListDec};
-    m_panels = {ui.Panel1, ui.MainPanel, ui.LogPanel};
+    // The marked controls belong to the panels; their moves are watched on their way.
+    qApp->installEventFilter(this);
+}
 
-    const auto watch = [this](QObject* o) {
-        static_cast<QWidget*>(o)->setMouseTracking(true);
-        o->installEventFilter(this);
-    };
-    for (QObject* o : m_helpControls.keys())
-        watch(o);
-    for (QObject* o : m_clearOnly)
-        watch(o);
-    for (QObject* o : m_panels)
-        watch(o);
+HelpPanel::~HelpPanel() {
+    qApp->removeEventFilter(this);
 }
 
 // The labels keep their design width; the font is made small enough (down to a
@@ -66,8 +48,8 @@ void HelpPanel::fitFont() {
             measure(e);
         return w;
     };
-    const int room = ui.HelpLabels[0]->width() - 2;
-    QFont plain = ui.HelpLabels[1]->font();
+    const int room = m_lines.lineWidth() - 2;
+    QFont plain = m_lines.lineFont();
     plain.setStretch(QFont::SemiCondensed);
     int px = QFontInfo(plain).pixelSize();
     plain.setPixelSize(px);
@@ -77,14 +59,12 @@ void HelpPanel::fitFont() {
     title.setBold(true);
     while (px > kMinFontPx && widest(title, 0, 1) > room)
         title.setPixelSize(--px);
-    ui.HelpLabels[0]->setFont(title);
-    for (int j = 1; j < HelpTexts::kLabels; ++j)
-        ui.HelpLabels[size_t(j)]->setFont(plain);
+    m_lines.setFonts(title, plain);
 }
 
 void HelpPanel::showHelp(const HelpTexts::Entry& entry) {
     for (int j = 0; j < HelpTexts::kLabels; ++j)
-        ui.HelpLabels[size_t(j)]->setText(HelpTexts::line(entry, j));
+        m_lines.setLine(j + 1, HelpTexts::line(entry, j));
 }
 
 void HelpPanel::OutHelpHelp() {
@@ -92,8 +72,7 @@ void HelpPanel::OutHelpHelp() {
 }
 
 void HelpPanel::ClearHelp() {
-    for (QLabel* label : ui.HelpLabels)
-        label->clear();
+    m_lines.clear();
 }
 
 void HelpPanel::helpControlMoved(QWidget* control) {
@@ -112,7 +91,7 @@ void HelpPanel::clearOnlyMoved() {
 void HelpPanel::onRested() {
     if (!m_pending)
         return;
-    const HelpTexts::Entry* entry = m_helpControls.value(m_pending.data());
+    const HelpTexts::Entry* entry = HelpTexts::forControl(m_pending->objectName());
     m_pending = nullptr;
     if (entry)
         showHelp(*entry);
@@ -120,9 +99,9 @@ void HelpPanel::onRested() {
 
 bool HelpPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
-        if (m_helpControls.contains(watched)) {
+        if (HelpHover::offers(watched)) {
             helpControlMoved(static_cast<QWidget*>(watched));
-        } else if (m_clearOnly.contains(watched)) {
+        } else if (HelpHover::clears(watched)) {
             clearOnlyMoved();
         } else if (m_panels.contains(watched)) {
             const auto* panel = static_cast<QWidget*>(watched);

@@ -1,10 +1,9 @@
-#include "ui/SettingsWindow.h"
+#include "app/SettingsWindow.h"
 
 #include "core/ExtraSettings.h"
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
 #include "ui/ModalSeam.h"
-#include "ui/OpenMark.h"
 #include "ui/WidgetFactory.h"
 
 #include <QComboBox>
@@ -26,10 +25,10 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, int to
 } // namespace
 
 SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSettings& extra,
-                               IModalHost& modal, QPushButton* opener)
+                               IModalHost& modal)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_settings(settings), m_extra(extra), m_modal(modal), m_opener(opener) {
+      m_settings(settings), m_extra(extra), m_modal(modal) {
     setObjectName(QStringLiteral("TSettings"));
     setWindowTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_WindowPropagation); // the main window's compact font
@@ -74,13 +73,10 @@ SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSet
     connect(BTDirCmd, &QPushButton::clicked, this, &SettingsWindow::BTDirCmdClick);
     connect(BTDirSendFile, &QPushButton::clicked, this, &SettingsWindow::BTDirSendFileClick);
     connect(sendAnsBT1, &QPushButton::clicked, this, &SettingsWindow::sendAnsBT1Click);
-    if (m_opener)
-        connect(m_opener, &QPushButton::clicked, this, &SettingsWindow::SettBtClick);
 }
 
-void SettingsWindow::SettBtClick() {
-    if (m_opener)
-        setOpenMark(m_opener, true);
+void SettingsWindow::openSettings() {
+    emit openChanged(true);
     FormActivate();
     m_modal.runDialog(this);
     FormClose();
@@ -144,8 +140,7 @@ void SettingsWindow::storeCodePage() {
 }
 
 void SettingsWindow::FormClose() {
-    if (m_opener)
-        setOpenMark(m_opener, false);
+    emit openChanged(false);
     for (QLineEdit* edit : {EdtDirLog, EditDirCmd, EditDirSendFile})
         Colours::resetInputBackground(edit);
 }

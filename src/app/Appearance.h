@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ui/Look.h"
+
+#include <QColor>
+#include <QFont>
 #include <QObject>
 
 #include <cstdint>
 
-struct MainControls;
 class IModalHost;
 class MainSettings;
-class QPlainTextEdit;
 class QWidget;
 
 // A log font as it is stored: size in points, colour value, style bits.
@@ -19,12 +21,14 @@ struct FontRecord {
 
 // The colours of the input lines and log windows, the "C" colour cycle and the log font.
 // Colours are kept as their stored values so that system colours are saved as system
-// colours and follow the palette after a restart.
+// colours and follow the palette after a restart. The panels apply what this reports to
+// their own controls.
 class Appearance : public QObject {
     Q_OBJECT
 public:
-    Appearance(MainControls& ui, MainSettings& settings, IModalHost& modal,
-               QObject* parent = nullptr);
+    // logFont: the log windows' font as they were built; dialogParent: the font dialog's.
+    Appearance(const QFont& logFont, MainSettings& settings, IModalHost& modal,
+               QWidget* dialogParent, QObject* parent = nullptr);
 
     // The start-up colours of the controls, before any settings are read.
     void applyStartColours();
@@ -50,10 +54,23 @@ public:
 
     FontRecord LogFont;
 
+signals:
+    void startBackgroundChanged(const QColor& colour);
+    void schemeBackgroundChanged(const QColor& colour);
+    void schemeTextChanged(const QColor& colour);
+    void logFontSizeChanged(int points);
+    void logFontChanged(const LogFontLook& look);
+    // The input lines take the log font's colour.
+    void inputTextChanged(const QColor& colour);
+    // The font dialog is open (its button shows it).
+    void fontDialogOpen(bool open);
+
 private:
-    MainControls& ui;
     MainSettings& m_settings;
     IModalHost& m_modal;
+    QWidget* m_dialogParent;
+    QFont m_logFont; // the live log window's font, as it was last set
+    int m_schemePosition = 0; // where the "C" cycle stands
     std::int32_t m_logFontSize;
     std::uint32_t m_background;
     std::uint32_t m_text;

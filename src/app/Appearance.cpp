@@ -1,23 +1,12 @@
-#include "ui/Appearance.h"
+#include "app/Appearance.h"
 
 #include "core/MainSettings.h"
-#include "ui/Colours.h"
 #include "ui/ColourValue.h"
-#include "ui/LogView.h"
-#include "ui/MainControls.h"
 #include "ui/ModalSeam.h"
-#include "ui/OpenMark.h"
-
-#include <QPlainTextEdit>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -43,18 +32,6 @@ QColor foreground(std::uint32_t value) {
     return ColourValue::toColor(value, QApplication::palette(), QPalette::Text);
 }
 
-void setTextColour(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, colour);
-    w->setPalette(p);
-}
-
-void setFontSize(QWidget* w, std::int32_t points) {
-    QFont f = w->font();
-    f.setPointSize(points);
-    w->setFont(f);
-}
-
 QFont withSizeAndStyle(QFont f, std::int32_t points, std::uint8_t style) {
     f.setPointSize(points);
     f.setBold(FontStyle::has(style, FontStyle::Bold));
@@ -62,10 +39,6 @@ QFont withSizeAndStyle(QFont f, std::int32_t points, std::uint8_t style) {
     f.setUnderline(FontStyle::has(style, FontStyle::Underline));
     f.setStrikeOut(FontStyle::has(style, FontStyle::StrikeOut));
     return f;
-}
-
-void setFontSizeAndStyle(QWidget* w, std::int32_t points, std::uint8_t style) {
-    w->setFont(withSizeAndStyle(w->font(), points, style));
 }
 
 std::uint8_t styleOf(const QFont& f) {
@@ -77,71 +50,63 @@ std::uint8_t styleOf(const QFont& f) {
     return style;
 }
 
-std::array<QWidget*, 7> schemeControls(const MainControls& ui) {
-    return {ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd,
-            ui.FastOldCmd, ui.OldCmdList,    ui.LBTail};
+LogFontLook lookOf(const QFont& font, const QColor& colour) {
+    return {font.pointSize(), font.bold(), font.italic(), font.underline(), font.strikeOut(),
+            colour};
 }
 
 } // namespace
 
-Appearance::Appearance(MainControls& controls, MainSettings& settings, IModalHost& modal,
-                       QObject* parent)
-    : QObject(parent), ui(controls), m_settings(settings), m_modal(modal),
-      m_logFontSize(ui.MainWindow->font().pointSize()), m_background(ColourValue::kButtonFace),
-      m_text(ColourValue::kWindowText) {
-    ui.BTPalitra->setProperty("tag", 0);
-    LogFont = {ui.MainWindow->font().pointSize(), ColourValue::kWindowText, 0};
-    connect(ui.BTPalitra, &QPushButton::clicked, this, &Appearance::BTPalitraClick);
-    connect(ui.BTFont, &QPushButton::clicked, this, &Appearance::BTFontClick);
+Appearance::Appearance(const QFont& logFont, MainSettings& settings, IModalHost& modal,
+                       QWidget* dialogParent, QObject* parent)
+    : QObject(parent), m_settings(settings), m_modal(modal), m_dialogParent(dialogParent),
+      m_logFont(logFont), m_logFontSize(logFont.pointSize()),
+      m_background(ColourValue::kButtonFace), m_text(ColourValue::kWindowText) {
+    LogFont = {logFont.pointSize(), ColourValue::kWindowText, 0};
 }
 
 void Appearance::applyStartColours() {
     m_background = ColourValue::kButtonFace;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui.MainWindow, ui.MainWindowAdd, ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd, ui.LBTail,
-             ui.CBLists, ui.FiltrLog, ui.FileNameMemo})
-        Colours::setInputBackground(w, background(m_background));
+    emit startBackgroundChanged(background(m_background));
 }
 
 void Appearance::setSchemeBackground(std::uint32_t colour) {
     m_background = colour;
-    for (QWidget* w : schemeControls(ui))
-        Colours::setInputBackground(w, background(colour));
+    emit schemeBackgroundChanged(background(colour));
 }
 
 void Appearance::setSchemeText(std::uint32_t colour) {
     m_text = colour;
-    for (QWidget* w : schemeControls(ui))
-        setTextColour(w, foreground(colour));
+    emit schemeTextChanged(foreground(colour));
 }
 
 void Appearance::applyLogFontSize(std::int32_t points) {
     if (!validSize(points))
         return;
     m_logFontSize = points;
-    for (QWidget* w : {ui.MainWindow, ui.MainWindowAdd, ui.SecondWindow})
-        setFontSize(w, points);
+    m_logFont.setPointSize(points);
+    emit logFontSizeChanged(points);
 }
 
 void Appearance::BTPalitraClick() {
-    int position = ui.BTPalitra->property("tag").toInt();
+    int position = m_schemePosition;
     if (position < 0 || position >= int(kSchemes.size()))
         position = 0;
     const Scheme& scheme = kSchemes[size_t(position)];
-    ui.BTPalitra->setProperty("tag", (position + 1) % int(kSchemes.size()));
+    m_schemePosition = (position + 1) % int(kSchemes.size());
     setSchemeBackground(scheme.background);
     setSchemeText(scheme.text);
     LogFont.colour = scheme.text;
 }
 
 void Appearance::BTFontClick() {
-    setOpenMark(ui.BTFont, true);
-    QFont initial = ui.MainWindow->font();
+    emit fontDialogOpen(true);
+    QFont initial = m_logFont;
     if (validSize(LogFont.size))
         initial = withSizeAndStyle(initial, LogFont.size, LogFont.style);
     const QColor colour = foreground(LogFont.colour);
     if (const std::optional<FontChoice> chosen =
-            m_modal.chooseFont(ui.MainWindow->window(), {initial, colour})) {
+            m_modal.chooseFont(m_dialogParent, {initial, colour})) {
         if (chosen->font.pointSize() > 0)
             LogFont.size = chosen->font.pointSize();
         LogFont.style = styleOf(chosen->font);
@@ -151,15 +116,14 @@ void Appearance::BTFontClick() {
                                                  chosen->colour.blue());
         SetFontStyle(LogFont);
     }
-    setOpenMark(ui.BTFont, false);
+    emit fontDialogOpen(false);
 }
 
 void Appearance::SetFontStyle(const FontRecord& record) {
     FontRecord r = record;
     // A size the log windows cannot show (a damaged file) keeps the size they have.
     if (!validSize(r.size))
-        r.size = validSize(ui.MainWindow->font().pointSize()) ? ui.MainWindow->font().pointSize()
-                                                              : m_logFontSize;
+        r.size = validSize(m_logFont.pointSize()) ? m_logFont.pointSize() : m_logFontSize;
     LogFont = r;
     m_logFontSize = r.size;
     m_settings.setLogFontSize(r.size);
@@ -168,19 +132,12 @@ void Appearance::SetFontStyle(const FontRecord& record) {
     m_settings.setFontStyle(r.style);
 
     const QColor text = foreground(r.colour);
-    for (QWidget* w : {ui.MainWindow, ui.MainWindowAdd}) {
-        setFontSizeAndStyle(w, r.size, r.style);
-        setTextColour(w, text);
-    }
-    for (QWidget* w : {ui.SecondWindow, ui.SecondWindowAdd})
-        setFontSize(w, r.size);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ui.MainStrCmd, ui.AddStrCmd, ui.FastOldCmd, ui.LBTail})
-        setTextColour(w, text);
+    m_logFont = withSizeAndStyle(m_logFont, r.size, r.style);
+    emit logFontChanged(lookOf(m_logFont, text));
+    emit inputTextChanged(text);
     m_text = r.colour;
 }
 
 FontRecord Appearance::mainWindowFont() const {
-    const QFont f = ui.MainWindow->font();
-    return {f.pointSize(), LogFont.colour, styleOf(f)};
+    return {m_logFont.pointSize(), LogFont.colour, styleOf(m_logFont)};
 }

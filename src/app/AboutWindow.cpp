@@ -1,4 +1,4 @@
-#include "ui/AboutWindow.h"
+#include "app/AboutWindow.h"
 
 #include "core/AppInfo.h"
 

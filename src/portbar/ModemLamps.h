@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+#include <array>
+
+class QLabel;
+class QWidget;
+
+// The lamps of the open port's modem input lines, CTS, DSR, DCD and RI, in a row.
+// LineControls lights them.
+class ModemLamps : public QObject {
+    Q_OBJECT
+public:
+    // The row's top-left lamp at (left, top) in parent.
+    ModemLamps(QWidget* parent, int left, int top);
+
+private:
+    friend class LineControls;
+    // LampCTS, LampDSR, LampDCD, LampRI
+    std::array<QLabel*, 4> m_lamps{};
+};
