@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineSettings.h"
+#include "LinkError.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The modem lines a link reports, as bits (the order the COM port option sends them in).
 namespace ModemLine {
@@ -25,7 +27,7 @@ public:
     using QObject::QObject;
 
     // Opens with the line settings; a link that is open already is closed first. False
-    // when the open failed at once (errorText says why). A link that needs time to open
+    // when the open failed at once (lastError says why). A link that needs time to open
     // returns true while isOpening(), and reports opened() or openFailed() later.
     virtual bool open(const LineSettings& settings) = 0;
     // Purges and closes, or gives up an open under way; nothing when closed.
@@ -55,8 +57,10 @@ public:
     virtual int deliveryDelayMs() const { return 0; }
 
     virtual const LineSettings& settings() const = 0;
-    // Why the last open failed (where and why, in words), or why the link was lost.
-    virtual QString errorText() const = 0;
+    // Why the last open failed, or why the link was lost: its kind, and where and why in
+    // words. None after an open that worked.
+    const LinkError& lastError() const { return m_error; }
+    QString errorText() const { return m_error.text; }
 
     // The line controls; false where the link cannot drive them.
     virtual bool setDataTerminalReady(bool on) = 0;
@@ -82,13 +86,19 @@ signals:
     void lost();
     // An open that took its time has finished; isOpen() is true.
     void opened();
-    // An open that took its time has failed; errorText() says why.
+    // An open that took its time has failed; lastError() says why.
     void openFailed();
     // The modem lines (ModemLine bits) as the device reports them.
     void modemLinesChanged(quint8 lines);
     // The device did not confirm a change of a line control: it has none to drive
     // (lineControlRefusal() says why).
     void lineControlUnsupported();
+
+protected:
+    void setError(LinkError error) { m_error = std::move(error); }
+
+private:
+    LinkError m_error;
 };
 
 // The link for a port box text: a network address gets a network link, anything else is a

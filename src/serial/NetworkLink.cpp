@@ -43,6 +43,25 @@ QString serverWords(const QByteArray& bytes) {
     return words.size() > 80 ? words.left(80) + QStringLiteral("…") : words;
 }
 
+// What the socket's error means for the user; a loss that is none of these is a loss all
+// the same, and an open that failed for another reason says it in words.
+LinkError::Kind kindOf(QAbstractSocket::SocketError error) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return LinkError::Kind::Refused;
+    case QAbstractSocket::HostNotFoundError:
+        return LinkError::Kind::NameNotResolved;
+    case QAbstractSocket::NetworkError: // no route to the host or its network
+        return LinkError::Kind::Unreachable;
+    case QAbstractSocket::SocketTimeoutError:
+        return LinkError::Kind::TimedOut;
+    case QAbstractSocket::RemoteHostClosedError:
+        return LinkError::Kind::ClosedByServer;
+    default:
+        return LinkError::Kind::Other;
+    }
+}
+
 } // namespace
 
 NetworkLink::NetworkLink(QObject* parent) : DeviceLink(parent) {
@@ -92,10 +111,10 @@ QString NetworkLink::where() const {
 bool NetworkLink::open(const LineSettings& settings) {
     close();
     m_settings = settings;
-    m_errorText.clear();
+    setError({});
     const NetworkAddressCheck check = parseNetworkAddress(settings.devicePath);
     if (!check.problem.isEmpty()) {
-        m_errorText = QStringLiteral("%1: %2").arg(where(), check.problem);
+        setError({LinkError::Kind::Other, QStringLiteral("%1: %2").arg(where(), check.problem)});
         return false;
     }
     m_address = check.address;
@@ -174,7 +193,7 @@ void NetworkLink::checkAnswers() {
     // and is answered long before the next.
     if (serverSilent()) {
         if (++m_silentChecks >= 2)
-            closeLost(stoppedAnswering());
+            closeLost(LinkError::Kind::TimedOut, stoppedAnswering());
         return;
     }
     m_silentChecks = 0;
@@ -201,7 +220,8 @@ void NetworkLink::handle(const TelnetComPort::Event& event) {
         return;
     case Kind::ComPortRefused:
         if (m_state == State::Negotiating)
-            failOpen(QStringLiteral("the server refuses the COM port option (RFC 2217)"));
+            failOpen(LinkError::Kind::Other,
+                     QStringLiteral("the server refuses the COM port option (RFC 2217)"));
         return;
     case Kind::BaudRate:
         if (m_state != State::Negotiating || !(m_awaited & Baud))
@@ -209,7 +229,8 @@ void NetworkLink::handle(const TelnetComPort::Event& event) {
         // A server that rounds or ignores the rate would talk to the device at another
         // speed than the one the user sees.
         if (event.value != quint32(m_settings.baudRate)) {
-            failOpen(QStringLiteral("the server does not confirm %1 baud (it answered %2)")
+            failOpen(LinkError::Kind::Other,
+                     QStringLiteral("the server does not confirm %1 baud (it answered %2)")
                          .arg(m_settings.baudRate)
                          .arg(event.value));
             return;
@@ -321,6 +342,7 @@ void NetworkLink::onSocketError() {
     if (m_state == State::Closed)
         return;
     const QAbstractSocket::SocketError error = m_socket.error();
+    const LinkError::Kind kind = kindOf(error);
     QString reason = m_socket.errorString();
     if (error == QAbstractSocket::RemoteHostClosedError)
         reason = QStringLiteral("the server closed the connection");
@@ -335,21 +357,23 @@ void NetworkLink::onSocketError() {
         const QString words = serverWords(m_in);
         if (!words.isEmpty())
             reason += QStringLiteral(" (it said: %1)").arg(words);
-        failOpen(reason);
+        failOpen(kind, reason);
         return;
     }
     if (isOpen() && !m_in.isEmpty())
         emit readyRead();
     if (isOpen())
-        closeLost(reason);
+        closeLost(kind == LinkError::Kind::Other ? LinkError::Kind::Lost : kind, reason);
 }
 
 void NetworkLink::onTimeout() {
     if (m_state == State::Connecting) {
-        failOpen(QStringLiteral("connection timed out (no answer within %1 s)")
+        failOpen(LinkError::Kind::TimedOut,
+                 QStringLiteral("connection timed out (no answer within %1 s)")
                      .arg(kConnectTimeoutMs / 1000));
     } else if (m_state == State::Negotiating) {
-        failOpen(m_awaited == 0 ? QStringLiteral("the server does not answer the RFC 2217 "
+        failOpen(LinkError::Kind::TimedOut,
+                 m_awaited == 0 ? QStringLiteral("the server does not answer the RFC 2217 "
                                                  "negotiation (no answer within %1 s)")
                                       .arg(kNegotiationTimeoutMs / 1000)
                                 : QStringLiteral("the server did not confirm the %1 within %2 s")
@@ -372,14 +396,14 @@ QString NetworkLink::unconfirmedSettings() const {
     return names.join(QStringLiteral(", "));
 }
 
-void NetworkLink::failOpen(const QString& reason) {
-    m_errorText = QStringLiteral("%1: %2").arg(where(), reason);
+void NetworkLink::failOpen(LinkError::Kind kind, const QString& reason) {
+    setError({kind, QStringLiteral("%1: %2").arg(where(), reason)});
     reset();
     emit openFailed();
 }
 
-void NetworkLink::closeLost(const QString& reason) {
-    m_errorText = QStringLiteral("%1: %2").arg(where(), reason);
+void NetworkLink::closeLost(LinkError::Kind kind, const QString& reason) {
+    setError({kind, QStringLiteral("%1: %2").arg(where(), reason)});
     reset();
     emit lost();
 }

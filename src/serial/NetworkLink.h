@@ -50,7 +50,6 @@ public:
     qint64 bytesAvailable() const override { return isOpen() ? m_in.size() : 0; }
     QByteArray read(qint64 maxBytes) override;
     const LineSettings& settings() const override { return m_settings; }
-    QString errorText() const override { return m_errorText; }
     bool setDataTerminalReady(bool on) override;
     bool setRequestToSend(bool on) override;
     bool sendBreak(int ms = kBreakMs) override;
@@ -81,9 +80,9 @@ private:
     void sendLineSettings();
     void requestControl(quint8 value);
     void finishOpen();
-    void failOpen(const QString& reason);
+    void failOpen(LinkError::Kind kind, const QString& reason);
     QString unconfirmedSettings() const;
-    void closeLost(const QString& reason);
+    void closeLost(LinkError::Kind kind, const QString& reason);
     void reset();
     QString where() const;
 
@@ -95,7 +94,6 @@ private:
     TelnetComPort m_codec;
     NetworkAddress m_address;
     LineSettings m_settings;
-    QString m_errorText;
     QByteArray m_in;
     State m_state = State::Closed;
     unsigned m_awaited = 0;

@@ -106,10 +106,11 @@ QString permissionAdvice(const QString& path, const DeviceAccess& access) {
         .arg(path, access.group);
 }
 
-QString describeOpenFailure(const QString& path, QSerialPort::SerialPortError error,
-                            const QString& systemText) {
+LinkError describeOpenFailure(const QString& path, QSerialPort::SerialPortError error,
+                              const QString& systemText) {
+    using Kind = LinkError::Kind;
     if (!QFileInfo::exists(path))
-        return QStringLiteral("%1: no such device (is it plugged in?)").arg(path);
+        return {Kind::NotFound, QStringLiteral("%1: no such device (is it plugged in?)").arg(path)};
     // A port another program holds is the most common reason; Qt does not always say so.
     if (const std::optional<PortLock> lock = portLock(path)) {
         // A lock whose program has ended stays when this user may not remove it (another
@@ -119,20 +120,21 @@ QString describeOpenFailure(const QString& path, QSerialPort::SerialPortError er
             const QString owner = ::stat(QFile::encodeName(lock->file).constData(), &st) == 0
                                       ? userName(st.st_uid)
                                       : QStringLiteral("another user");
-            return QStringLiteral("%1: blocked by the lock file %2, which process %3 of %4 left "
-                                  "when it ended; remove it (sudo rm %2) and connect again")
-                .arg(path, lock->file)
-                .arg(lock->pid)
-                .arg(owner);
+            return {Kind::Busy,
+                    QStringLiteral("%1: blocked by the lock file %2, which process %3 of %4 left "
+                                   "when it ended; remove it (sudo rm %2) and connect again")
+                        .arg(path, lock->file)
+                        .arg(lock->pid)
+                        .arg(owner)};
         }
-        return QStringLiteral("%1: in use by another program (process %2)")
-            .arg(path)
-            .arg(lock->pid);
+        return {
+            Kind::Busy,
+            QStringLiteral("%1: in use by another program (process %2)").arg(path).arg(lock->pid)};
     }
     struct stat st {};
     // A file or a directory is no port, whoever may write it.
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISCHR(st.st_mode))
-        return QStringLiteral("%1: not a serial device").arg(path);
+        return {Kind::NotSerialDevice, QStringLiteral("%1: not a serial device").arg(path)};
     if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0 && errno == EACCES &&
         ::stat(QFile::encodeName(path).constData(), &st) == 0) {
         DeviceAccess access{st.st_mode, userName(st.st_uid), QString(), st.st_gid, false, false};
@@ -141,11 +143,14 @@ QString describeOpenFailure(const QString& path, QSerialPort::SerialPortError er
             access.listedInGroup = listedInGroup(*g);
         }
         access.sessionHasGroup = sessionHasGroup(st.st_gid);
-        return permissionAdvice(path, access);
+        return {Kind::PermissionDenied, permissionAdvice(path, access)};
     }
+    // Refused although this user may read and write it: another program holds it
+    // exclusively.
     if (error == QSerialPort::PermissionError)
-        return QStringLiteral("%1: in use by another program").arg(path);
+        return {Kind::Busy, QStringLiteral("%1: in use by another program").arg(path)};
     if (!isTerminal(path))
-        return QStringLiteral("%1: not a serial device").arg(path);
-    return systemText.isEmpty() ? path : QStringLiteral("%1: %2").arg(path, systemText);
+        return {Kind::NotSerialDevice, QStringLiteral("%1: not a serial device").arg(path)};
+    return {Kind::Other,
+            systemText.isEmpty() ? path : QStringLiteral("%1: %2").arg(path, systemText)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinkError.h"
+
 #include <QSerialPort>
 #include <QString>
 
@@ -9,9 +11,9 @@
 
 // Why a port did not open, in words a user can act on: the path first, then the reason
 // (no such device, in use and by which process, no permission and the group that gives
-// it, not a serial device), else the system's own text.
-QString describeOpenFailure(const QString& path, QSerialPort::SerialPortError error,
-                            const QString& systemText);
+// it, not a serial device), else the system's own text; and the kind of that reason.
+LinkError describeOpenFailure(const QString& path, QSerialPort::SerialPortError error,
+                              const QString& systemText);
 
 // The lock file of the port and the process it names, when one does. Qt's lock files are
 // "LCK..name" in the first of the usual lock directories.

@@ -66,7 +66,7 @@ bool SerialLink::open(const LineSettings& settings) {
     if (m_port.isOpen())
         close();
     m_settings = settings;
-    m_errorText.clear();
+    setError({});
     const QString& path = settings.devicePath;
     // The reader's descriptor is opened first: the port object's open makes the tty
     // exclusive, and an exclusive tty refuses every later opener but the superuser. Not
@@ -75,13 +75,13 @@ bool SerialLink::open(const LineSettings& settings) {
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (readFd < 0) {
         const int error = errno;
-        m_errorText = describeOpenFailure(path, openError(error), qt_error_string(error));
+        setError(describeOpenFailure(path, openError(error), qt_error_string(error)));
         return false;
     }
     m_port.setPortName(path);
     if (!m_port.open(QIODevice::WriteOnly)) {
         ::close(readFd);
-        m_errorText = describeOpenFailure(path, m_port.error(), m_port.errorString());
+        setError(describeOpenFailure(path, m_port.error(), m_port.errorString()));
         return false;
     }
     if (!applySettings()) {
@@ -89,13 +89,14 @@ bool SerialLink::open(const LineSettings& settings) {
         const QString text = m_port.errorString();
         ::close(readFd);
         m_port.close();
-        m_errorText = describeOpenFailure(path, error, text);
+        setError(describeOpenFailure(path, error, text));
         return false;
     }
     if (!startReading(readFd)) {
         const int error = errno;
         m_port.close();
-        m_errorText = QStringLiteral("Cannot read %1: %2").arg(path, qt_error_string(error));
+        setError({LinkError::Kind::Other,
+                  QStringLiteral("Cannot read %1: %2").arg(path, qt_error_string(error))});
         return false;
     }
     // Qt's lock file only keeps out programs that look for it; an exclusive tty refuses
@@ -366,7 +367,7 @@ void SerialLink::closeLost(const QString& reason) {
         if (!m_port.isOpen())
             return; // closed meanwhile, and reported
     }
-    m_errorText = reason;
+    setError({LinkError::Kind::Lost, reason});
     m_collect.stop();
     m_reader.reset();
     stopLines();

@@ -39,8 +39,6 @@ public:
     int deliveryDelayMs() const override { return TtyReader::kCollectMs; }
 
     const LineSettings& settings() const override { return m_settings; }
-    // Why the last open failed (the path and the reason in words), or why the link was lost.
-    QString errorText() const override { return m_errorText; }
 
     // What is read ahead of the session; the rest stays in the driver's queue.
     static constexpr qint64 kReadBufferSize = 65536;
@@ -63,7 +61,6 @@ private:
 
     QSerialPort m_port;
     LineSettings m_settings;
-    QString m_errorText;
     bool m_confirmingLoss = false; // the probe's own errors are not judged again
     // The port object only writes; the bytes come in through a descriptor of their own
     // on the reader's thread, which also sees the device hang up.

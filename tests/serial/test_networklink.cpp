@@ -160,6 +160,7 @@ TEST_F(WithSer2Net, AStoppedServerIsALostLink) {
     EXPECT_FALSE(link.isOpen());
     EXPECT_FALSE(link.probe());
     EXPECT_TRUE(link.errorText().startsWith(server->rfc2217Address()));
+    EXPECT_EQ(link.lastError().kind, LinkError::Kind::ClosedByServer);
     ASSERT_TRUE(server->start());
     EXPECT_TRUE(openAndWait(link, settingsFor(server->rfc2217Address())))
         << link.errorText().toStdString();
@@ -205,18 +206,22 @@ TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
                                                   "fffa2c650001c200fff0"
                                                   "fffa2c6608fff0"
                                                   "fffa2c6701fff0")};
+    using Kind = LinkError::Kind;
     struct Case {
         QString address;
         bool failsAtOnce;
         const char* reason;
+        Kind kind;
     } cases[] = {
-        {"rfc2217://127.0.0.1", true, "no port number"},
-        {"tcp://:4000", true, "no host"},
-        {refused, false, "refused"},
-        {silent.address(), false, "does not answer the RFC 2217 negotiation"},
-        {refusing.address(), false, "refuses the COM port option"},
-        {otherSpeed.address(), false, "does not confirm 115200 baud (it answered 9600)"},
-        {noStopSize.address(), false, "did not confirm the stop bits (1) within 3 s"},
+        {"rfc2217://127.0.0.1", true, "no port number", Kind::Other},
+        {"tcp://:4000", true, "no host", Kind::Other},
+        {refused, false, "refused", Kind::Refused},
+        {silent.address(), false, "does not answer the RFC 2217 negotiation", Kind::TimedOut},
+        {refusing.address(), false, "refuses the COM port option", Kind::Other},
+        {otherSpeed.address(), false, "does not confirm 115200 baud (it answered 9600)",
+         Kind::Other},
+        {noStopSize.address(), false, "did not confirm the stop bits (1) within 3 s",
+         Kind::TimedOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -234,6 +239,7 @@ TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
             << link.errorText().toStdString();
         EXPECT_TRUE(link.errorText().contains(QLatin1String(c.reason), Qt::CaseInsensitive))
             << link.errorText().toStdString();
+        EXPECT_EQ(link.lastError().kind, c.kind);
     }
 }
 
@@ -366,5 +372,6 @@ TEST(NetworkLink, AServerThatFallsSilentIsALostLinkWithinSeconds) {
         EXPECT_FALSE(link.probe());
         EXPECT_TRUE(link.errorText().contains(QLatin1String("the server stopped answering")))
             << link.errorText().toStdString();
+        EXPECT_EQ(link.lastError().kind, LinkError::Kind::TimedOut);
     }
 }

@@ -1,3 +1,4 @@
+#include "PortServer.h"
 #include "PtyDevice.h"
 #include "serial/LineSettings.h"
 #include "serial/OpenFailure.h"
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <memory>
 #include <pwd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -268,12 +270,14 @@ TEST(SerialLink, AnOpenPortIsExclusive) {
 }
 
 TEST(OpenFailure, NamesThePathAndTheReason) {
-    EXPECT_EQ(describeOpenFailure("/tmp/parvelo-gone", QSerialPort::DeviceNotFoundError,
-                                  "No such file or directory"),
-              "/tmp/parvelo-gone: no such device (is it plugged in?)");
-    EXPECT_EQ(describeOpenFailure("/dev/null", QSerialPort::UnsupportedOperationError,
-                                  "Inappropriate ioctl for device"),
-              "/dev/null: not a serial device");
+    const LinkError gone = describeOpenFailure(
+        "/tmp/parvelo-gone", QSerialPort::DeviceNotFoundError, "No such file or directory");
+    EXPECT_EQ(gone.text, "/tmp/parvelo-gone: no such device (is it plugged in?)");
+    EXPECT_EQ(gone.kind, LinkError::Kind::NotFound);
+    const LinkError null = describeOpenFailure("/dev/null", QSerialPort::UnsupportedOperationError,
+                                               "Inappropriate ioctl for device");
+    EXPECT_EQ(null.text, "/dev/null: not a serial device");
+    EXPECT_EQ(null.kind, LinkError::Kind::NotSerialDevice);
 
     // No permission, seen by an ordinary user. No file mode stops the superuser, so as one
     // the check runs as nobody, on a device its group may use.
@@ -288,8 +292,10 @@ TEST(OpenFailure, NamesThePathAndTheReason) {
     };
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0), 0);
-        const QString text = describe();
+        const LinkError denied = describe();
         ::chmod(dev.slavePath().toLocal8Bit().constData(), 0620);
+        EXPECT_EQ(denied.kind, LinkError::Kind::PermissionDenied);
+        const QString text = denied.text;
         EXPECT_EQ(text, QStringLiteral("%1: permission denied. Only its owner %2 may use it; ask "
                                        "the administrator to give the device a group such as "
                                        "dialout")
@@ -304,7 +310,7 @@ TEST(OpenFailure, NamesThePathAndTheReason) {
         ::close(out[0]);
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(1);
-        const QByteArray bytes = describe().toUtf8();
+        const QByteArray bytes = describe().text.toUtf8();
         const bool written = ::write(out[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
         ::_exit(written ? 0 : 1);
     }
@@ -336,9 +342,11 @@ TEST(OpenFailure, AStaleLockFileIsNamedWithTheWayOut) {
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly)) << lockPath.toStdString();
     lock.write(QByteArray::number(child).rightJustified(10) + "\nother\nhost\n");
     lock.close();
-    const QString text =
+    const LinkError blocked =
         describeOpenFailure(dev.slavePath(), QSerialPort::PermissionError, "Permission denied");
     QFile::remove(lockPath);
+    EXPECT_EQ(blocked.kind, LinkError::Kind::Busy);
+    const QString text = blocked.text;
     EXPECT_EQ(text, QStringLiteral("%1: blocked by the lock file %2, which process %3 of %4 left "
                                    "when it ended; remove it (sudo rm %2) and connect again")
                         .arg(dev.slavePath(), lockPath)
@@ -396,6 +404,67 @@ TEST(SerialLink, MissingOrNonSerialPathsFail) {
         EXPECT_FALSE(link.isOpen());
         EXPECT_EQ(link.errorText(), QStringLiteral("%1: %2").arg(s.devicePath, QLatin1String(c.reason)));
     }
+}
+
+// Callers act on the kind of a failure, not on its words: each way an open fails, through
+// the one face of a local or a network port, says which kind it is, and still names the path.
+TEST(DeviceLink, AFailedOpenSaysItsKind) {
+    using Kind = LinkError::Kind;
+    PtyDevice held; // another program has it, and its lock file says so
+    SerialLink holder;
+    ASSERT_TRUE(holder.open(settingsFor(held)));
+    PtyDevice exclusive; // another program has it exclusively, with no lock file
+    const int fd =
+        ::open(exclusive.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ioctl(fd, TIOCEXCL), 0);
+    const struct {
+        QString path;
+        Kind kind;
+    } cases[] = {
+        {"/tmp/parvelo-no-such-port", Kind::NotFound},
+        {"/tmp", Kind::NotSerialDevice},
+        {"/etc/hostname", Kind::NotSerialDevice},
+        {held.portPath(), Kind::Busy},
+        {exclusive.slavePath(), Kind::Busy},
+        {QStringLiteral("tcp://127.0.0.1:%1").arg(closedLoopbackPort()), Kind::Refused},
+        {"rfc2217://127.0.0.1", Kind::Other}, // no port number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.path == exclusive.slavePath() && ::geteuid() == 0)
+            continue; // an exclusive tty refuses everyone but the superuser
+        const std::unique_ptr<DeviceLink> link = makeDeviceLink(c.path);
+        LineSettings s;
+        s.devicePath = c.path;
+        s.baudRate = 9600;
+        QSignalSpy failed(link.get(), &DeviceLink::openFailed);
+        if (link->open(s)) {
+            EXPECT_TRUE(waitFor([&] { return failed.count() == 1; }, 8000));
+        }
+        EXPECT_FALSE(link->isOpen());
+        EXPECT_EQ(link->lastError().kind, c.kind) << link->errorText().toStdString();
+        EXPECT_TRUE(link->errorText().startsWith(c.path + QStringLiteral(": ")))
+            << link->errorText().toStdString();
+    }
+    ::close(fd);
+}
+
+// A device that goes away leaves a loss behind; the next open that works leaves nothing.
+TEST(SerialLink, ALossIsAKindOfItsOwnAndAGoodOpenClearsIt) {
+    PtyDevice dev(QStringLiteral("/tmp/ttPvLK%1").arg(::getpid() % 10000));
+    SerialLink link;
+    QSignalSpy lost(&link, &DeviceLink::lost);
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_EQ(link.lastError().kind, LinkError::Kind::None);
+    dev.unplug();
+    ASSERT_TRUE(waitFor([&] { return lost.count() == 1; }));
+    EXPECT_EQ(link.lastError().kind, LinkError::Kind::Lost);
+    EXPECT_FALSE(link.errorText().isEmpty());
+    ASSERT_TRUE(dev.replug());
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_EQ(link.lastError().kind, LinkError::Kind::None);
+    EXPECT_EQ(link.errorText(), QString());
 }
 
 TEST(SerialLink, UnplugIsNoticedAndReplugReopens) {
