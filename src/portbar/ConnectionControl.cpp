@@ -97,7 +97,7 @@ bool ConnectionControl::OpenComPort() {
 }
 
 void ConnectionControl::onLinkOpened() {
-    showStopBitsNote(stopBitsNote(m_session.link().settings()));
+    showStopBitsNote(stopBitsNote(m_session.openSettings()));
     emit portOpened();
     const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
     if (waiting == Waiting::User) {
@@ -115,7 +115,7 @@ void ConnectionControl::onLinkOpened() {
 // already: the port works, but what the device sends is split between the two. Said at
 // the user's Connect, not at each reopen of the link check.
 void ConnectionControl::warnOfOtherHolders() {
-    const QString path = m_session.link().settings().devicePath;
+    const QString path = m_session.openSettings().devicePath;
     const QList<DeviceHolder> holders = deviceHolders(path);
     if (!holders.isEmpty())
         m_modal.showMessage(describeDeviceHolders(path, holders));
@@ -125,7 +125,7 @@ void ConnectionControl::onOpenFailed() {
     const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
     if (waiting == Waiting::User) {
         disconnected();
-        m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.errorText());
+        m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.linkError().text);
     } else if (waiting == Waiting::LinkCheck && m_connected) {
         Colours::setInputBackground(ui.ComPort, Colours::kYellow);
     }
@@ -245,7 +245,8 @@ void ConnectionControl::BTConnectClick() {
             m_waiting = Waiting::Nobody;
             // A bad port name or line setting has been reported by the open already.
             if (!m_lineProblemShown)
-                m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.errorText());
+                m_modal.showMessage(QStringLiteral("Port open error\n") +
+                                    m_session.linkError().text);
         } else if (m_waiting == Waiting::User) {
             // Still under way: the line stays as asked for until the open ends either way.
             lockLineControls(true);

@@ -232,19 +232,20 @@ QByteArray Session::storedText(const QByteArray& traffic) const {
     return CodePage::encode(Charsets::decode(m_options.charset, traffic));
 }
 
-Session::SendResult Session::send(const QByteArray& command, const QByteArray& tail, bool hexMode,
-                                  const ChecksumSource& checksum, bool recordHistory,
-                                  const QString& typed) {
+Session::SendResult Session::send(const SendRequest& request) {
     if (!m_link->isOpen())
         return SendResult::NotOpen;
-    if (command.isEmpty())
+    if (request.command.isEmpty())
         return SendResult::NothingToSend;
-    if (recordHistory &&
-        m_history.record(typed.isNull() ? storedText(command) : CodePage::encode(typed)))
+    if (request.recordHistory &&
+        m_history.record(request.typed.isNull() ? storedText(request.command)
+                                                : CodePage::encode(request.typed)))
         emit historyChanged();
 
-    const QByteArray converted = SendEncoding::ConvAddStr(tail, checksum.text, checksum.hexMode);
-    SendEncoding::SendData data = SendEncoding::EncodeSendData(command, converted, hexMode);
+    const bool hexMode = request.hexMode;
+    const QByteArray converted =
+        SendEncoding::ConvAddStr(request.tail, request.checksum.text, request.checksum.hexMode);
+    SendEncoding::SendData data = SendEncoding::EncodeSendData(request.command, converted, hexMode);
     // "$XX" escapes may spell any bytes: the line shows them as the code page can, and a
     // NUL as a received one is shown. A raw NUL would end the line for every reader of C
     // strings: screen readers (AT-SPI) and the clipboard's takers.

@@ -71,7 +71,8 @@ public:
     void setCharset(Charset charset);
 
     // Opens the port, or the network port the path names. False when the open failed at
-    // once; an open that takes time is isOpening() until linkOpened() or openFailed().
+    // once (linkError() says why); an open that takes time is isOpening() until
+    // linkOpened() or openFailed().
     bool open(const LineSettings& settings);
     // Closes the port, or gives up an open under way; the packet being gathered is
     // logged first.
@@ -84,11 +85,15 @@ public:
     bool probe() { return m_link->probe(); }
     bool isOpen() const { return m_link->isOpen(); }
     bool isOpening() const { return m_link->isOpening(); }
-    // Why the last open failed, or why the link was lost, in words for the user.
-    QString errorText() const { return m_link->errorText(); }
+    // The line settings of the last open, whether or not it worked.
+    const LineSettings& openSettings() const { return m_link->settings(); }
+    // Why the last open failed, or why the link was lost: its kind, and the words for the
+    // user. None after an open that worked.
+    const LinkError& linkError() const { return m_link->lastError(); }
     // Bytes written but not yet on the line.
     qint64 bytesToWrite() const { return m_link->bytesToWrite(); }
-    DeviceLink& link() { return *m_link; }
+    // Bytes read from the device that the session has not taken yet.
+    qint64 bytesAvailable() const { return m_link->bytesAvailable(); }
 
     // The line controls of the open port; false where it cannot drive them (and
     // lineControlRefusal() then says why).
@@ -105,13 +110,22 @@ public:
         QByteArray text;
         bool hexMode = false;
     };
+    // One command to send, as the window hands it over. Every field has its default, so
+    // that a request names only the fields it sets.
+    struct SendRequest {
+        QByteArray command{}; // in the traffic's code page; hex pairs in hex mode
+        QByteArray tail{};    // "$XX" escapes and checksum templates, appended as text
+        bool hexMode = false; // the data mode of this send
+        ChecksumSource checksum{};
+        // The command goes into the history, as typed when the text is given (the
+        // traffic's code page may hold less of it than the history's).
+        bool recordHistory = false;
+        QString typed{};
+    };
     enum class SendResult { NotOpen, NothingToSend, Sent };
     // Encodes the command and its tail, purges and writes, counts and logs the sent
-    // line pair. recordHistory: the command goes into the history, as typed when the
-    // text is given (the traffic's code page may hold less of it than the history's).
-    SendResult send(const QByteArray& command, const QByteArray& tail, bool hexMode,
-                    const ChecksumSource& checksum, bool recordHistory,
-                    const QString& typed = QString());
+    // line pair.
+    SendResult send(const SendRequest& request);
 
     // A line pair for the log, in the traffic's code page: the filter decides whether it
     // is shown and written to the log file, and whether it pauses the log.
@@ -156,7 +170,7 @@ signals:
     void bytesWritten();
     // The port was opened (first time or again after a loss).
     void linkOpened();
-    // An open that took its time failed; errorText() says why.
+    // An open that took its time failed; linkError() says why.
     void openFailed();
     // The modem lines (ModemLine bits) as the device reports them.
     void modemLinesChanged(quint8 lines);

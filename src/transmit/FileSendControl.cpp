@@ -82,7 +82,7 @@ void FileSendControl::TimerSendFileTimer() {
 FileSender::Step FileSendControl::step() {
     const qint64 queued = m_session.bytesToWrite();
     const bool busy = m_transmitter.isBusy() ||
-                      queued >= FileSender::queueAhead(m_session.link().settings().baudRate);
+                      queued >= FileSender::queueAhead(m_session.openSettings().baudRate);
     const FileSender::TickResult tick = m_sender.tick(m_session.isOpen(), busy);
     switch (tick.step) {
     case FileSender::Step::Finished:
@@ -116,9 +116,10 @@ void FileSendControl::portClosed() {
     if (!m_sender.isSending())
         return;
     // The label keeps how far the file got; it also says that it ends there, and why.
-    const QString why = m_session.errorText().isEmpty()
+    const LinkError& error = m_session.linkError();
+    const QString why = error.kind == LinkError::Kind::None
                             ? QStringLiteral("the port was closed")
-                            : QStringLiteral("the device is gone (%1)").arg(m_session.errorText());
+                            : QStringLiteral("the device is gone (%1)").arg(error.text);
     ui.SendFileLavel->setText(ui.SendFileLavel->text() + QStringLiteral(" - stopped: ") + why);
     m_sender.stop();
     backToIdle();

@@ -54,10 +54,15 @@ void Transmitter::send(const QByteArray& command, const QByteArray& tail, bool s
 
     // Checksums in the tail are always those of the console line in the window's data
     // mode, whichever command goes out (a macro, a file line, a command list row).
-    const Session::ChecksumSource checksum{encode(m_checksumText), hexMode()};
-    const bool recordHistory = history == History::Record;
-    if (m_session.send(command, tail, sendHex, checksum, recordHistory, typed) ==
-        Session::SendResult::NotOpen)
+    const Session::SendRequest request{
+        .command = command,
+        .tail = tail,
+        .hexMode = sendHex,
+        .checksum = {encode(m_checksumText), hexMode()},
+        .recordHistory = history == History::Record,
+        .typed = typed,
+    };
+    if (m_session.send(request) == Session::SendResult::NotOpen)
         emit openPortRequired();
 }
 

@@ -7,6 +7,7 @@
 #include "portbar/ConnectionControl.h"
 #include "portbar/OpenPortWindow.h"
 #include "serial/SerialLink.h"
+#include "session/Session.h"
 #include "ui/Colours.h"
 #include "ui/LogView.h"
 
@@ -131,7 +132,7 @@ void TestConnection::connectAndDisconnect() {
     QCOMPARE(dev.baudRate(), 250000);
     QCOMPARE(dev.stopBits(), 2);
     // A pseudo-terminal forces 8 data bits; what was asked for is what the port was given.
-    QCOMPARE(app.form().session().link().settings().dataBits, 6);
+    QCOMPARE(app.form().session().openSettings().dataBits, 6);
 
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));

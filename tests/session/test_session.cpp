@@ -66,7 +66,7 @@ protected:
     }
     void openOn(const PtyDevice& dev) {
         ASSERT_TRUE(dev.isValid());
-        ASSERT_TRUE(session.open(settingsFor(dev))) << session.link().errorText().toStdString();
+        ASSERT_TRUE(session.open(settingsFor(dev))) << session.linkError().text.toStdString();
     }
     QString logPath() const { return dir.filePath(QStringLiteral("log.txt")); }
 
@@ -91,7 +91,10 @@ TEST_F(SessionTest, SendsReceivesCountsAndWritesTheLogFile) {
     QSignalSpy historyChanged(&session, &Session::historyChanged);
 
     // The checksum is that of the source handed in, not of the command sent.
-    EXPECT_EQ(session.send("AT", "[XOR_8 (0..n)]$0D", false, {"\x01\x02", false}, true),
+    EXPECT_EQ(session.send({.command = "AT",
+                            .tail = "[XOR_8 (0..n)]$0D",
+                            .checksum = {"\x01\x02", false},
+                            .recordHistory = true}),
               Session::SendResult::Sent);
     EXPECT_EQ(dev.read(5), QByteArray("AT03\r"));
     dev.write("OK\r\n");
@@ -133,12 +136,13 @@ TEST_F(SessionTest, SendsReceivesCountsAndWritesTheLogFile) {
 }
 
 TEST_F(SessionTest, SendsNothingWithoutAPortOrACommand) {
-    EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::NotOpen);
+    EXPECT_EQ(session.send({.command = "AT", .recordHistory = true}), Session::SendResult::NotOpen);
     PtyDevice dev;
     openOn(dev);
-    EXPECT_EQ(session.send({}, "$0D", false, {}, true), Session::SendResult::NothingToSend);
+    EXPECT_EQ(session.send({.tail = "$0D", .recordHistory = true}),
+              Session::SendResult::NothingToSend);
     // A command list or a file being sent does not fill the history.
-    EXPECT_EQ(session.send("ATZ", {}, false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(session.send({.command = "ATZ"}), Session::SendResult::Sent);
     EXPECT_EQ(dev.read(3), QByteArray("ATZ"));
     EXPECT_TRUE(history.slot(1).isEmpty());
     EXPECT_EQ(session.txPackets(), 1);
@@ -178,9 +182,9 @@ TEST_F(SessionTest, ABusyThreadNeitherMergesPacketsNorMovesTheirStamps) {
     session.setTimeStamps(true);
     // The thread only sleeps here: it takes nothing until the loop runs below.
     for (const char* part : {"one", "two", "three"}) {
-        const qint64 had = session.link().bytesAvailable();
+        const qint64 had = session.bytesAvailable();
         dev.write(part);
-        ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() > had; }));
+        ASSERT_TRUE(sleepUntil([&] { return session.bytesAvailable() > had; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(waitFor([&] { return quiet.size() == 3; }));
@@ -209,8 +213,8 @@ TEST_F(SessionTest, BytesThatCameBeforeASendAreKept) {
     openOn(dev);
     session.setTimeRx(0);
     dev.write("ready");
-    ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() == 5; }));
-    EXPECT_EQ(session.send("AT", {}, false, {}, false), Session::SendResult::Sent);
+    ASSERT_TRUE(sleepUntil([&] { return session.bytesAvailable() == 5; }));
+    EXPECT_EQ(session.send({.command = "AT"}), Session::SendResult::Sent);
     EXPECT_EQ(dev.read(2), QByteArray("AT"));
     ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
     EXPECT_EQ(session.rxBytes(), 5);
@@ -237,7 +241,7 @@ TEST_F(SessionTest, ThePacketBeingGatheredIsLoggedWhenTheLineEnds) {
         ASSERT_TRUE(dev.write("LAST WORDS\r\n"));
         if (end == End::Unplug) {
             // Read by the link but not yet taken by the session when the device goes.
-            ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() == 12; }));
+            ASSERT_TRUE(sleepUntil([&] { return session.bytesAvailable() == 12; }));
             dev.unplug();
             ASSERT_TRUE(waitFor([&] { return !session.isOpen(); }));
             EXPECT_EQ(shownAtLoss, QList<QByteArray>{"LAST WORDS\r\n"});
@@ -273,19 +277,19 @@ TEST_F(SessionTest, UnpluggingIsReportedAndReplugOpensAgain) {
     QSignalSpy lost(&session, &Session::linkLost);
     // The device's last bytes are taken before its loss is reported.
     dev.write("bye");
-    ASSERT_TRUE(sleepUntil([&] { return session.link().bytesAvailable() == 3; }));
+    ASSERT_TRUE(sleepUntil([&] { return session.bytesAvailable() == 3; }));
     dev.unplug();
     ASSERT_TRUE(waitFor([&] { return !session.probe(); }));
-    session.send("AT", {}, false, {}, true);
+    session.send({.command = "AT", .recordHistory = true});
     ASSERT_TRUE(waitFor([&] { return !lost.isEmpty(); }));
     EXPECT_EQ(session.rxBytes(), 3);
     EXPECT_FALSE(session.isOpen());
-    EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::NotOpen);
+    EXPECT_EQ(session.send({.command = "AT", .recordHistory = true}), Session::SendResult::NotOpen);
     EXPECT_FALSE(session.open(settingsFor(dev)));
     ASSERT_TRUE(dev.replug());
     openOn(dev);
     EXPECT_TRUE(session.probe());
-    EXPECT_EQ(session.send("AT", {}, false, {}, true), Session::SendResult::Sent);
+    EXPECT_EQ(session.send({.command = "AT", .recordHistory = true}), Session::SendResult::Sent);
     EXPECT_EQ(dev.read(2), QByteArray("AT"));
 }
 
@@ -297,9 +301,10 @@ TEST_F(SessionTest, ASentNulIsShownAsAReceivedOne) {
     QList<QByteArray> others;
     QObject::connect(&session, &Session::lineLogged,
                      [&](const QByteArray&, const QByteArray& other) { others.append(other); });
-    ASSERT_EQ(session.send("01 03 00 00 00 0A", {}, true, {}, false), Session::SendResult::Sent);
+    ASSERT_EQ(session.send({.command = "01 03 00 00 00 0A", .hexMode = true}),
+              Session::SendResult::Sent);
     EXPECT_EQ(dev.read(6), QByteArray::fromHex("01030000000a"));
-    ASSERT_EQ(session.send("AT", "$00$0D", false, {}, false), Session::SendResult::Sent);
+    ASSERT_EQ(session.send({.command = "AT", .tail = "$00$0D"}), Session::SendResult::Sent);
     EXPECT_EQ(dev.read(4), QByteArray("AT\0\r", 4));
     EXPECT_EQ(shown, (QList<QByteArray>{"01 03 00 00 00 0A", "AT<NULL>\r"}));
     EXPECT_EQ(others.value(0), QByteArray("\x01\x03<NULL><NULL><NULL>\n"));
@@ -363,7 +368,8 @@ TEST_F(SessionTest, SendsInTheTrafficsCodePageAndRemembersInTheStoredOne) {
     openOn(dev);
     session.setCharset(Charset::Utf8);
     const QByteArray command = QStringLiteral("Привет ✓").toUtf8();
-    ASSERT_EQ(session.send(command, "$E2$9C$0D", false, {}, true), Session::SendResult::Sent);
+    ASSERT_EQ(session.send({.command = command, .tail = "$E2$9C$0D", .recordHistory = true}),
+              Session::SendResult::Sent);
     EXPECT_EQ(dev.read(int(command.size()) + 3), command + "\xE2\x9C\r");
     EXPECT_EQ(shown, QList<QByteArray>{command + "\xEF\xBF\xBD\xEF\xBF\xBD\r"});
     EXPECT_EQ(history.slot(1), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ?"));
@@ -404,15 +410,15 @@ TEST_F(SessionTest, ANetworkPortTakesTheSameRoadAsALocalOne) {
     LineSettings s;
     s.devicePath = server.rfc2217Address();
     s.baudRate = 57600;
-    ASSERT_TRUE(session.open(s)) << session.errorText().toStdString();
+    ASSERT_TRUE(session.open(s)) << session.linkError().text.toStdString();
     EXPECT_TRUE(session.isOpening());
-    EXPECT_EQ(session.send("AT", "$0D", false, {}, false), Session::SendResult::NotOpen);
+    EXPECT_EQ(session.send({.command = "AT", .tail = "$0D"}), Session::SendResult::NotOpen);
     ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }, 10000))
-        << session.errorText().toStdString();
+        << session.linkError().text.toStdString();
     EXPECT_EQ(dev.baudRate(), 57600);
 
     session.setTimeRx(20);
-    EXPECT_EQ(session.send("AT\xff", "$0D", false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(session.send({.command = "AT\xff", .tail = "$0D"}), Session::SendResult::Sent);
     EXPECT_EQ(dev.read(4), QByteArray("AT\xff\r"));
     dev.write("OK\r\n");
     ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
@@ -424,6 +430,6 @@ TEST_F(SessionTest, ANetworkPortTakesTheSameRoadAsALocalOne) {
     openOn(local);
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(opened.size(), 2);
-    EXPECT_EQ(session.send("X", "", false, {}, false), Session::SendResult::Sent);
+    EXPECT_EQ(session.send({.command = "X", .tail = ""}), Session::SendResult::Sent);
     EXPECT_EQ(local.read(1), QByteArray("X"));
 }
