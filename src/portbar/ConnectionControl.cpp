@@ -1,6 +1,5 @@
 #include "portbar/ConnectionControl.h"
 
-#include "core/Pace.h"
 #include "portbar/PortBar.h"
 #include "portbar/PortBoxEntries.h"
 #include "serial/DeviceHolders.h"
@@ -13,41 +12,32 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
 
-#include <utility>
-
 ConnectionControl::ConnectionControl(PortBar& controls, Session& session, IModalHost& modal,
                                      QObject* parent)
-    : QObject(parent), ui(controls), m_session(session), m_modal(modal),
-      m_listPorts(&PortList::systemPortIdentities) {
-    m_checkConnect.setInterval(Pace::kLinkCheckMs);
-    m_settling.setSingleShot(true);
-    m_settling.setInterval(kSettleMs);
-    connect(&m_checkConnect, &QTimer::timeout, this, &ConnectionControl::CheckConnectTimer);
-    connect(&m_settling, &QTimer::timeout, this, &ConnectionControl::onReconnectSettled);
-    // A vanished device is shown at once, with or without the link check: a green box over
-    // a closed port would say all is well.
-    connect(&m_session, &Session::linkLost, this, [this] {
-        if (m_connected)
-            Colours::setInputBackground(ui.ComPort, Colours::kYellow);
-        emit portClosed();
+    : QObject(parent), ui(controls), m_session(session), m_modal(modal), m_keeper(session) {
+    connect(&m_keeper, &LinkKeeper::stateChanged, this, &ConnectionControl::showState);
+    connect(&m_keeper, &LinkKeeper::portNoteChanged, this, &ConnectionControl::showPortNote);
+    connect(&m_keeper, &LinkKeeper::portRenamed, this,
+            [this](const QString& name, const QList<PortIdentity>& present) {
+                PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(present, {}, name), name);
+            });
+    connect(&m_keeper, &LinkKeeper::portOpened, this, &ConnectionControl::onPortOpened);
+    connect(&m_keeper, &LinkKeeper::portClosed, this, &ConnectionControl::onPortClosed);
+    connect(&m_keeper, &LinkKeeper::connectionMade, this, &ConnectionControl::onConnectionMade);
+    connect(&m_keeper, &LinkKeeper::openFailed, this, [this](const LinkError& error) {
+        m_modal.showMessage(QStringLiteral("Port open error\n") + error.text);
     });
-    connect(&m_session, &Session::linkOpened, this, &ConnectionControl::onLinkOpened);
-    connect(&m_session, &Session::openFailed, this, &ConnectionControl::onOpenFailed);
 
     connect(ui.BTConnect, &QPushButton::clicked, this, &ConnectionControl::BTConnectClick);
     connect(ui.BTRescan, &QPushButton::clicked, this, &ConnectionControl::BTRescanClick);
     connect(&ui, &PortBar::autoConnectChecked, this, &ConnectionControl::AutoConnectClick);
     // The link check follows the box at once, not only on the next housekeeping tick.
-    connect(ui.AutoConnect, &QCheckBox::toggled, &m_checkConnect, [this](bool on) {
-        if (on != m_checkConnect.isActive())
-            on ? m_checkConnect.start() : m_checkConnect.stop();
-    });
+    connect(ui.AutoConnect, &QCheckBox::toggled, &m_keeper, &LinkKeeper::setAutoReconnect);
     ui.BaudRate->lineEdit()->installEventFilter(this);
     ui.BaudRate->installEventFilter(this);
     m_stopBitsHint = ui.ComStopBits->toolTip();
@@ -58,7 +48,7 @@ ConnectionControl::ConnectionControl(PortBar& controls, Session& session, IModal
 void ConnectionControl::ScanComPorts(EmptyList empty) {
     ui.ComPort->clear();
     ui.ComPort->setEditText(QString());
-    const QList<PortIdentity> ports = m_listPorts();
+    const QList<PortIdentity> ports = m_keeper.presentPorts();
     if (ports.isEmpty() && empty == EmptyList::Report) {
         m_modal.showMessage(QStringLiteral(":-("));
         m_modal.showMessage(QStringLiteral(
@@ -68,7 +58,7 @@ void ConnectionControl::ScanComPorts(EmptyList empty) {
 }
 
 void ConnectionControl::refreshPortList() {
-    showPorts(m_listPorts(), ui.ComPort->currentText());
+    showPorts(m_keeper.presentPorts(), ui.ComPort->currentText());
 }
 
 // An empty system list offers the fallback names, so that a port can still be picked.
@@ -77,9 +67,7 @@ void ConnectionControl::showPorts(const QList<PortIdentity>& ports, const QStrin
     PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(ports, fallback, chosen), chosen);
 }
 
-// True when the port is open or an open is under way; the port bar follows once it
-// finishes (onLinkOpened, onOpenFailed).
-bool ConnectionControl::OpenComPort() {
+void ConnectionControl::OpenComPort() {
     LineRequest request;
     request.portText = ui.ComPort->currentText();
     request.baudText = ui.BaudRate->currentText();
@@ -88,27 +76,29 @@ bool ConnectionControl::OpenComPort() {
     const LineCheck check = checkLineRequest(request);
     if (check.baudTooLong)
         Colours::setInputBackground(ui.BaudRate, Colours::kRed);
-    m_lineProblemShown = check.problem != LineProblem::None;
-    if (m_lineProblemShown) {
+    if (check.problem != LineProblem::None) {
         m_modal.showMessage(lineProblemText(check.problem));
-        return false;
+        return;
     }
-    return m_session.open(check.settings);
+    m_keeper.connectByUser({request.portText, check.settings});
 }
 
-void ConnectionControl::onLinkOpened() {
+void ConnectionControl::onPortOpened() {
     showStopBitsNote(stopBitsNote(m_session.openSettings()));
     emit portOpened();
-    const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
-    if (waiting == Waiting::User) {
-        rememberOpenedAdapter();
-        connected();
+}
+
+// A loss leaves the note on the stop bits as it was; the next open says it anew.
+void ConnectionControl::onPortClosed(LinkKeeper::CloseCause cause) {
+    if (cause == LinkKeeper::CloseCause::Closed)
+        showStopBitsNote(QString());
+    emit portClosed();
+}
+
+void ConnectionControl::onConnectionMade(LinkKeeper::Made how) {
+    emit connectionMade();
+    if (how == LinkKeeper::Made::ByUser)
         warnOfOtherHolders();
-    } else if (waiting == Waiting::LinkCheck) {
-        Colours::setInputBackground(ui.ComPort, Colours::kGreen);
-        // Devices need a moment after coming back; the window keeps working meanwhile.
-        m_settling.start();
-    }
 }
 
 // The exclusive open keeps out programs that come later, not one that had the device open
@@ -121,73 +111,34 @@ void ConnectionControl::warnOfOtherHolders() {
         m_modal.showMessage(describeDeviceHolders(path, holders));
 }
 
-void ConnectionControl::onOpenFailed() {
-    const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
-    if (waiting == Waiting::User) {
+void ConnectionControl::showState(LinkKeeper::State state) {
+    switch (state) {
+    case LinkKeeper::State::Idle:
         disconnected();
-        m_modal.showMessage(QStringLiteral("Port open error\n") + m_session.linkError().text);
-    } else if (waiting == Waiting::LinkCheck && m_connected) {
+        break;
+    case LinkKeeper::State::Opening:
+        lockLineControls(true);
+        ui.BTConnect->setText(QStringLiteral("Cancel"));
+        break;
+    case LinkKeeper::State::Connected:
+        connected();
+        break;
+    case LinkKeeper::State::Lost:
         Colours::setInputBackground(ui.ComPort, Colours::kYellow);
+        break;
     }
 }
 
 void ConnectionControl::connected() {
     lockLineControls(true);
     ui.BTConnect->setText(QStringLiteral("Disconnect"));
-    m_connected = true;
     Colours::setInputBackground(ui.ComPort, Colours::kGreen);
-    emit connectionMade();
 }
 
 void ConnectionControl::disconnected() {
     lockLineControls(false);
     ui.BTConnect->setText(QStringLiteral("Connect"));
-    m_connected = false;
     Colours::resetInputBackground(ui.ComPort);
-    m_followed = PortIdentity();
-    showPortNote(QString());
-}
-
-// Only an adapter that no other present port could be taken for is followed by identity;
-// one that shares its identity is reopened by its name, as any other port.
-void ConnectionControl::rememberOpenedAdapter() {
-    m_followed = PortIdentity();
-    showPortNote(QString());
-    const QString path = QFileInfo(devicePathFor(ui.ComPort->currentText())).canonicalFilePath();
-    if (path.isEmpty())
-        return;
-    const QList<PortIdentity> present = m_listPorts();
-    for (const PortIdentity& port : present) {
-        if (QFileInfo(port.systemLocation).canonicalFilePath() != path)
-            continue;
-        if (!port.recognisable())
-            return;
-        const PortPick pick = pickPort(port, present);
-        if (pick.outcome == PortPick::Outcome::Found)
-            m_followed = port;
-        else
-            showPortNote(QStringLiteral("followed by name only: ") + pick.reason);
-        return;
-    }
-}
-
-// Finds the followed adapter under the name it came back with and puts that name in the
-// port box; false when it is not there, or when more than one port could be it.
-bool ConnectionControl::followAdapter() {
-    if (!m_followed.recognisable())
-        return true;
-    const QList<PortIdentity> present = m_listPorts();
-    const PortPick pick = pickPort(m_followed, present);
-    if (pick.outcome != PortPick::Outcome::Found) {
-        showPortNote(QStringLiteral("not reopened: ") + pick.reason);
-        return false;
-    }
-    m_followed = pick.port;
-    showPortNote(QString());
-    const QString name = pick.port.openText();
-    if (ui.ComPort->currentText() != name)
-        PortBoxEntries::show(ui.ComPort, PortBoxEntries::build(present, {}, name), name);
-    return true;
 }
 
 // Said where the user looks for the port, in the box's hint, and not in a message box that
@@ -206,16 +157,6 @@ void ConnectionControl::showStopBitsNote(const QString& note) {
                            ui.ComStopBits);
 }
 
-void ConnectionControl::CloseComPort() {
-    if (m_session.isOpening())
-        m_session.close();
-    if (!m_session.isOpen())
-        return;
-    showStopBitsNote(QString());
-    m_session.close();
-    emit portClosed();
-}
-
 void ConnectionControl::BTRescanClick() {
     ScanComPorts();
 }
@@ -229,58 +170,12 @@ void ConnectionControl::lockLineControls(bool locked) {
 
 void ConnectionControl::BTConnectClick() {
     ui.BTConnect->setEnabled(false);
-    if (m_connected) {
-        m_settling.stop();
-        m_waiting = Waiting::Nobody;
-        CloseComPort();
-        disconnected();
-    } else if (m_waiting == Waiting::User) {
-        // The press during a slow open gives it up.
-        m_waiting = Waiting::Nobody;
-        CloseComPort();
-        disconnected();
-    } else {
-        m_waiting = Waiting::User;
-        if (!OpenComPort()) {
-            m_waiting = Waiting::Nobody;
-            // A bad port name or line setting has been reported by the open already.
-            if (!m_lineProblemShown)
-                m_modal.showMessage(QStringLiteral("Port open error\n") +
-                                    m_session.linkError().text);
-        } else if (m_waiting == Waiting::User) {
-            // Still under way: the line stays as asked for until the open ends either way.
-            lockLineControls(true);
-            ui.BTConnect->setText(QStringLiteral("Cancel"));
-        }
-    }
+    // The press ends a connection, and during a slow open gives it up.
+    if (m_keeper.state() != LinkKeeper::State::Idle)
+        m_keeper.disconnectByUser();
+    else
+        OpenComPort();
     ui.BTConnect->setEnabled(true);
-}
-
-void ConnectionControl::CheckConnectTimer() {
-    // No link check while a reconnection settles or is under way.
-    if (m_settling.isActive() || m_waiting != Waiting::Nobody)
-        return;
-    const bool good = m_session.probe();
-    if (!good)
-        CloseComPort();
-    if (m_connected && !good) {
-        if (!followAdapter()) {
-            Colours::setInputBackground(ui.ComPort, Colours::kYellow);
-        } else {
-            m_waiting = Waiting::LinkCheck;
-            if (!OpenComPort()) {
-                m_waiting = Waiting::Nobody;
-                Colours::setInputBackground(ui.ComPort, Colours::kYellow);
-            }
-        }
-    }
-    if (!m_connected)
-        Colours::resetInputBackground(ui.ComPort);
-}
-
-void ConnectionControl::onReconnectSettled() {
-    if (m_connected && m_session.isOpen())
-        emit connectionMade();
 }
 
 void ConnectionControl::AutoConnectClick() {

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "serial/PortIdentity.h"
+#include "session/LinkKeeper.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
-#include <functional>
+#include <utility>
 
 class PortBar;
 class IModalHost;
 class Session;
 
-// The port bar's side of the serial link: the port list, connect and disconnect
-// with the locked line controls and the colours of the port box, and the link
-// check that reconnects a port whose device went away.
+// The port bar's side of the serial link: the port list, the line controls read into the
+// user's connect and locked while it stands, the colours of the port box and what its
+// hints say. The keeping of the link itself, reconnection included, is the LinkKeeper's.
 class ConnectionControl : public QObject {
     Q_OBJECT
 public:
@@ -24,27 +22,23 @@ public:
     // Fills the port list; an empty list is reported unless the scan is quiet (start-up).
     enum class EmptyList { Report, Quiet };
     void ScanComPorts(EmptyList empty = EmptyList::Report);
-    bool OpenComPort();
-    void CloseComPort();
+    // Connects with the line as the port bar shows it; a line setting that cannot be used
+    // is said here, a failed open when the keeper reports it.
+    void OpenComPort();
     void BTRescanClick();
     // The port list as the user opens it: fresh, the chosen port kept (marked when absent).
     void refreshPortList();
     void BTConnectClick();
-    void CheckConnectTimer();
     void AutoConnectClick();
 
-    QTimer& CheckConnect() { return m_checkConnect; }
+    LinkKeeper& keeper() { return m_keeper; }
     // The user connected and "Disconnect" is shown (the link itself may be lost).
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const { return m_keeper.isConnected(); }
     // An open is under way in the background; the connect button gives it up.
-    bool connecting() const { return m_waiting != Waiting::Nobody; }
+    bool connecting() const { return m_keeper.connecting(); }
 
-    static constexpr int kSettleMs = 2000;
-
-    // Where the ports come from: the system, or a test's list of ports with USB identities
-    // (there is no USB adapter on a test machine).
-    using PortSource = std::function<QList<PortIdentity>()>;
-    void setPortSource(PortSource source) { m_listPorts = std::move(source); }
+    using PortSource = LinkKeeper::PortSource;
+    void setPortSource(PortSource source) { m_keeper.setPortSource(std::move(source)); }
 
 signals:
     // A connection was made by the user, or the settle time after a
@@ -59,34 +53,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Who waits for an open that runs in the background (a port on the network).
-    enum class Waiting { Nobody, User, LinkCheck };
-
     void showPorts(const QList<PortIdentity>& ports, const QString& chosen);
-    void onLinkOpened();
-    void onOpenFailed();
+    void showState(LinkKeeper::State state);
     void connected();
     void disconnected();
+    void onPortOpened();
+    void onPortClosed(LinkKeeper::CloseCause cause);
+    void onConnectionMade(LinkKeeper::Made how);
     void warnOfOtherHolders();
     void lockLineControls(bool locked);
     void showStopBitsNote(const QString& note);
-    void onReconnectSettled();
-    void rememberOpenedAdapter();
-    bool followAdapter();
     void showPortNote(const QString& note);
 
     PortBar& ui;
     Session& m_session;
     IModalHost& m_modal;
-    QTimer m_checkConnect;
-    QTimer m_settling;
+    LinkKeeper m_keeper;
     QString m_stopBitsHint; // the box's own hint, which a note on the stop bits extends
     QString m_portHint;     // likewise for the port box and the adapter it follows
-    PortSource m_listPorts;
-    // The adapter the user connected to, when it can be told apart from every other present
-    // one: the link check reopens it under whatever name it comes back with.
-    PortIdentity m_followed;
-    bool m_connected = false;
-    bool m_lineProblemShown = false; // the last open failed on a reported line setting
-    Waiting m_waiting = Waiting::Nobody;
 };

@@ -332,7 +332,7 @@ void TestConnection::autoReconnectAndSendOnConnect() {
     QCOMPARE(app.modal->messages,
              QStringList{QStringLiteral(
                  "With AutoConnect enabled, some COM port drivers may have errors!")});
-    QVERIFY(app.form().connection().CheckConnect().isActive());
+    QVERIFY(app.form().connection().keeper().autoReconnect());
 
     dev.unplug();
     QVERIFY(waitUntil([&] { return portColour(app) == Colours::kYellow; }, 2500));
@@ -379,7 +379,7 @@ void TestConnection::unplugWithoutAutoConnectShowsTheLoss() {
     QVERIFY(!app.form().GetPortIsOpen());
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
     QVERIFY(lineControlsLocked(app));
-    QVERIFY(!app.form().connection().CheckConnect().isActive());
+    QVERIFY(!app.form().connection().keeper().autoReconnect());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
     QVERIFY(lineControlsEnabled(app));

@@ -98,7 +98,7 @@ void TestNetworkPort::sendReceiveAndReconnect() {
         waitUntil([&] { return ui.liveCompanion->toPlainText().contains("4F 4B FF FF 0D 0A"); }));
 
     QTest::mouseClick(ui.AutoConnect, Qt::LeftButton);
-    QVERIFY(app.form().connection().CheckConnect().isActive());
+    QVERIFY(app.form().connection().keeper().autoReconnect());
     server.stop();
     QVERIFY(waitUntil([&] { return portColour(app) == Colours::kYellow; }, 5000));
     QVERIFY(!app.form().GetPortIsOpen());
