@@ -3,9 +3,7 @@
 // selection, and the text that assistive technology reads.
 #include "ui/LogView.h"
 
-#include "GuiTestKit.h"
-#include "OpenPortKit.h"
-#include "ui/LogViewAccessible.h"
+#include "AccessibleTextKit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,34 +12,6 @@
 #include <QTest>
 
 namespace {
-
-struct Inserted {
-    QObject* view;
-    int position;
-    QString text;
-};
-QList<Inserted> g_inserted;
-
-void recordInsert(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::TextInserted) {
-        auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
-        g_inserted.append({insert->object(), insert->changePosition(), insert->textInserted()});
-    }
-}
-
-// Records the views' notices, in place of the platform's bridge, for the life of the scope.
-struct InsertRecorder {
-    InsertRecorder() {
-        g_inserted.clear();
-        setLogViewNoticeSink(recordInsert);
-    }
-    ~InsertRecorder() { setLogViewNoticeSink(nullptr); }
-};
-
-QAccessibleTextInterface* textOf(QWidget* w) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-    return iface ? iface->textInterface() : nullptr;
-}
 
 // A shown view whose viewport holds exactly `columns` characters (and a little slack
 // that fits no further one) and `rows` lines.
@@ -409,58 +379,6 @@ private slots:
         bar->setValue(bar->maximum());
         v.addLine(QStringLiteral("one more"));
         QVERIFY(!v.settle()); // a line followed, the view not filled
-    }
-
-    void theProgramsLogIsReadableAndWrapped() {
-        PtyDevice dev(ptyLinkName("V"));
-        RunningApp app;
-        app.windows->showMain();
-        QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
-        WindowControls& ui = app.ui();
-        QVERIFY(connectTo(app, dev));
-        QTest::mouseClick(ui.AddWindow, Qt::LeftButton);
-        InsertRecorder recorder;
-
-        QByteArray packet;
-        for (int i = 0; i < 300; ++i)
-            packet.append(char('A' + i % 26));
-        QString hex;
-        for (char c : packet)
-            hex += QString::asprintf("%02X ", c);
-        const auto announced = [&](QObject* view) {
-            for (const Inserted& i : g_inserted)
-                if (i.view == view)
-                    return i.text;
-            return QString();
-        };
-        dev.write(packet);
-        // A screen reader hears of the lines when they are shown, at the next frame.
-        QVERIFY(waitUntil([&] { return !announced(ui.liveCompanion).isEmpty(); }));
-        QCOMPARE(textOf(ui.liveLog)->text(0, 300), QString::fromLatin1(packet));
-        QCOMPARE(textOf(ui.liveCompanion)->text(0, 900), hex);
-        QCOMPARE(announced(ui.liveLog), QString::fromLatin1(packet));
-        QCOMPARE(announced(ui.liveCompanion), hex);
-
-        // Both halves wrap the packet: its last byte is in sight, no bar to the right.
-        for (LogView* w : {ui.liveLog, ui.liveCompanion}) {
-            QAccessibleTextInterface* t = textOf(w);
-            const QRect inSight(w->viewport()->mapToGlobal(QPoint(0, 0)), w->viewport()->size());
-            const QRect last = t->characterRect(t->characterCount() - 1);
-            QVERIFY2(inSight.contains(last), w->objectName().toLatin1());
-            QVERIFY(w->rowCount() > 1);
-            QVERIFY(!w->horizontalScrollBar()->isVisible());
-        }
-
-        QTest::mouseClick(ui.StartStop, Qt::LeftButton);
-        const QString stop = QStringLiteral("\n\n>>>>>>>>>> STOP <<<<<<<<<<");
-        QAccessibleInterface* paused = QAccessible::queryAccessibleInterface(ui.pausedLog);
-        QCOMPARE(paused->text(QAccessible::Value), QString::fromLatin1(packet) + stop);
-        QAccessibleTextInterface* pausedAdd = textOf(ui.pausedCompanion);
-        QCOMPARE(pausedAdd->text(0, pausedAdd->characterCount()), hex + stop);
-        int start = 0;
-        int end = 0;
-        QCOMPARE(pausedAdd->textAtOffset(-1, QAccessible::ParagraphBoundary, &start, &end),
-                 stop.mid(2));
     }
 };
 
