@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     MacroStore macros;
     macros.resetToDefaults();
     for (int n = 1; n <= MacroStore::kLists; ++n) {
-        TMacroList& list = macros.list(n);
+        MacroList& list = macros.list(n);
         list.setListName(QStringLiteral("Device profile %1 with a long descriptive name").arg(n));
         list.setTail(QStringLiteral("[XOR_8 (1..n)]$0D$0A"));
         for (int k = 1; k <= 48; ++k) {
@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
     CmdListStore lists;
     lists.load(listsPath);
     for (int n = 1; n <= CmdListStore::ListCount; ++n) {
-        TCmdList& list = lists.list(n);
+        CmdList& list = lists.list(n);
         list.setListName(QStringLiteral("Sequence %1").arg(n));
-        for (int row = 1; row <= TCmdList::RowCount; ++row) {
-            TCmdEntry& e = list.entry(row);
+        for (int row = 1; row <= CmdList::RowCount; ++row) {
+            CmdEntry& e = list.entry(row);
             e.setEnabled(true);
             e.setCmdText(QStringLiteral("READ:CHANNEL%1:VALUE? ").arg(row) +
                          QString(200, QLatin1Char('y')));

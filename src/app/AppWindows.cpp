@@ -3,9 +3,10 @@
 #include "app/AboutWindow.h"
 #include "app/CmdListHostAdapter.h"
 #include "app/MainWindow.h"
-#include "app/ModalHost.h"
+#include "app/RunStores.h"
 #include "app/SettingsWindow.h"
 #include "app/StartupMessages.h"
+#include "app/WidgetModalHost.h"
 #include "cmdlist/CommandEditWindow.h"
 #include "cmdlist/CommandListWindow.h"
 #include "core/AppInfo.h"
@@ -32,48 +33,48 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
             return;
         readOnly = m_lock->readOnlyReason();
     }
-    m_form1 = std::make_unique<MainWindow>(workDir, *m_startup);
-    if (auto* real = dynamic_cast<WidgetModalHost*>(m_modal.get()))
-        real->setParentWindow(m_form1.get());
+    m_stores = std::make_unique<RunStores>(workDir);
+    m_main = std::make_unique<MainWindow>(workDir, *m_stores, *m_startup);
+    m_modal->setParentWindow(m_main.get());
     if (!readOnly.isEmpty())
-        m_form1->holdStoreWrites(readOnly);
-    m_form1->FormCreate();
+        m_main->holdStoreWrites(readOnly);
+    m_main->FormCreate();
     if (!readOnly.isEmpty())
-        m_form1->setWindowTitle(AppInfo::windowTitle() + QStringLiteral(" (read-only)"));
-    QWidget* main = m_form1.get();
-    m_editHelpCmd = std::make_unique<MacroEditorWindow>(main);
+        m_main->setWindowTitle(AppInfo::windowTitle() + QStringLiteral(" (read-only)"));
+    QWidget* main = m_main.get();
+    m_macroEditor = std::make_unique<MacroEditorWindow>(main);
     m_info = std::make_unique<AboutWindow>(main);
     m_openPortError = std::make_unique<OpenPortWindow>(main);
-    m_cmdListHost = std::make_unique<CmdListHostAdapter>(*m_form1);
-    m_form7 = std::make_unique<CommandListWindow>(main, *m_cmdListHost, m_form1->workFile("AddCmd"),
-                                                  readOnly);
-    m_form8 = std::make_unique<CommandEditWindow>(main);
-    m_form7->attachEditWindow(m_form8.get());
+    m_cmdListHost = std::make_unique<CmdListHostAdapter>(*m_main);
+    m_commandList = std::make_unique<CommandListWindow>(main, *m_cmdListHost,
+                                                        m_main->workFile("AddCmd"), readOnly);
+    m_commandEdit = std::make_unique<CommandEditWindow>(main);
+    m_commandList->attachEditWindow(m_commandEdit.get());
     m_dataSendLog = std::make_unique<SentCommandsWindow>(main);
-    m_settings = std::make_unique<SettingsWindow>(main, m_form1->mainSettings,
-                                                  m_form1->extraSettings, *m_startup);
-    m_form1->attachSettings(m_settings.get());
-    m_formLogName = std::make_unique<LogNameWindow>(main);
+    m_settings = std::make_unique<SettingsWindow>(main, m_stores->mainSettings,
+                                                  m_stores->extraSettings, *m_startup);
+    m_main->attachSettings(m_settings.get());
+    m_logName = std::make_unique<LogNameWindow>(main);
     m_openLogFile = std::make_unique<OpenLogFileWindow>(main);
-    m_form1->attachWindows(m_info.get(), m_openPortError.get());
-    m_form1->attachMacroEditor(m_editHelpCmd.get());
-    m_form1->attachCmdList(m_form7.get());
-    m_form1->attachLogWindows(m_dataSendLog.get(), m_formLogName.get(), m_openLogFile.get());
+    m_main->attachWindows(m_info.get(), m_openPortError.get());
+    m_main->attachMacroEditor(m_macroEditor.get());
+    m_main->attachCmdList(m_commandList.get());
+    m_main->attachLogWindows(m_dataSendLog.get(), m_logName.get(), m_openLogFile.get());
 }
 
 AppWindows::~AppWindows() {
     // Children first: the auxiliary windows are parented to the main window.
     m_openLogFile.reset();
-    m_formLogName.reset();
+    m_logName.reset();
     m_settings.reset();
     m_dataSendLog.reset();
-    m_form8.reset();
-    m_form7.reset();
+    m_commandEdit.reset();
+    m_commandList.reset();
     m_cmdListHost.reset();
     m_openPortError.reset();
     m_info.reset();
-    m_editHelpCmd.reset();
-    m_form1.reset();
+    m_macroEditor.reset();
+    m_main.reset();
 }
 
 IModalHost& AppWindows::modal() const {
@@ -81,9 +82,9 @@ IModalHost& AppWindows::modal() const {
 }
 
 void AppWindows::showMain() {
-    if (!m_form1)
+    if (!m_main)
         return;
-    m_form1->show();
+    m_main->show();
     showStartupMessages();
 }
 
@@ -92,12 +93,12 @@ void AppWindows::showStartupMessages() {
 }
 
 void AppWindows::quit() {
-    if (!m_form1)
+    if (!m_main)
         return;
     // The message on screen can only be a start-up message then, whose list is gone.
     if (m_startup->dropWaiting()) {
         if (QWidget* message = QApplication::activeModalWidget())
             message->close();
     }
-    m_form1->closeUnattended();
+    m_main->closeUnattended();
 }

@@ -18,6 +18,7 @@ class SettingsWindow;
 class LogNameWindow;
 class OpenLogFileWindow;
 class WorkDirLock;
+struct RunStores;
 
 // The program's ten windows, created in their fixed order; the main window first,
 // the others hidden until asked for. Destroyed in reverse order.
@@ -25,7 +26,7 @@ class AppWindows {
 public:
     // modalHost: null for the real dialogs; tests pass a scripted one. When another run
     // holds the working directory, the user chooses between a read-only run and none:
-    // then no window is built and form1() is null.
+    // then no window is built and mainWindow() is null.
     explicit AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost = nullptr);
     ~AppWindows();
 
@@ -39,15 +40,17 @@ public:
     // what could not be saved is told on standard error, as no one may be there to answer.
     void quit();
 
-    MainWindow* form1() const { return m_form1.get(); }
-    MacroEditorWindow* formEditHelpCmd() const { return m_editHelpCmd.get(); }
+    MainWindow* mainWindow() const { return m_main.get(); }
+    MacroEditorWindow* macroEditor() const { return m_macroEditor.get(); }
     OpenPortWindow* openPortError() const { return m_openPortError.get(); }
-    CommandListWindow* form7() const { return m_form7.get(); }
-    CommandEditWindow* form8() const { return m_form8.get(); }
+    CommandListWindow* commandList() const { return m_commandList.get(); }
+    CommandEditWindow* commandEdit() const { return m_commandEdit.get(); }
     SentCommandsWindow* dataSendLog() const { return m_dataSendLog.get(); }
     SettingsWindow* settings() const { return m_settings.get(); }
-    LogNameWindow* formLogName() const { return m_formLogName.get(); }
+    LogNameWindow* logName() const { return m_logName.get(); }
 
+    // The stored files of the run, as the windows hold them.
+    RunStores& stores() const { return *m_stores; }
     // What the windows ask their questions through.
     IModalHost& modal() const;
 
@@ -55,15 +58,16 @@ private:
     std::unique_ptr<WorkDirLock> m_lock; // released last
     std::unique_ptr<IModalHost> m_modal;
     std::unique_ptr<StartupMessages> m_startup;
-    std::unique_ptr<MainWindow> m_form1;
+    std::unique_ptr<RunStores> m_stores; // outlives the windows that hold it
+    std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<CmdListHostAdapter> m_cmdListHost;
-    std::unique_ptr<MacroEditorWindow> m_editHelpCmd;
+    std::unique_ptr<MacroEditorWindow> m_macroEditor;
     std::unique_ptr<AboutWindow> m_info;
     std::unique_ptr<OpenPortWindow> m_openPortError;
-    std::unique_ptr<CommandListWindow> m_form7;
-    std::unique_ptr<CommandEditWindow> m_form8;
+    std::unique_ptr<CommandListWindow> m_commandList;
+    std::unique_ptr<CommandEditWindow> m_commandEdit;
     std::unique_ptr<SentCommandsWindow> m_dataSendLog;
     std::unique_ptr<SettingsWindow> m_settings;
-    std::unique_ptr<LogNameWindow> m_formLogName;
+    std::unique_ptr<LogNameWindow> m_logName;
     std::unique_ptr<OpenLogFileWindow> m_openLogFile;
 };

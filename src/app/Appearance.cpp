@@ -2,7 +2,7 @@
 
 #include "core/MainSettings.h"
 #include "ui/ColourValue.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QApplication>
 
@@ -51,8 +51,8 @@ std::uint8_t styleOf(const QFont& f) {
 }
 
 LogFontLook lookOf(const QFont& font, const QColor& colour) {
-    return {font.pointSize(), font.bold(), font.italic(), font.underline(), font.strikeOut(),
-            colour};
+    return {font.pointSize(), font.bold(),      font.italic(),
+            font.underline(), font.strikeOut(), colour};
 }
 
 } // namespace

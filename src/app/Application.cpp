@@ -4,9 +4,9 @@
 #include "app/BenchProbe.h"
 #include "app/DesktopIdentity.h"
 #include "app/MainWindow.h"
-#include "app/ModalHost.h"
 #include "app/QuitOnSignal.h"
 #include "app/StartOptions.h"
+#include "app/WidgetModalHost.h"
 #include "core/AppInfo.h"
 
 #include <QApplication>
@@ -89,7 +89,7 @@ int runParvelo(int argc, char** argv) {
         QCoreApplication::exit(0);
     });
     AppWindows windows(dir);
-    if (!windows.form1())
+    if (!windows.mainWindow())
         return 0; // another run has the directory, and the user chose to leave it that way
     created = &windows;
     if (quitRequested) {
@@ -98,11 +98,11 @@ int runParvelo(int argc, char** argv) {
     }
     std::unique_ptr<BenchProbe> probe;
     if (parsed.options.bench)
-        probe = std::make_unique<BenchProbe>(windows.form1());
+        probe = std::make_unique<BenchProbe>(windows.mainWindow());
     windows.showMain();
     if (quitRequested)
         return 0;
-    windows.form1()->applyStartOptions(parsed.options);
+    windows.mainWindow()->applyStartOptions(parsed.options);
     // A message of the start options (a port that did not open, another program on the
     // port) runs its own event loop; a signal there ended it, and the run ends with it
     // rather than in an event loop started after the signal was served.

@@ -6,21 +6,21 @@
 
 #include <QPushButton>
 
-void CmdListHostAdapter::SendPortData(const QByteArray& command, const QByteArray& tail,
-                                      bool hexMode) {
-    m_main.SendPortData(command, tail, hexMode);
+void CmdListHostAdapter::sendBytes(const QByteArray& command, const QByteArray& tail,
+                                   bool hexMode) {
+    m_main.sendBytes(command, tail, hexMode);
 }
 
 QByteArray CmdListHostAdapter::encode(const QString& text) const {
     return Charsets::encode(m_main.session().options().charset, text);
 }
 
-bool CmdListHostAdapter::GetPortIsOpen() const {
-    return m_main.GetPortIsOpen();
+bool CmdListHostAdapter::portIsOpen() const {
+    return m_main.portIsOpen();
 }
 
-bool CmdListHostAdapter::GetSendBusy() const {
-    return m_main.GetSendBusy();
+bool CmdListHostAdapter::sendBusy() const {
+    return m_main.sendBusy();
 }
 
 void CmdListHostAdapter::showOpenPortError() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmdlist/CmdListHost.h"
+#include "cmdlist/ICmdListHost.h"
 
 class MainWindow;
 
@@ -9,10 +9,10 @@ class CmdListHostAdapter final : public ICmdListHost {
 public:
     explicit CmdListHostAdapter(MainWindow& main) : m_main(main) {}
 
-    void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) override;
+    void sendBytes(const QByteArray& command, const QByteArray& tail, bool hexMode) override;
     QByteArray encode(const QString& text) const override;
-    bool GetPortIsOpen() const override;
-    bool GetSendBusy() const override;
+    bool portIsOpen() const override;
+    bool sendBusy() const override;
     void showOpenPortError() override;
     IModalHost& modal() override;
     void cmdListClosed() override;

@@ -5,11 +5,12 @@
 #include "app/DesignOrder.h"
 #include "app/HelpPanel.h"
 #include "app/MainLayout.h"
-#include "app/ModalHost.h"
+#include "app/RunStores.h"
 #include "app/SettingsBinding.h"
 #include "app/SettingsWindow.h"
 #include "app/StartOptions.h"
 #include "app/StatsPanel.h"
+#include "app/WidgetModalHost.h"
 #include "app/WindowButtons.h"
 #include "cmdlist/CommandListWindow.h"
 #include "core/AppInfo.h"
@@ -71,11 +72,11 @@ QFrame* frame(QWidget* window, const char* name, const QRect& rect) {
 }
 } // namespace
 
-MainWindow::MainWindow(const QString& workDir, IModalHost& modal)
-    : extraSettings(workDir), m_workDir(workDir), m_modal(modal) {
+MainWindow::MainWindow(const QString& workDir, RunStores& stores, IModalHost& modal)
+    : m_workDir(workDir), m_stores(stores), m_modal(modal) {
     // Read and scanned while the window is built; the start-up takes them once the
     // controls exist.
-    macroStore.readAhead(workFile(kCmdConfigFileName));
+    m_stores.macroStore.readAhead(workFile(kCmdConfigFileName));
     auto ports = PortList::systemPortIdentitiesScannedAhead();
     setObjectName(QStringLiteral("TForm1"));
     // The design places controls to the pixel; a compact font keeps captions inside them.
@@ -118,7 +119,7 @@ void MainWindow::buildPanels() {
 }
 
 void MainWindow::buildPresenters() {
-    m_session = std::make_unique<Session>(history, this);
+    m_session = std::make_unique<Session>(m_stores.history, this);
     m_connection = std::make_unique<ConnectionControl>(*m_portBar, *m_session, m_modal, this);
     m_lines = std::make_unique<LineControls>(*m_portBar, *m_lamps, *m_session, this);
     m_views = std::make_unique<LogViews>(*m_logBar, *m_logArea, *m_session, m_frames, this);
@@ -127,26 +128,26 @@ void MainWindow::buildPresenters() {
     m_transmitter = std::make_unique<Transmitter>(*m_session, *m_views, this);
     m_console = std::make_unique<ConsoleLine>(*m_consolePanel, *m_transmitter, this);
     m_byteCounters = std::make_unique<ByteCounters>(*m_consolePanel, *m_session, m_frames, this);
-    m_appearance =
-        std::make_unique<Appearance>(m_logArea->liveFont(), mainSettings, m_modal, this, this);
+    m_appearance = std::make_unique<Appearance>(m_logArea->liveFont(), m_stores.mainSettings,
+                                                m_modal, this, this);
     m_layout = std::make_unique<MainLayout>(
         this, MainLayout::Frames{m_portFrame, m_modeFrame, m_bottomFrame}, *m_logArea, this);
-    m_macroPanel = std::make_unique<MacroPanel>(*m_grid, *m_helpLines, macroStore, m_modal,
+    m_macroPanel = std::make_unique<MacroPanel>(*m_grid, *m_helpLines, m_stores.macroStore, m_modal,
                                                 workFile(kCmdConfigFileName), this);
     m_macroEditorMode = std::make_unique<MacroEditorMode>(*m_grid, *m_macroPanel, this);
     m_tailLine = std::make_unique<TailLine>(*m_consolePanel, *m_fileSendPanel, *m_macroPanel, this);
-    m_historyPopup = std::make_unique<HistoryPopup>(*m_consolePanel, history, this);
-    m_commandFile =
-        std::make_unique<CommandFileList>(*m_commandFilePanel, *m_consolePanel, *m_sendModeBar,
-                                          *m_grid, *m_transmitter, m_modal, mainSettings, this);
+    m_historyPopup = std::make_unique<HistoryPopup>(*m_consolePanel, m_stores.history, this);
+    m_commandFile = std::make_unique<CommandFileList>(*m_commandFilePanel, *m_consolePanel,
+                                                      *m_sendModeBar, *m_grid, *m_transmitter,
+                                                      m_modal, m_stores.mainSettings, this);
     m_sendModes = std::make_unique<SendModes>(*m_sendModeBar, *m_commandFilePanel, *m_commandFile,
                                               m_modal, this);
-    m_logFiles =
-        std::make_unique<LogFileControl>(*m_logBar, *m_logFileLine, *m_session, mainSettings,
-                                         m_modal, m_workDir + QLatin1Char('/'), this);
-    m_fileSend = std::make_unique<FileSendControl>(*m_fileSendPanel, mainSettings, m_modal,
+    m_logFiles = std::make_unique<LogFileControl>(*m_logBar, *m_logFileLine, *m_session,
+                                                  m_stores.mainSettings, m_modal,
+                                                  m_workDir + QLatin1Char('/'), this);
+    m_fileSend = std::make_unique<FileSendControl>(*m_fileSendPanel, m_stores.mainSettings, m_modal,
                                                    *m_session, *m_transmitter, this);
-    m_sentLog = std::make_unique<SentLogControl>(mainSettings, this);
+    m_sentLog = std::make_unique<SentLogControl>(m_stores.mainSettings, this);
     m_helpPanel = std::make_unique<HelpPanel>(
         *m_helpLines, QList<QWidget*>{m_portFrame, m_bottomFrame, m_modeFrame}, this);
 }
@@ -289,7 +290,7 @@ QString MainWindow::workFile(const char* name) const {
     return QDir(m_workDir).filePath(QString::fromLatin1(name));
 }
 
-bool MainWindow::GetPortIsOpen() const {
+bool MainWindow::portIsOpen() const {
     return m_session->isOpen();
 }
 
@@ -311,7 +312,7 @@ void MainWindow::attachSettings(SettingsWindow* settings) {
 }
 
 void MainWindow::applyStartOptions(const StartOptions& options) {
-    m_startOverrides.remember(options, mainSettings, m_macroPanel->GetCurrentList(),
+    m_startOverrides.remember(options, m_stores.mainSettings, m_macroPanel->GetCurrentList(),
                               m_macroPanel->currentList().isHex());
     // Only a user's click makes the data mode his own; the option's switch is not one.
     connect(m_viewOptions, &ViewOptionsBar::hexModeClicked, this,
@@ -356,7 +357,6 @@ void MainWindow::attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow
 
 void MainWindow::FormCreate() {
     setWindowTitle(AppInfo::windowTitle());
-    m_startupDone = false;
     m_receiver->BTClrStatClick();
     m_byteCounters->reset();
     m_views->clearAll();
@@ -372,38 +372,38 @@ void MainWindow::FormCreate() {
     m_helpPanel->OutHelpHelp();
 
     readMainSettings();
-    if (!extraSettings.problem().isEmpty())
-        m_modal.showMessage(extraSettings.problem());
-    m_session->setCharset(extraSettings.trafficCharset());
+    if (!m_stores.extraSettings.problem().isEmpty())
+        m_modal.showMessage(m_stores.extraSettings.problem());
+    m_session->setCharset(m_stores.extraSettings.trafficCharset());
 
     m_macroPanel->FormCreateShowList();
     fitToScreen();
     m_viewOptions->startClock();
-    m_startupDone = true;
 }
 
 void MainWindow::loadMacroStore() {
-    for (const QString& text : macroStore.load(workFile(kCmdConfigFileName)).messages())
+    for (const QString& text : m_stores.macroStore.load(workFile(kCmdConfigFileName)).messages())
         m_modal.showMessage(text);
 }
 
 void MainWindow::loadHistory() {
-    for (const QString& text : history.load(workFile("OldCmdList")).messages())
+    for (const QString& text : m_stores.history.load(workFile("OldCmdList")).messages())
         m_modal.showMessage(text);
     QStringList entries;
-    for (const QByteArray& entry : history.entries())
+    for (const QByteArray& entry : m_stores.history.entries())
         entries << CodePage::decode(entry);
     m_historyPopup->showEntries(entries);
     m_commandFile->showHistory(entries);
 }
 
 void MainWindow::readMainSettings() {
-    const StoreLoad result = mainSettings.load(workFile(kCfgVexaFileName));
+    const StoreLoad result = m_stores.mainSettings.load(workFile(kCfgVexaFileName));
     for (const QString& text : result.messages())
         m_modal.showMessage(text);
     if (result.outcome == StoreLoad::Outcome::Read)
-        applySettings(mainSettings, settingsTargets());
-    if (const QString address = NetworkPortMemory::restored(extraSettings); !address.isEmpty())
+        applySettings(m_stores.mainSettings, settingsTargets());
+    if (const QString address = NetworkPortMemory::restored(m_stores.extraSettings);
+        !address.isEmpty())
         m_portBar->setPortText(address);
 }
 
@@ -429,8 +429,8 @@ void MainWindow::fitToScreen() {
         resize(width(), avail.height());
 }
 
-void MainWindow::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
-    m_transmitter->SendPortData(command, tail, hexMode);
+void MainWindow::sendBytes(const QByteArray& command, const QByteArray& tail, bool hexMode) {
+    m_transmitter->sendBytes(command, tail, hexMode);
 }
 
 void MainWindow::showOpenPortError() {
@@ -447,7 +447,7 @@ void MainWindow::BtInfoClick() {
     m_buttons->setOpen(WindowButtons::Window::Info, false);
 }
 
-bool MainWindow::GetSendBusy() const {
+bool MainWindow::sendBusy() const {
     return m_transmitter->isBusy();
 }
 
@@ -461,17 +461,17 @@ bool MainWindow::FormClose() {
     ShutdownReport report;
     if (m_cmdListOpen && m_cmdList)
         report.add(workFile("AddCmd"), m_cmdList->SaveCfgAtClose());
-    report.add(workFile("OldCmdList"), history.save(workFile("OldCmdList")));
+    report.add(workFile("OldCmdList"), m_stores.history.save(workFile("OldCmdList")));
     // What the device sent last is in the log file before it closes.
     m_session->logOpenPacket();
     m_logFiles->closeAtShutdown();
-    gatherSettings(mainSettings, settingsTargets());
+    gatherSettings(m_stores.mainSettings, settingsTargets());
     m_startOverrides.restoreUnchanged(
-        {m_portBar->portText(), m_portBar->baudText(), m_receiver->timeRx()}, mainSettings,
-        macroStore);
+        {m_portBar->portText(), m_portBar->baudText(), m_receiver->timeRx()}, m_stores.mainSettings,
+        m_stores.macroStore);
     if (!m_startOverrides.portFromOption(m_portBar->portText()))
-        NetworkPortMemory::store(extraSettings, m_portBar->portText());
-    report.add(workFile(kCfgVexaFileName), mainSettings.save(workFile(kCfgVexaFileName)));
+        NetworkPortMemory::store(m_stores.extraSettings, m_portBar->portText());
+    report.add(workFile(kCfgVexaFileName), m_stores.mainSettings.save(workFile(kCfgVexaFileName)));
     report.add(workFile(kCmdConfigFileName), m_macroPanel->saveStore());
     if (m_shutdownPrompt.finish(report))
         return true;
@@ -487,9 +487,9 @@ void MainWindow::closeUnattended() {
 }
 
 void MainWindow::holdStoreWrites(const QString& reason) {
-    history.holdWrites(reason);
-    macroStore.holdWrites(reason);
-    mainSettings.holdWrites(reason);
+    m_stores.history.holdWrites(reason);
+    m_stores.macroStore.holdWrites(reason);
+    m_stores.mainSettings.holdWrites(reason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,10 +2,6 @@
 
 #include "app/ShutdownPrompt.h"
 #include "app/StartOverrides.h"
-#include "core/CmdHistory.h"
-#include "core/ExtraSettings.h"
-#include "core/MacroStore.h"
-#include "core/MainSettings.h"
 #include "ui/FrameClock.h"
 
 #include <QWidget>
@@ -57,6 +53,7 @@ class StatsPanel;
 class TailLine;
 class Transmitter;
 class ViewOptionsBar;
+struct RunStores;
 class WindowButtons;
 struct SettingsTargets;
 
@@ -67,8 +64,8 @@ struct SettingsTargets;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // The modal host must outlive the window.
-    MainWindow(const QString& workDir, IModalHost& modal);
+    // The stores and the modal host must outlive the window.
+    MainWindow(const QString& workDir, RunStores& stores, IModalHost& modal);
     ~MainWindow() override;
 
     // Start-up, run once right after construction (the other windows do not exist yet).
@@ -90,51 +87,28 @@ public:
     void attachMacroEditor(MacroEditorWindow* editor);
     // The command list window, which saves its store at shutdown while it is open.
     void attachCmdList(CommandListWindow* cmdList);
-    void BtListCmdClick();
     void showOpenPortError();
     void attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow* logName,
                           OpenLogFileWindow* openLogFile);
 
-    void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
-    void BtInfoClick();
+    void sendBytes(const QByteArray& command, const QByteArray& tail, bool hexMode);
 
-    bool GetPortIsOpen() const;
-    bool GetSendBusy() const;
-    // Start-up has run to its end.
-    bool startupDone() const { return m_startupDone; }
+    bool portIsOpen() const;
+    bool sendBusy() const;
     // The command list window was opened or closed (its store is saved at shutdown while
     // it is open, and its sends stay out of the history).
     void setCmdListOpen(bool open);
-    bool cmdListOpen() const { return m_cmdListOpen; }
-
-    CmdHistory history;
-    MacroStore macroStore;
-    MainSettings mainSettings;
-    ExtraSettings extraSettings;
 
     Session& session() { return *m_session; }
-    ConnectionControl& connection() { return *m_connection; }
-    LineControls& lineControls() { return *m_lines; }
-    LogViews& logViews() { return *m_views; }
-    Receiver& receiver() { return *m_receiver; }
-    CommandFileList& commandFile() { return *m_commandFile; }
-    MacroPanel& macroPanel() { return *m_macroPanel; }
-    SendModes& sendModes() { return *m_sendModes; }
     IModalHost& modal() { return m_modal; }
-    MainLayout& mainLayout() { return *m_layout; }
-    LogFileControl& logFiles() { return *m_logFiles; }
-    FileSendControl& fileSend() { return *m_fileSend; }
-    SentLogControl& sentLog() { return *m_sentLog; }
-    HelpPanel& helpPanel() { return *m_helpPanel; }
-    Transmitter& transmitter() { return *m_transmitter; }
-    StatsPanel& statsPanel() { return *m_stats; }
-    Appearance& appearance() { return *m_appearance; }
     QString workFile(const char* name) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BtListCmdClick();
+    void BtInfoClick();
     void buildPanels();
     void buildPresenters();
     void connectPanels();
@@ -145,6 +119,7 @@ private:
     SettingsTargets settingsTargets();
 
     QString m_workDir;
+    RunStores& m_stores;
     IModalHost& m_modal;
     // Before the parts that show the traffic, which pace themselves by it.
     FrameClock m_frames;
@@ -194,7 +169,6 @@ private:
     OpenPortWindow* m_openPortError = nullptr;
     CommandListWindow* m_cmdList = nullptr;
     bool m_closed = false;
-    bool m_startupDone = false;
     bool m_cmdListOpen = false;
     StartOverrides m_startOverrides;
     ShutdownPrompt m_shutdownPrompt{m_modal};

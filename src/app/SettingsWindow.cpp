@@ -3,7 +3,7 @@
 #include "core/ExtraSettings.h"
 #include "core/MainSettings.h"
 #include "ui/Colours.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 #include "ui/WidgetFactory.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/ShutdownPrompt.h"
 
 #include "core/ShutdownReport.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <cstdio>
 

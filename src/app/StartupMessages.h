@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModalHost.h"
+#include "app/WidgetModalHost.h"
 
 #include <QStringList>
 

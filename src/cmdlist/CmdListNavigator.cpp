@@ -1,15 +1,15 @@
 #include "cmdlist/CmdListNavigator.h"
 
 #include "cmdlist/CmdListControls.h"
-#include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListSender.h"
 #include "cmdlist/CmdListView.h"
+#include "cmdlist/ICmdListHost.h"
 #include "cmdlist/LineEvents.h"
 #include "core/CmdListEngine.h"
 #include "core/CmdListInput.h"
 #include "core/CmdListStore.h"
 #include "ui/Colours.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -177,7 +177,7 @@ void CmdListNavigator::ListGroupEscape() {
 
 void CmdListNavigator::setDataMode(int mode) {
     m_view.hideGroup();
-    TCmdList& list = m_store.shown();
+    CmdList& list = m_store.shown();
     // Any real change is kept, also of a mode a damaged file held as another number.
     if (list.HexMode() != mode)
         m_store.setStoreChanged();

@@ -1,14 +1,14 @@
 #include "cmdlist/CmdListRowEditor.h"
 
 #include "cmdlist/CmdListControls.h"
-#include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListView.h"
 #include "cmdlist/CommandEditWindow.h"
+#include "cmdlist/ICmdListHost.h"
 #include "cmdlist/LineEvents.h"
 #include "core/CmdListInput.h"
 #include "core/CmdListStore.h"
 #include "ui/Colours.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -85,7 +85,7 @@ void CmdListRowEditor::CmdMainExit(int row) {
 }
 
 void CmdListRowEditor::CmdAddExit(int row) {
-    TCmdEntry& entry = m_store.shown().entry(row);
+    CmdEntry& entry = m_store.shown().entry(row);
     entry.setTail(ui.TailEdit(row)->text());
     ui.TailEdit(row)->setToolTip(entry.Tail());
     CmdListView::setBold(ui.TailEdit(row), false);
@@ -94,7 +94,7 @@ void CmdListRowEditor::CmdAddExit(int row) {
 
 void CmdListRowEditor::CmdTOExit(int row) {
     QLineEdit* line = ui.PauseEdit(row);
-    TCmdEntry& entry = m_store.shown().entry(row);
+    CmdEntry& entry = m_store.shown().entry(row);
     if (line->text().isEmpty())
         line->setText(QString::number(entry.PauseMs()));
     const std::optional<int> pause = CmdListInput::wholeNumber(line->text());
@@ -135,7 +135,7 @@ void CmdListRowEditor::WriteTailAll() {
         for (int r = 1; r <= CmdListControls::Rows; ++r) {
             if (!ui.TailEdit(r)->isEnabled())
                 continue;
-            TCmdEntry& entry = m_store.shown().entry(r);
+            CmdEntry& entry = m_store.shown().entry(r);
             entry.setTail(tail);
             ui.TailEdit(r)->setText(tail);
             ui.TailEdit(r)->setToolTip(entry.Tail());
@@ -180,7 +180,7 @@ void CmdListRowEditor::EditCmdDblClick(int row) {
     ui.CmdEdit(row)->setText(edited.GetEditCmd());
     ui.CmdEdit(row)->setToolTip(edited.GetEditHelp());
     CmdListView::setBold(ui.CmdEdit(row), false);
-    TCmdEntry& entry = m_store.shown().entry(row);
+    CmdEntry& entry = m_store.shown().entry(row);
     entry.setCmdText(edited.GetEditCmd());
     entry.setHelp(edited.GetEditHelp());
     Colours::setInputBackground(ui.CmdEdit(row), CmdListView::windowColour());

@@ -1,14 +1,14 @@
 #include "cmdlist/CmdListSender.h"
 
 #include "cmdlist/CmdListControls.h"
-#include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListView.h"
+#include "cmdlist/ICmdListHost.h"
 #include "cmdlist/LineEvents.h"
 #include "core/CmdListEngine.h"
 #include "core/CodePage.h"
 #include "core/Pace.h"
 #include "ui/Colours.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -76,7 +76,7 @@ void CmdListSender::apply(const CmdListStep& step) {
 void CmdListSender::transmit(const CmdListSend& send, bool automatic) {
     if (automatic)
         m_view.paintRow(send.row, Colours::kYellow);
-    m_host.SendPortData(m_host.encode(send.command), m_host.encode(send.tail), send.hex);
+    m_host.sendBytes(m_host.encode(send.command), m_host.encode(send.tail), send.hex);
     // The pause runs from the end of the transmission.
     if (automatic)
         m_engine.transmitted(now());
@@ -118,12 +118,12 @@ void CmdListSender::schedule(bool sentThisTick) {
 
 void CmdListSender::ButtonCmdClick(int row) {
     m_view.hideGroup();
-    apply(m_engine.ButtonCmdClick(row, m_host.GetPortIsOpen()));
+    apply(m_engine.ButtonCmdClick(row, m_host.portIsOpen()));
 }
 
 void CmdListSender::Button33Click() {
     m_view.hideGroup();
-    apply(m_engine.Button33Click(m_host.GetPortIsOpen()));
+    apply(m_engine.Button33Click(m_host.portIsOpen()));
     schedule(false);
 }
 
@@ -132,7 +132,7 @@ void CmdListSender::TimerSendTimer() {
         return;
     // A send of the main window is showing a modal window: its nested loop runs this tick,
     // and a send now would be dropped while the row still counted as sent.
-    if (m_host.GetSendBusy()) {
+    if (m_host.sendBusy()) {
         TimerSend.start(kTickMs);
         return;
     }

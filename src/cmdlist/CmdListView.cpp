@@ -92,9 +92,9 @@ void CmdListView::UpdateListCmd() {
     else
         ui.RBASCII->setChecked(true);
 
-    const TCmdList& list = m_store.shown();
+    const CmdList& list = m_store.shown();
     for (int r = 1; r <= CmdListControls::Rows; ++r) {
-        const TCmdEntry& entry = list.entry(r);
+        const CmdEntry& entry = list.entry(r);
         ui.CmdEdit(r)->setText(entry.CmdText());
         ui.CmdEdit(r)->setToolTip(entry.Help());
         ui.TailEdit(r)->setText(entry.Tail());

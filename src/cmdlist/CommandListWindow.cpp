@@ -1,14 +1,14 @@
 #include "cmdlist/CommandListWindow.h"
 
-#include "cmdlist/CmdListHost.h"
 #include "cmdlist/CmdListNavigator.h"
 #include "cmdlist/CmdListRowEditor.h"
 #include "cmdlist/CmdListSender.h"
 #include "cmdlist/CmdListView.h"
 #include "cmdlist/CommandEditWindow.h"
+#include "cmdlist/ICmdListHost.h"
 #include "core/CmdListEngine.h"
 #include "ui/Colours.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 #include "ui/WidgetFactory.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kRows = TCmdList::RowCount;
+constexpr int kRows = CmdList::RowCount;
 
 } // namespace
 
@@ -34,7 +34,7 @@ void CmdListEngine::sendRow(CmdListStep& step, int row) {
     step.restoreRow = m_lastSentRow;
     // When this step moved to another list, the window's lines still show the old one;
     // they will show the stored texts of the new list, so those are what goes out.
-    const TCmdEntry& stored = m_store.shown().entry(row);
+    const CmdEntry& stored = m_store.shown().entry(row);
     const bool moved = step.showList;
     step.send =
         CmdListSend{m_store.ShownList(), row, moved ? stored.CmdText() : m_lines.command(row),

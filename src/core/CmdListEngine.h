@@ -16,7 +16,7 @@ public:
     virtual QString pauseText(int row) const = 0;
 };
 
-// One command for the window to hand to SendPortData.
+// One command for the window to hand to sendBytes.
 struct CmdListSend {
     int list = 0;
     int row = 0;

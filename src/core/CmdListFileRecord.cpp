@@ -18,46 +18,46 @@ constexpr qsizetype kConfigString = 32;
 
 } // namespace
 
-TCmdListConfig::TCmdListConfig(const QByteArray& bytes) : m_bytes(sized(bytes, Size)) {}
+CmdListConfig::CmdListConfig(const QByteArray& bytes) : m_bytes(sized(bytes, Size)) {}
 
-bool TCmdListConfig::ManualChecked() const {
+bool CmdListConfig::ManualChecked() const {
     return readBool(m_bytes, kManual);
 }
-void TCmdListConfig::setManualChecked(bool on) {
+void CmdListConfig::setManualChecked(bool on) {
     writeBool(m_bytes, kManual, on);
 }
-bool TCmdListConfig::AutoChecked() const {
+bool CmdListConfig::AutoChecked() const {
     return readBool(m_bytes, kAuto);
 }
-void TCmdListConfig::setAutoChecked(bool on) {
+void CmdListConfig::setAutoChecked(bool on) {
     writeBool(m_bytes, kAuto, on);
 }
-bool TCmdListConfig::CyclicChecked() const {
+bool CmdListConfig::CyclicChecked() const {
     return readBool(m_bytes, kCyclic);
 }
-void TCmdListConfig::setCyclicChecked(bool on) {
+void CmdListConfig::setCyclicChecked(bool on) {
     writeBool(m_bytes, kCyclic, on);
 }
-bool TCmdListConfig::AllListsChecked() const {
+bool CmdListConfig::AllListsChecked() const {
     return readBool(m_bytes, kAllLists);
 }
-void TCmdListConfig::setAllListsChecked(bool on) {
+void CmdListConfig::setAllListsChecked(bool on) {
     writeBool(m_bytes, kAllLists, on);
 }
-std::int32_t TCmdListConfig::FirstList() const {
+std::int32_t CmdListConfig::FirstList() const {
     return readInt32(m_bytes, kFirstList);
 }
-void TCmdListConfig::setFirstList(std::int32_t list) {
+void CmdListConfig::setFirstList(std::int32_t list) {
     writeInt32(m_bytes, kFirstList, list);
 }
-std::int32_t TCmdListConfig::LastList() const {
+std::int32_t CmdListConfig::LastList() const {
     return readInt32(m_bytes, kLastList);
 }
-void TCmdListConfig::setLastList(std::int32_t list) {
+void CmdListConfig::setLastList(std::int32_t list) {
     writeInt32(m_bytes, kLastList, list);
 }
 
-void TCmdListConfig::setDefaults() {
+void CmdListConfig::setDefaults() {
     setManualChecked(true);
     setAutoChecked(false);
     setCyclicChecked(false);
@@ -71,16 +71,16 @@ void TCmdListConfig::setDefaults() {
     writeShortString(m_bytes, kConfigString, kShortStringMax, {});
 }
 
-TCmdListFile::TCmdListFile(const QByteArray& bytes) {
+CmdListFile::CmdListFile(const QByteArray& bytes) {
     for (int l = 1; l <= ListCount; ++l)
-        list(l) = TCmdList(bytes.mid(TCmdList::Size * (l - 1), TCmdList::Size));
-    m_config = TCmdListConfig(bytes.mid(ConfigOffset, TCmdListConfig::Size));
+        list(l) = CmdList(bytes.mid(CmdList::Size * (l - 1), CmdList::Size));
+    m_config = CmdListConfig(bytes.mid(ConfigOffset, CmdListConfig::Size));
 }
 
-QByteArray TCmdListFile::bytes() const {
+QByteArray CmdListFile::bytes() const {
     QByteArray out;
     out.reserve(Size);
-    for (const TCmdList& l : m_lists)
+    for (const CmdList& l : m_lists)
         out.append(l.bytes());
     out.append(m_config.bytes());
     return out;

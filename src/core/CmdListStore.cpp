@@ -7,17 +7,17 @@
 StoreLoad CmdListStore::load(const QString& path) {
     StoreLoad result;
     m_lists = {};
-    m_image = TCmdListFile();
+    m_image = CmdListFile();
     int toShow = 1;
 
-    const FixedRecord::ReadResult read = FixedRecord::readFile(path, TCmdListFile::Size);
+    const FixedRecord::ReadResult read = FixedRecord::readFile(path, CmdListFile::Size);
     // A short file cannot hold the record; it is treated like a damaged one.
-    bool invalid = !read.exists || !read.error.isEmpty() || read.data.size() < TCmdListFile::Size;
+    bool invalid = !read.exists || !read.error.isEmpty() || read.data.size() < CmdListFile::Size;
     if (!invalid) {
-        m_image = TCmdListFile(read.data);
+        m_image = CmdListFile(read.data);
         for (int l = 1; l <= ListCount && !invalid; ++l) {
             list(l) = m_image.list(l);
-            if (list(l).Marker() != TCmdList::ListMarker)
+            if (list(l).Marker() != CmdList::ListMarker)
                 invalid = true;
             else if (list(l).IsCurrent())
                 toShow = l;
@@ -38,7 +38,7 @@ StoreLoad CmdListStore::load(const QString& path) {
     }
     m_shown = toShow;
 
-    const TCmdListConfig& cfg = m_image.config();
+    const CmdListConfig& cfg = m_image.config();
     // A damaged range would let sending reach lists that do not exist.
     m_first = std::clamp<int>(cfg.FirstList(), 1, ListCount);
     m_last = std::clamp<int>(cfg.LastList(), m_first, ListCount);
@@ -80,7 +80,7 @@ StoreSave CmdListStore::save(const QString& path) {
     if (!m_changed)
         return result;
     const CmdListSettings& controls = m_settings;
-    const TCmdListConfig& cfg = m_image.config();
+    const CmdListConfig& cfg = m_image.config();
     bool differs = false;
     for (int l = 1; l <= ListCount && !differs; ++l)
         differs = !list(l).sameFields(m_image.list(l));
@@ -92,10 +92,10 @@ StoreSave CmdListStore::save(const QString& path) {
     if (!differs)
         return result;
 
-    TCmdListFile next = m_image;
+    CmdListFile next = m_image;
     for (int l = 1; l <= ListCount; ++l)
         next.list(l) = list(l);
-    TCmdListConfig& nextCfg = next.config();
+    CmdListConfig& nextCfg = next.config();
     nextCfg.setManualChecked(controls.ManualChecked);
     nextCfg.setAutoChecked(controls.AutoChecked);
     nextCfg.setCyclicChecked(controls.CyclicChecked);

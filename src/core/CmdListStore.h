@@ -19,7 +19,7 @@ struct CmdListSettings {
 // The 100 command lists of the command list window, their file and the shown list.
 class CmdListStore {
 public:
-    static constexpr int ListCount = TCmdListFile::ListCount;
+    static constexpr int ListCount = CmdListFile::ListCount;
     static constexpr const char* ResetMessage =
         "Additional configuration file problem. It will be overwritten.";
 
@@ -40,12 +40,12 @@ public:
     void setSettings(const CmdListSettings& controls) { m_settings = controls; }
 
     // list 1..100
-    TCmdList& list(int list) { return m_lists.at(std::size_t(list - 1)); }
-    const TCmdList& list(int list) const { return m_lists.at(std::size_t(list - 1)); }
-    TCmdList& shown() { return list(m_shown); }
-    const TCmdList& shown() const { return list(m_shown); }
+    CmdList& list(int list) { return m_lists.at(std::size_t(list - 1)); }
+    const CmdList& list(int list) const { return m_lists.at(std::size_t(list - 1)); }
+    CmdList& shown() { return list(m_shown); }
+    const CmdList& shown() const { return list(m_shown); }
     // The file's content as last read or written.
-    const TCmdListFile& CmdListImage() const { return m_image; }
+    const CmdListFile& CmdListImage() const { return m_image; }
 
     int ShownList() const { return m_shown; }
     // Shows list L (out of 1..100: list 1) and moves IsCurrent to it; that is a change of
@@ -67,8 +67,8 @@ private:
     // Rewrites a missing or damaged file with the defaults; the error, if any.
     QString resetFile(const QString& path, const QByteArray& old, QString& message);
 
-    std::array<TCmdList, ListCount> m_lists;
-    TCmdListFile m_image;
+    std::array<CmdList, ListCount> m_lists;
+    CmdListFile m_image;
     CmdListSettings m_settings;
     int m_shown = 1;
     int m_first = 1;

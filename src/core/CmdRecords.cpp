@@ -6,7 +6,7 @@ using namespace FixedRecord;
 
 namespace {
 
-// TCmdEntry
+// CmdEntry
 constexpr qsizetype kEnabled = 0;
 constexpr qsizetype kCmdText = 1;
 constexpr qsizetype kTail = 257;
@@ -18,7 +18,7 @@ constexpr qsizetype kEntryReserved3 = 828;
 constexpr qsizetype kEntryReserved4 = 832;
 constexpr int kReserved4Count = 3;
 
-// TCmdList
+// CmdList
 constexpr qsizetype kListName = 0;
 constexpr qsizetype kEntries = 256;
 constexpr qsizetype kMarker = 27264;
@@ -28,9 +28,9 @@ constexpr qsizetype kHexMode = 27528;
 constexpr qsizetype kListReserved2 = 27532;
 // A list keeps the bytes around its entries in a frame of their own, without the entry
 // area between them: the entries keep theirs, and a list costs its bytes once.
-constexpr qsizetype kEntryArea = TCmdEntry::Size * TCmdList::RowCount;
+constexpr qsizetype kEntryArea = CmdEntry::Size * CmdList::RowCount;
 static_assert(kEntries + kEntryArea == kMarker);
-constexpr qsizetype kFrameSize = TCmdList::Size - kEntryArea;
+constexpr qsizetype kFrameSize = CmdList::Size - kEntryArea;
 constexpr qsizetype inFrame(qsizetype recordOffset) {
     return recordOffset < kEntries ? recordOffset : recordOffset - kEntryArea;
 }
@@ -46,40 +46,40 @@ bool sameInt(const QByteArray& a, const QByteArray& b, qsizetype offset) {
 
 } // namespace
 
-TCmdEntry::TCmdEntry(const QByteArray& bytes) : m_bytes(sized(bytes, Size)) {}
+CmdEntry::CmdEntry(const QByteArray& bytes) : m_bytes(sized(bytes, Size)) {}
 
-bool TCmdEntry::Enabled() const {
+bool CmdEntry::Enabled() const {
     return readBool(m_bytes, kEnabled);
 }
-void TCmdEntry::setEnabled(bool on) {
+void CmdEntry::setEnabled(bool on) {
     writeBool(m_bytes, kEnabled, on);
 }
-QString TCmdEntry::CmdText() const {
+QString CmdEntry::CmdText() const {
     return readText(m_bytes, kCmdText, TextMax);
 }
-void TCmdEntry::setCmdText(const QString& text) {
+void CmdEntry::setCmdText(const QString& text) {
     writeText(m_bytes, kCmdText, TextMax, text);
 }
-QString TCmdEntry::Tail() const {
+QString CmdEntry::Tail() const {
     return readText(m_bytes, kTail, TailMax);
 }
-void TCmdEntry::setTail(const QString& text) {
+void CmdEntry::setTail(const QString& text) {
     writeText(m_bytes, kTail, TailMax, text);
 }
-std::int32_t TCmdEntry::PauseMs() const {
+std::int32_t CmdEntry::PauseMs() const {
     return readInt32(m_bytes, kPauseMs);
 }
-void TCmdEntry::setPauseMs(std::int32_t ms) {
+void CmdEntry::setPauseMs(std::int32_t ms) {
     writeInt32(m_bytes, kPauseMs, ms);
 }
-QString TCmdEntry::Help() const {
+QString CmdEntry::Help() const {
     return readText(m_bytes, kHelp, TextMax);
 }
-void TCmdEntry::setHelp(const QString& text) {
+void CmdEntry::setHelp(const QString& text) {
     writeText(m_bytes, kHelp, TextMax, text);
 }
 
-void TCmdEntry::setDefaults(int list, int row) {
+void CmdEntry::setDefaults(int list, int row) {
     setEnabled(false);
     setCmdText(QStringLiteral("Cmd_%1_%2").arg(list).arg(row));
     setTail(QStringLiteral("$0D"));
@@ -92,7 +92,7 @@ void TCmdEntry::setDefaults(int list, int row) {
         writeInt32(m_bytes, kEntryReserved4 + 4 * i, 0);
 }
 
-bool TCmdEntry::sameFields(const TCmdEntry& other) const {
+bool CmdEntry::sameFields(const CmdEntry& other) const {
     const QByteArray& o = other.m_bytes;
     if (Enabled() != other.Enabled() || !sameString(m_bytes, o, kCmdText, TextMax) ||
         !sameString(m_bytes, o, kTail, TailMax) || !sameInt(m_bytes, o, kPauseMs) ||
@@ -107,16 +107,16 @@ bool TCmdEntry::sameFields(const TCmdEntry& other) const {
     return true;
 }
 
-TCmdList::TCmdList() : m_frame(zeros<kFrameSize>()) {}
+CmdList::CmdList() : m_frame(zeros<kFrameSize>()) {}
 
-TCmdList::TCmdList(const QByteArray& bytes) {
+CmdList::CmdList(const QByteArray& bytes) {
     const QByteArray record = sized(bytes, Size);
     m_frame = record.first(kEntries) + record.sliced(kMarker);
     for (int row = 1; row <= RowCount; ++row)
-        entry(row) = TCmdEntry(record.mid(kEntries + TCmdEntry::Size * (row - 1), TCmdEntry::Size));
+        entry(row) = CmdEntry(record.mid(kEntries + CmdEntry::Size * (row - 1), CmdEntry::Size));
 }
 
-QByteArray TCmdList::bytes() const {
+QByteArray CmdList::bytes() const {
     QByteArray out;
     out.reserve(Size);
     out += m_frame.first(kEntries);
@@ -126,29 +126,29 @@ QByteArray TCmdList::bytes() const {
     return out;
 }
 
-QString TCmdList::ListName() const {
+QString CmdList::ListName() const {
     return readText(m_frame, inFrame(kListName), kShortStringMax);
 }
-void TCmdList::setListName(const QString& name) {
+void CmdList::setListName(const QString& name) {
     writeText(m_frame, inFrame(kListName), kShortStringMax, name);
 }
-std::int32_t TCmdList::Marker() const {
+std::int32_t CmdList::Marker() const {
     return readInt32(m_frame, inFrame(kMarker));
 }
-bool TCmdList::IsCurrent() const {
+bool CmdList::IsCurrent() const {
     return readBool(m_frame, inFrame(kIsCurrent));
 }
-void TCmdList::setIsCurrent(bool current) {
+void CmdList::setIsCurrent(bool current) {
     writeBool(m_frame, inFrame(kIsCurrent), current);
 }
-std::int32_t TCmdList::HexMode() const {
+std::int32_t CmdList::HexMode() const {
     return readInt32(m_frame, inFrame(kHexMode));
 }
-void TCmdList::setHexMode(std::int32_t mode) {
+void CmdList::setHexMode(std::int32_t mode) {
     writeInt32(m_frame, inFrame(kHexMode), mode);
 }
 
-void TCmdList::setDefaults(int list) {
+void CmdList::setDefaults(int list) {
     setListName(QStringLiteral("List_%1").arg(list));
     writeInt32(m_frame, inFrame(kMarker), ListMarker);
     writeShortString(m_frame, inFrame(kListReserved1), kShortStringMax, {});
@@ -159,7 +159,7 @@ void TCmdList::setDefaults(int list) {
         entry(row).setDefaults(list, row);
 }
 
-bool TCmdList::sameFields(const TCmdList& other) const {
+bool CmdList::sameFields(const CmdList& other) const {
     const QByteArray& o = other.m_frame;
     if (!sameString(m_frame, o, inFrame(kListName), kShortStringMax) ||
         !sameInt(m_frame, o, inFrame(kMarker)) ||

@@ -13,15 +13,15 @@
 // survive a load and a save unchanged. Texts become QString only through CodePage.
 
 // One command of a list.
-class TCmdEntry {
+class CmdEntry {
 public:
     static constexpr qsizetype Size = 844;
     static constexpr int TextMax = 255;
     static constexpr int TailMax = 50;
 
-    TCmdEntry() : m_bytes(FixedRecord::zeros<Size>()) {}
+    CmdEntry() : m_bytes(FixedRecord::zeros<Size>()) {}
     // Takes the first Size bytes; missing ones are zero.
-    explicit TCmdEntry(const QByteArray& bytes);
+    explicit CmdEntry(const QByteArray& bytes);
     const QByteArray& bytes() const { return m_bytes; }
 
     bool Enabled() const;
@@ -38,21 +38,21 @@ public:
     void setDefaults(int list, int row);
     // Compares what saving compares: strings by length and characters, booleans as
     // booleans, integers; padding and the remains after a string do not count.
-    bool sameFields(const TCmdEntry& other) const;
+    bool sameFields(const CmdEntry& other) const;
 
 private:
     QByteArray m_bytes;
 };
 
 // One command list: a name, 32 commands and the list's data mode.
-class TCmdList {
+class CmdList {
 public:
     static constexpr qsizetype Size = 27536;
     static constexpr int RowCount = 32;
     static constexpr std::int32_t ListMarker = 27061985;
 
-    TCmdList();
-    explicit TCmdList(const QByteArray& bytes);
+    CmdList();
+    explicit CmdList(const QByteArray& bytes);
     QByteArray bytes() const;
 
     QString ListName() const;
@@ -66,26 +66,26 @@ public:
     bool isHex() const { return HexMode() == 1; }
 
     // row 1..32
-    TCmdEntry& entry(int row) { return m_entries.at(std::size_t(row - 1)); }
-    const TCmdEntry& entry(int row) const { return m_entries.at(std::size_t(row - 1)); }
+    CmdEntry& entry(int row) { return m_entries.at(std::size_t(row - 1)); }
+    const CmdEntry& entry(int row) const { return m_entries.at(std::size_t(row - 1)); }
 
     void setDefaults(int list);
-    bool sameFields(const TCmdList& other) const;
+    bool sameFields(const CmdList& other) const;
 
 private:
     // The name and the fields after the entries, joined without the entry area between
     // them: the entries live in m_entries.
     QByteArray m_frame;
-    std::array<TCmdEntry, RowCount> m_entries;
+    std::array<CmdEntry, RowCount> m_entries;
 };
 
 // The window's sending settings, stored after the lists.
-class TCmdListConfig {
+class CmdListConfig {
 public:
     static constexpr qsizetype Size = 288;
 
-    TCmdListConfig() : m_bytes(FixedRecord::zeros<Size>()) {}
-    explicit TCmdListConfig(const QByteArray& bytes);
+    CmdListConfig() : m_bytes(FixedRecord::zeros<Size>()) {}
+    explicit CmdListConfig(const QByteArray& bytes);
     const QByteArray& bytes() const { return m_bytes; }
 
     bool ManualChecked() const;
@@ -109,26 +109,26 @@ private:
 };
 
 // The whole file: lists 1..100 back to back, then the settings block.
-class TCmdListFile {
+class CmdListFile {
 public:
     static constexpr int ListCount = 100;
-    static constexpr qsizetype ConfigOffset = ListCount * TCmdList::Size;
-    static constexpr qsizetype Size = ConfigOffset + TCmdListConfig::Size;
+    static constexpr qsizetype ConfigOffset = ListCount * CmdList::Size;
+    static constexpr qsizetype Size = ConfigOffset + CmdListConfig::Size;
 
-    TCmdListFile() = default;
+    CmdListFile() = default;
     // Takes the first Size bytes; missing ones are zero.
-    explicit TCmdListFile(const QByteArray& bytes);
+    explicit CmdListFile(const QByteArray& bytes);
     QByteArray bytes() const;
 
     // list 1..100
-    TCmdList& list(int list) { return m_lists.at(std::size_t(list - 1)); }
-    const TCmdList& list(int list) const { return m_lists.at(std::size_t(list - 1)); }
-    TCmdListConfig& config() { return m_config; }
-    const TCmdListConfig& config() const { return m_config; }
+    CmdList& list(int list) { return m_lists.at(std::size_t(list - 1)); }
+    const CmdList& list(int list) const { return m_lists.at(std::size_t(list - 1)); }
+    CmdListConfig& config() { return m_config; }
+    const CmdListConfig& config() const { return m_config; }
 
 private:
-    std::array<TCmdList, ListCount> m_lists;
-    TCmdListConfig m_config;
+    std::array<CmdList, ListCount> m_lists;
+    CmdListConfig m_config;
 };
 
-static_assert(TCmdListFile::Size == 2753888);
+static_assert(CmdListFile::Size == 2753888);

@@ -11,7 +11,7 @@
 // One macro list: the byte image of one record of the macro store's file. The whole
 // record is kept, so the reserved areas and the bytes after each text's length survive
 // a load and a save untouched.
-class TMacroList {
+class MacroList {
 public:
     static constexpr qsizetype kSize = 102580;
     static constexpr int kMacros = 48;
@@ -37,9 +37,9 @@ public:
     static constexpr qsizetype kMarkerOffset = 102500;
     static constexpr qsizetype kHexModeOffset = 102504;
 
-    TMacroList(); // all zero, as before anything is read
+    MacroList(); // all zero, as before anything is read
     // A record of any other size is cut or zero-padded to kSize.
-    explicit TMacroList(const QByteArray& record);
+    explicit MacroList(const QByteArray& record);
     // The record as stored, in one piece.
     QByteArray raw() const { return m_record.whole(); }
 

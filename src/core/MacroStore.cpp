@@ -6,12 +6,12 @@
 
 MacroStore::MacroStore() : m_lists(kLists) {}
 
-TMacroList& MacroStore::list(int n) {
+MacroList& MacroStore::list(int n) {
     Q_ASSERT(n >= 1 && n <= kLists);
     return m_lists[size_t(n - 1)];
 }
 
-const TMacroList& MacroStore::list(int n) const {
+const MacroList& MacroStore::list(int n) const {
     Q_ASSERT(n >= 1 && n <= kLists);
     return m_lists[size_t(n - 1)];
 }
@@ -19,7 +19,7 @@ const TMacroList& MacroStore::list(int n) const {
 QByteArray MacroStore::toBytes() const {
     QByteArray image;
     image.reserve(kFileSize);
-    for (const TMacroList& l : m_lists)
+    for (const MacroList& l : m_lists)
         image.append(l.raw());
     return image;
 }
@@ -31,24 +31,24 @@ void MacroStore::resetToDefaults() {
 
 QStringList MacroStore::listNames() const {
     QStringList names;
-    for (const TMacroList& l : m_lists)
+    for (const MacroList& l : m_lists)
         names << l.ListName();
     return names;
 }
 
 MacroListTexts MacroStore::ReadListCmd(int n) {
-    TMacroList& l = list(n);
-    if (l.bytes(TMacroList::ListNameField()).isEmpty())
-        l.setBytes(TMacroList::ListNameField(), "[" + QByteArray::number(n) + "]");
+    MacroList& l = list(n);
+    if (l.bytes(MacroList::ListNameField()).isEmpty())
+        l.setBytes(MacroList::ListNameField(), "[" + QByteArray::number(n) + "]");
     return {l.ListName(), l.Tail(), l.isHex(), l.CmdNameList(), l.CmdDataList()};
 }
 
 void MacroStore::WriteListCmd(int n, const MacroPanelEdits& edits) {
-    Q_ASSERT(edits.texts.size() == TMacroList::kMacros);
-    TMacroList& l = list(n);
+    Q_ASSERT(edits.texts.size() == MacroList::kMacros);
+    MacroList& l = list(n);
     l.setListName(edits.listName);
     l.setTail(edits.tail);
-    for (int k = 1; k <= TMacroList::kMacros; ++k) {
+    for (int k = 1; k <= MacroList::kMacros; ++k) {
         if (edits.view == MacroView::Names)
             l.setCmdName(k, edits.texts.value(k - 1));
         else
@@ -60,7 +60,7 @@ void MacroStore::readAhead(const QString& path) {
     m_readAheadPath = path;
     m_readAhead = std::make_shared<std::future<FixedRecord::RecordsRead>>(
         std::async(std::launch::async,
-                   [path] { return FixedRecord::readRecords(path, TMacroList::kSize, kLists); }));
+                   [path] { return FixedRecord::readRecords(path, MacroList::kSize, kLists); }));
 }
 
 FixedRecord::RecordsRead MacroStore::read(const QString& path) {
@@ -68,7 +68,7 @@ FixedRecord::RecordsRead MacroStore::read(const QString& path) {
     if (ahead && m_readAheadPath == path)
         return ahead->get();
     // Records past the hundredth are never read, so a longer file loads its first 100.
-    return FixedRecord::readRecords(path, TMacroList::kSize, kLists);
+    return FixedRecord::readRecords(path, MacroList::kSize, kLists);
 }
 
 StoreLoad MacroStore::load(const QString& path) {
@@ -87,14 +87,14 @@ StoreLoad MacroStore::load(const QString& path) {
     bool valid = file.exists;
     for (int n = 1; valid && n <= kLists; ++n) {
         const QByteArray& record = file.records.value(n - 1);
-        if (record.size() < TMacroList::kSize) {
+        if (record.size() < MacroList::kSize) {
             valid = false;
             break;
         }
-        TMacroList& l = list(n);
-        l = TMacroList(record);
-        if (l.bytes(TMacroList::TailField()).isEmpty())
-            l.setBytes(TMacroList::TailField(), "$0D");
+        MacroList& l = list(n);
+        l = MacroList(record);
+        if (l.bytes(MacroList::TailField()).isEmpty())
+            l.setBytes(MacroList::TailField(), "$0D");
         valid = l.hasValidMarker();
     }
     if (valid)

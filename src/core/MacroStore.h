@@ -38,7 +38,7 @@ struct MacroPanelEdits {
 class MacroStore {
 public:
     static constexpr int kLists = 100;
-    static constexpr qsizetype kFileSize = kLists * TMacroList::kSize;
+    static constexpr qsizetype kFileSize = kLists * MacroList::kSize;
 
     MacroStore(); // every record zero, as before the file is read
 
@@ -55,8 +55,8 @@ public:
     // user chose it. reason says why.
     void holdWrites(const QString& reason) { m_hold.holdKnown(reason); }
 
-    TMacroList& list(int n);
-    const TMacroList& list(int n) const;
+    MacroList& list(int n);
+    const MacroList& list(int n) const;
     QByteArray toBytes() const; // the file image, lists 1..100 in order
     void resetToDefaults();
 
@@ -75,7 +75,7 @@ public:
 private:
     FixedRecord::RecordsRead read(const QString& path);
 
-    std::vector<TMacroList> m_lists;
+    std::vector<MacroList> m_lists;
     WriteHold m_hold;
     QString m_readAheadPath;
     std::shared_ptr<std::future<FixedRecord::RecordsRead>> m_readAhead;

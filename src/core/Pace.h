@@ -16,8 +16,8 @@ inline constexpr int kCountdownTickMs = 1000;
 
 } // namespace Pace
 
-// The live log windows are cleared rather than grown without bound: by housekeeping past
-// kMaxRxCharsShown received characters, and before a send past either of the other two.
+// The live log windows are cleared rather than grown without bound: as packets are shown,
+// past kMaxRxCharsShown received characters, and before a send past either of the other two.
 namespace LiveLogBounds {
 
 inline constexpr qint64 kMaxRxCharsShown = 1500000;

@@ -3,7 +3,7 @@
 #include "macros/MacroGrid.h"
 #include "macros/MacroPanel.h"
 #include "ui/Colours.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -51,7 +51,7 @@ void MacroEditorMode::switchOn() {
 void MacroEditorMode::switchOff() {
     ui.m_editing = false;
     ui.EditAllCmd->setText(QStringLiteral("Editor"));
-    TMacroList& list = m_panel.currentList();
+    MacroList& list = m_panel.currentList();
     list.setListName(MacroPanel::keepUnlessEdited(ui.ListNameEDT->text(), list.ListName(),
                                                   ui.ListNameEDT->maxLength()));
     ui.ListNameEDT->hide();
@@ -104,8 +104,8 @@ void MacroEditorMode::ShowWindowEdtHelp(int k) {
         m_panel.modal().runDialog(m_editor);
     m_panel.ReadListCmd(m_panel.GetCurrentList());
     emit statisticsCovered(false);
-    TMacroList& list = m_panel.currentList();
-    for (int j = 1; j <= TMacroList::kHelpLines; ++j)
+    MacroList& list = m_panel.currentList();
+    for (int j = 1; j <= MacroList::kHelpLines; ++j)
         list.setCmdHelp(k, j, m_panel.helpLine(j));
     Colours::resetInputBackground(edit);
 }

@@ -3,7 +3,7 @@
 #include "core/CodePage.h"
 #include "macros/MacroGrid.h"
 #include "ui/HelpLines.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -70,7 +70,7 @@ void MacroPanel::FormCreateShowList() {
     enableListButtons();
 }
 
-TMacroList& MacroPanel::currentList() {
+MacroList& MacroPanel::currentList() {
     return m_store.list(m_currentList);
 }
 
@@ -104,7 +104,7 @@ void MacroPanel::ReadListCmd(int n) {
     emit dataModeChanged(texts.hex);
 
     const bool names = view() == MacroView::Names;
-    for (int k = 1; k <= TMacroList::kMacros; ++k) {
+    for (int k = 1; k <= MacroList::kMacros; ++k) {
         const QString& shown = names ? texts.names[k - 1] : texts.commands[k - 1];
         const QString& hint = names ? texts.commands[k - 1] : texts.names[k - 1];
         QPushButton* button = ui.CmdButtons[size_t(k - 1)];
@@ -129,13 +129,13 @@ void MacroPanel::ReadListCmd(int n) {
 }
 
 void MacroPanel::WriteListCmd(int n) {
-    const TMacroList& list = m_store.list(n);
+    const MacroList& list = m_store.list(n);
     MacroPanelEdits edits;
     edits.view = view();
     edits.listName =
         keepUnlessEdited(ui.ListNameEDT->text(), list.ListName(), ui.ListNameEDT->maxLength());
     edits.tail = m_tail;
-    for (int k = 1; k <= TMacroList::kMacros; ++k) {
+    for (int k = 1; k <= MacroList::kMacros; ++k) {
         const QLineEdit* edit = ui.CmdEdits[size_t(k - 1)];
         const QString stored = edits.view == MacroView::Names ? list.CmdName(k) : list.CmdData(k);
         edits.texts << keepUnlessEdited(edit->text(), stored, edit->maxLength());
@@ -157,7 +157,7 @@ StoreSave MacroPanel::saveStore() {
 }
 
 void MacroPanel::ButtonCmdClick(int k) {
-    const TMacroList& list = currentList();
+    const MacroList& list = currentList();
     if (m_sendMode == SendMode::WhenChoosing) {
         emit sendRequested(list.CmdData(k));
         return;
@@ -167,7 +167,7 @@ void MacroPanel::ButtonCmdClick(int k) {
 
 void MacroPanel::ShowMacroHelp(int k) {
     const QStringList lines = currentList().CmdHelpLines(k);
-    for (int j = 0; j < TMacroList::kHelpLines; ++j)
+    for (int j = 0; j < MacroList::kHelpLines; ++j)
         m_help.setLine(j + 1, lines.value(j));
 }
 

@@ -59,7 +59,7 @@ public:
     bool editorMode() const;
     void setEditCmdIndex(int k) { m_editCmdIndex = k; }
     MacroStore& store() { return m_store; }
-    TMacroList& currentList();
+    MacroList& currentList();
     IModalHost& modal() { return m_modal; }
 
     // MacroEditorHost

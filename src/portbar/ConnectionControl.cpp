@@ -7,7 +7,7 @@
 #include "serial/PortList.h"
 #include "session/Session.h"
 #include "ui/Colours.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 #include "ui/PortBox.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ ConnectionControl::ConnectionControl(PortBar& controls, Session& session, IModal
     connect(ui.BTConnect, &QPushButton::clicked, this, &ConnectionControl::BTConnectClick);
     connect(ui.BTRescan, &QPushButton::clicked, this, &ConnectionControl::BTRescanClick);
     connect(&ui, &PortBar::autoConnectChecked, this, &ConnectionControl::AutoConnectClick);
-    // The link check follows the box at once, not only on the next housekeeping tick.
+    // The link check follows the box at once.
     connect(ui.AutoConnect, &QCheckBox::toggled, &m_keeper, &LinkKeeper::setAutoReconnect);
     ui.BaudRate->lineEdit()->installEventFilter(this);
     ui.BaudRate->installEventFilter(this);

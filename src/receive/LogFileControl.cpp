@@ -7,7 +7,7 @@
 #include "receive/LogNameWindow.h"
 #include "receive/OpenLogFileWindow.h"
 #include "session/Session.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -45,7 +45,7 @@ public:
     void clearAll();
     // Clears the two live windows (the bounds of the log).
     void clearLiveWindows();
-    // Housekeeping: past its bound of received characters the live log starts afresh.
+    // As packets are shown: past its bound of received characters the live log starts afresh.
     void keepWithinBounds();
     // Before a send: a live log past its bounds of lines or characters starts afresh.
     void makeRoomForSend();

@@ -7,7 +7,7 @@
 #include "transmit/ConsolePanel.h"
 #include "transmit/SendModeBar.h"
 #include "transmit/Transmitter.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +28,8 @@ CommandFileList::CommandFileList(CommandFilePanel& panel, ConsolePanel& console,
 }
 
 void CommandFileList::sendLine(qsizetype index) {
-    m_transmitter.SendPortData(m_lines.value(index), m_transmitter.encode(m_console.tail()),
-                               m_transmitter.hexMode());
+    m_transmitter.sendBytes(m_lines.value(index), m_transmitter.encode(m_console.tail()),
+                            m_transmitter.hexMode());
 }
 
 void CommandFileList::sendConsoleLine() {

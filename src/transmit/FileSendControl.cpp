@@ -5,7 +5,7 @@
 #include "session/Session.h"
 #include "transmit/FileSendPanel.h"
 #include "transmit/Transmitter.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

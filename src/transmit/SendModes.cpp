@@ -3,7 +3,7 @@
 #include "transmit/CommandFileList.h"
 #include "transmit/CommandFilePanel.h"
 #include "transmit/SendModeBar.h"
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -52,7 +52,7 @@ void TailLine::openTemplates() {
 }
 
 void TailLine::AddStrCmdExit() {
-    TMacroList& list = m_macros.currentList();
+    MacroList& list = m_macros.currentList();
     // Compared as stored (cut to the field, through the code page): an unchanged tail
     // must not cost a rewrite of the whole macro file.
     const QString before = list.Tail();

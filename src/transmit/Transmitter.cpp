@@ -29,7 +29,7 @@ QString Transmitter::decode(const QByteArray& bytes) const {
     return Charsets::decode(m_session.options().charset, bytes);
 }
 
-void Transmitter::SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) {
+void Transmitter::sendBytes(const QByteArray& command, const QByteArray& tail, bool hexMode) {
     send(command, tail, hexMode, m_cmdListOpen ? History::Skip : History::Record);
 }
 

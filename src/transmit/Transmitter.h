@@ -15,7 +15,7 @@ public:
     Transmitter(Session& session, LogViews& views, QObject* parent = nullptr);
 
     // command and tail are 8-bit text; hexMode is the data mode of this send.
-    void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode);
+    void sendBytes(const QByteArray& command, const QByteArray& tail, bool hexMode);
     // The same for texts, encoded in the traffic's code page; the history keeps the text
     // as typed wherever its own code page holds it.
     void sendText(const QString& command, const QString& tail, bool hexMode);

@@ -102,10 +102,10 @@ TEST_F(CmdListStoreTest, WrongMarkerResetsEveryListAndRewritesAtOnce) {
     CmdListStore store;
     EXPECT_EQ(store.load(path).outcome, StoreLoad::Outcome::Reset);
     EXPECT_EQ(store.list(1).ListName(), "List_1");
-    EXPECT_EQ(store.list(37).Marker(), TCmdList::ListMarker);
+    EXPECT_EQ(store.list(37).Marker(), CmdList::ListMarker);
     const QByteArray rewritten = fileBytes(path);
     EXPECT_EQ(FixedRecord::readShortString(rewritten, listAt(1), 255), "List_1");
-    EXPECT_EQ(FixedRecord::readInt32(rewritten, listAt(37) + 27264), TCmdList::ListMarker);
+    EXPECT_EQ(FixedRecord::readInt32(rewritten, listAt(37) + 27264), CmdList::ListMarker);
 }
 
 TEST_F(CmdListStoreTest, LongerFileLoadsItsFirstRecordAndSavesAtExactSize) {
@@ -210,7 +210,7 @@ TEST_F(CmdListStoreTest, ReservedBytesSurviveALoadAndASave) {
 }
 
 TEST_F(CmdListStoreTest, TextsAreCutToTheirFields) {
-    TCmdList list;
+    CmdList list;
     list.setListName(QString(300, 'n'));
     list.entry(1).setCmdText(QString(300, 'c'));
     list.entry(1).setTail(QString(60, 't'));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 TEST(MacroList, FieldsLieAtTheirOffsetsAndCutLongTexts) {
-    using F = TMacroList;
+    using F = MacroList;
     struct Case {
         const char* what;
         F::Field field;
@@ -26,7 +26,7 @@ TEST(MacroList, FieldsLieAtTheirOffsetsAndCutLongTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.field.offset, c.offset);
-        TMacroList l;
+        MacroList l;
         l.setText(c.field, QString(300, 'x'));
         EXPECT_EQ(l.raw().at(c.offset), char(c.capacity));
         EXPECT_EQ(l.bytes(c.field), QByteArray(c.capacity, 'x'));
@@ -46,13 +46,13 @@ TEST(MacroList, StoreSettersCutNamesAndCommands) {
 }
 
 TEST(MacroList, TextOutsideTheCodePageIsStoredAsQuestionMarks) {
-    TMacroList l;
+    MacroList l;
     l.setCmdName(1, QString::fromUtf8("Ok ✓ Да"));
-    EXPECT_EQ(l.bytes(TMacroList::CmdNameField(1)), QByteArray("Ok ? \xC4\xE0"));
+    EXPECT_EQ(l.bytes(MacroList::CmdNameField(1)), QByteArray("Ok ? \xC4\xE0"));
 }
 
 TEST(MacroList, ClearingKeepsTailDataModeAndReservedBytes) {
-    TMacroList l;
+    MacroList l;
     l.resetToDefaults(9);
     l.setTail("$0D$0A");
     l.setHex(true);
@@ -61,7 +61,7 @@ TEST(MacroList, ClearingKeepsTailDataModeAndReservedBytes) {
     l.setCmdHelpLines(7, {"a", "b"});
     QByteArray raw = l.raw();
     raw[102400] = 'r';
-    l = TMacroList(raw);
+    l = MacroList(raw);
 
     l.clearTexts();
     EXPECT_TRUE(l.ListName().isEmpty());
@@ -75,9 +75,9 @@ TEST(MacroList, ClearingKeepsTailDataModeAndReservedBytes) {
 }
 
 TEST(MacroList, AnyNonZeroDataModeIsHexAndChoosingStoresOne) {
-    QByteArray raw(TMacroList::kSize, '\0');
-    FixedRecord::writeInt32(raw, TMacroList::kHexModeOffset, 7);
-    TMacroList l(raw);
+    QByteArray raw(MacroList::kSize, '\0');
+    FixedRecord::writeInt32(raw, MacroList::kHexModeOffset, 7);
+    MacroList l(raw);
     EXPECT_TRUE(l.isHex());
     l.setHex(true);
     EXPECT_EQ(l.HexMode(), 1);

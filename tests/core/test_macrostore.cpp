@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qsizetype kRec = TMacroList::kSize;
+constexpr qsizetype kRec = MacroList::kSize;
 constexpr qsizetype kReserved1 = 102398;
 constexpr qsizetype kReserved2 = 102508;
 
@@ -20,7 +20,7 @@ constexpr qsizetype kReserved2 = 102508;
 QByteArray userImage() {
     MacroStore s;
     for (int n = 1; n <= MacroStore::kLists; ++n) {
-        TMacroList& l = s.list(n);
+        MacroList& l = s.list(n);
         l.resetToDefaults(n);
         l.setListName(QString("Mine %1").arg(n));
         l.setCmdName(3, "ping");
@@ -29,7 +29,7 @@ QByteArray userImage() {
         QByteArray raw = l.raw();
         raw.replace(kReserved1, 102, QByteArray(102, char(0xA5)));
         raw.replace(kReserved2, 72, QByteArray(72, char(0x5A)));
-        l = TMacroList(raw);
+        l = MacroList(raw);
     }
     return s.toBytes();
 }
@@ -87,7 +87,7 @@ TEST_F(StoreFile, DamagedFileResetsEveryListAndIsRewritten) {
         const QByteArray written = readAll(path);
         ASSERT_EQ(written.size(), MacroStore::kFileSize);
         for (int n : {1, 36, 37, 38, 100}) {
-            const TMacroList l(record(written, n));
+            const MacroList l(record(written, n));
             EXPECT_EQ(l.ListName(), QString("List %1").arg(n));
             EXPECT_TRUE(l.CmdName(3).isEmpty());
             EXPECT_TRUE(l.CmdData(3).isEmpty());

@@ -44,7 +44,7 @@ TEST(SparseRecord, ANewMacroStoreKeepsFewPages) {
     const QByteArray image = store.toBytes();
     ASSERT_EQ(image.size(), MacroStore::kFileSize);
     MacroStore again;
-    again.list(1) = TMacroList(image.left(TMacroList::kSize));
-    EXPECT_EQ(again.list(1).raw(), image.left(TMacroList::kSize));
-    EXPECT_LE(SparseRecord(image.left(TMacroList::kSize), TMacroList::kSize).pagesHeld(), 3);
+    again.list(1) = MacroList(image.left(MacroList::kSize));
+    EXPECT_EQ(again.list(1).raw(), image.left(MacroList::kSize));
+    EXPECT_LE(SparseRecord(image.left(MacroList::kSize), MacroList::kSize).pagesHeld(), 3);
 }

@@ -46,7 +46,7 @@ struct MacroFile {
     }
     static std::optional<QByteArray> damaged() {
         QByteArray file = valid();
-        FixedRecord::writeInt32(file, 36 * TMacroList::kSize + 102500, 12344); // list 37's marker
+        FixedRecord::writeInt32(file, 36 * MacroList::kSize + 102500, 12344); // list 37's marker
         return file;
     }
     static QString resetMessage(qsizetype bytes, const QString& path) {
@@ -109,10 +109,10 @@ struct SettingsFile {
     static void change(Store& s) { s.setPortName("ttyACM1"); }
 };
 
-struct CmdListFile {
+struct AddCmdStoreFile {
     using Store = CmdListStore;
     static constexpr const char* name = "AddCmd";
-    static constexpr qsizetype size = TCmdListFile::Size;
+    static constexpr qsizetype size = CmdListFile::Size;
     static constexpr bool missingIsCreated = false;
     static constexpr bool resetRewrites = true;
 
@@ -128,7 +128,7 @@ struct CmdListFile {
     }
     static std::optional<QByteArray> damaged() {
         QByteArray file = valid();
-        FixedRecord::writeInt32(file, 36 * TCmdList::Size + 27264, 12344); // list 37's marker
+        FixedRecord::writeInt32(file, 36 * CmdList::Size + 27264, 12344); // list 37's marker
         return file;
     }
     static QString resetMessage(qsizetype bytes, const QString& path) {
@@ -158,7 +158,7 @@ protected:
     }
 };
 
-using Stores = ::testing::Types<MacroFile, HistoryFile, SettingsFile, CmdListFile>;
+using Stores = ::testing::Types<MacroFile, HistoryFile, SettingsFile, AddCmdStoreFile>;
 class StoreNames {
 public:
     template <class T> static std::string GetName(int) { return T::name; }

@@ -17,7 +17,8 @@ struct CmdListWindow {
     RunningApp& app;
     CommandListWindow& form;
 
-    explicit CmdListWindow(RunningApp& running) : app(running), form(*running.windows->form7()) {}
+    explicit CmdListWindow(RunningApp& running)
+        : app(running), form(*running.windows->commandList()) {}
 
     template <class W> W* find(const QString& name) const { return form.findChild<W*>(name); }
     QLineEdit* line(const QString& name) const { return find<QLineEdit>(name); }
@@ -27,7 +28,7 @@ struct CmdListWindow {
     QLineEdit* tail(int row) const { return line(QStringLiteral("Edit%1").arg(32 + row)); }
     QLineEdit* pause(int row) const { return line(QStringLiteral("Edit%1").arg(64 + row)); }
     QCheckBox* enable(int row) const { return box(QStringLiteral("CheckBox%1").arg(row)); }
-    const TCmdEntry& stored(int row) const { return form.store().shown().entry(row); }
+    const CmdEntry& stored(int row) const { return form.store().shown().entry(row); }
 
     bool open() {
         app.find<QPushButton>("BtListCmd")->click();

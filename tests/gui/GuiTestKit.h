@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
+#include "app/RunStores.h"
 #include "PtyDevice.h"
 #include "ScriptedModalHost.h"
 #include "WindowControls.h"
@@ -35,7 +36,8 @@ struct RunningApp {
         // The program shows them with its main window, which tests build but do not show.
         windows->showStartupMessages();
     }
-    MainWindow& form() { return *windows->form1(); }
+    MainWindow& form() { return *windows->mainWindow(); }
+    RunStores& stores() { return windows->stores(); }
     // The main window's controls, found by their names (anew after a restart).
     WindowControls& ui() {
         if (!m_ui || !m_uiOf || m_uiOf != &form()) {
@@ -60,6 +62,15 @@ private:
     // Null once that window is gone: a new one may take its address.
     QPointer<QWidget> m_uiOf;
 };
+
+// A part of the main window that drives a panel (the receive side, the log views, the
+// connection …), as the window assembled it.
+template <class T> T& partOf(QWidget& window) {
+    T* part = window.findChild<T*>();
+    if (!part)
+        qFatal("the main window has no %s", T::staticMetaObject.className());
+    return *part;
+}
 
 // A file's bytes, or none when it cannot be read.
 inline QByteArray readFile(const QString& path) {
@@ -100,7 +111,7 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
 inline bool connectTo(RunningApp& app, const QString& path) {
     app.find<QComboBox>("ComPort")->setEditText(path);
     app.find<QPushButton>("BTConnect")->click();
-    return app.form().GetPortIsOpen();
+    return app.form().portIsOpen();
 }
 inline bool connectTo(RunningApp& app, const PtyDevice& dev) {
     return connectTo(app, dev.portPath());

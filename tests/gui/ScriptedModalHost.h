@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -270,7 +270,7 @@ void CmdListEditTest::editWindowRefusesATooLongLine() {
 }
 
 void CmdListEditTest::editWindowGrowsWithItsSize() {
-    CommandEditWindow& edit = *app->windows->form8();
+    CommandEditWindow& edit = *app->windows->commandEdit();
     QCOMPARE(edit.windowTitle(), QString("Command Edit"));
     edit.show();
     QCOMPARE(edit.size(), QSize(748, 131));

@@ -33,7 +33,7 @@ std::function<void(const QString&)> withFile(const QByteArray& bytes) {
     return [bytes](const QString& dir) { QVERIFY(writeFile(dir + "/AddCmd", bytes)); };
 }
 
-constexpr qsizetype kCyclicByte = TCmdListFile::ConfigOffset + 2;
+constexpr qsizetype kCyclicByte = CmdListFile::ConfigOffset + 2;
 
 } // namespace
 
@@ -52,7 +52,7 @@ void CmdListFileTest::firstStartCreatesTheFileWithAMessage() {
     RunningApp app;
     QVERIFY(app.modal->messages.contains(
         "Additional configuration file problem. It will be overwritten."));
-    QCOMPARE(QFileInfo(addCmd(app)).size(), TCmdListFile::Size);
+    QCOMPARE(QFileInfo(addCmd(app)).size(), CmdListFile::Size);
     CmdListWindow w(app);
     QCOMPARE(w.form.windowTitle(), QString("Command List"));
     QCOMPARE(w.form.size(), QSize(729, 752));
@@ -68,7 +68,7 @@ void CmdListFileTest::openAndCloseWithoutAChangeWritesNothing() {
     CmdListWindow w(app);
     QPushButton* listButton = app.find<QPushButton>("BtListCmd");
     QVERIFY(w.open());
-    QVERIFY(app.form().cmdListOpen());
+    QVERIFY(w.form.isVisible());
     QVERIFY(listButton->font().bold() && listButton->font().underline());
     QCOMPARE(w.line("NameList")->text(), QString("List_1"));
     QCOMPARE(w.cmd(32)->text(), QString("Cmd_1_32"));
@@ -77,7 +77,6 @@ void CmdListFileTest::openAndCloseWithoutAChangeWritesNothing() {
 
     w.form.close();
     QVERIFY(!w.form.isVisible());
-    QVERIFY(!app.form().cmdListOpen());
     QVERIFY(!listButton->font().bold() && !listButton->font().underline());
     QVERIFY(!w.form.TimerCnt().isActive());
     QVERIFY(stamp(addCmd(app)) == before);
@@ -101,7 +100,7 @@ void CmdListFileTest::anotherListIsWrittenAndShownAtTheNextStart() {
         QVERIFY(!(stamp(addCmd(app)) == before));
         saved = readFile(addCmd(app));
     }
-    QCOMPARE(saved.size(), TCmdListFile::Size);
+    QCOMPARE(saved.size(), CmdListFile::Size);
     RunningApp next(withFile(saved));
     QVERIFY(!next.modal->messages.contains(
         "Additional configuration file problem. It will be overwritten."));

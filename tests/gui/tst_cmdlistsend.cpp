@@ -234,7 +234,7 @@ void CmdListSendTest::closedPortShowsTheErrorWindowAndStopsTheRun() {
     QVERIFY(device.waitFor("Cmd_1_1\r") >= 0);
     QVERIFY(w.form.TimerSend().isActive());
     app.find<QPushButton>("BTConnect")->click(); // disconnect
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!app.form().portIsOpen());
     QVERIFY(!w.form.TimerSend().isActive());
     QCOMPARE(w.button("Button33")->text(), QString(">"));
     QVERIFY(w.button("ListNext")->isEnabled());

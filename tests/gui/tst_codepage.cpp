@@ -92,7 +92,7 @@ void clickStartLog(RunningApp& app) {
 }
 
 QStringList viewLines(RunningApp& app, LogView* view) {
-    app.form().logViews().flushPending();
+    partOf<LogViews>(app.form()).flushPending();
     return view->toPlainText().split(QLatin1Char('\n'));
 }
 
@@ -129,7 +129,7 @@ void TstCodePage::utf8SplitBetweenPacketsIsShownAndLoggedWhole() {
     WindowControls& ui = app.ui();
     ui.CntBytesBox->click();
     clickStartLog(app);
-    const QString logPath = app.form().logFiles().state().path;
+    const QString logPath = partOf<LogFileControl>(app.form()).state().path;
     QVERIFY(QFile::exists(logPath));
 
     const QByteArray all = QStringLiteral("Привет, мир ✓").toUtf8();
@@ -195,7 +195,7 @@ void TstCodePage::typedAndStoredTextGoesOutInTheChosenCodePage() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{console});
-    QCOMPARE(app.form().history.slot(1), history);
+    QCOMPARE(app.stores().history.slot(1), history);
 
     QTest::mouseClick(app.find<QRadioButton>("RBWC"), Qt::LeftButton);
     QTest::mouseClick(app.find<QPushButton>("Button1"), Qt::LeftButton);
@@ -217,10 +217,10 @@ void TstCodePage::typedAndStoredTextGoesOutInTheChosenCodePage() {
 // texts in them included. The choice itself is there at the next start.
 void TstCodePage::storedFilesStayByteIdenticalAndTheChoiceIsKept() {
     RunningApp app;
-    MacroStore& macros = app.form().macroStore;
+    MacroStore& macros = app.stores().macroStore;
     macros.SetCmdData(1, 1, QStringLiteral("Привет"));
     macros.SetCmdName(1, 1, QStringLiteral("Имя"));
-    app.form().history.record(CodePage::encode(QStringLiteral("привет")));
+    app.stores().history.record(CodePage::encode(QStringLiteral("привет")));
     app.ui().MainStrCmd->setText(QStringLiteral("Строка"));
     app.ui().BtListCmd->click(); // open, so that its store is saved at the close
     restart(app);
@@ -243,7 +243,7 @@ void TstCodePage::storedFilesStayByteIdenticalAndTheChoiceIsKept() {
     QCOMPARE(shownCodePage(app), QStringLiteral("UTF-8"));
     QCOMPARE(app.form().session().options().charset, Charset::Utf8);
     QCOMPARE(app.ui().MainStrCmd->text(), QStringLiteral("Строка"));
-    QCOMPARE(app.form().macroStore.GetCmdData(1, 1), QStringLiteral("Привет"));
+    QCOMPARE(app.stores().macroStore.GetCmdData(1, 1), QStringLiteral("Привет"));
 }
 
 // A CR, a CR LF and an LF each break the line once, wherever they stand; every other byte

@@ -71,7 +71,8 @@ void TestConnection::firstStartInEmptyDirectory() {
     RunningApp app;
     MainWindow& f = app.form();
     QCOMPARE(f.windowTitle(), QStringLiteral("Parvelo v2.25"));
-    QVERIFY(f.startupDone());
+    // The start-up ran to its end: the clock it starts last is running.
+    QVERIFY(!app.ui().TextTime->text().isEmpty());
     // Both stores are new: each says so once, the macros first (they load with the main window).
     QCOMPARE(
         app.modal->messages,
@@ -124,8 +125,8 @@ void TestConnection::connectAndDisconnect() {
 
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
-    QVERIFY(app.form().connection().isConnected());
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(partOf<ConnectionControl>(app.form()).isConnected());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(portColour(app), Colours::kGreen);
     QVERIFY(lineControlsLocked(app));
     QVERIFY(ui.BTConnect->isEnabled());
@@ -136,8 +137,8 @@ void TestConnection::connectAndDisconnect() {
 
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
-    QVERIFY(!app.form().connection().isConnected());
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!partOf<ConnectionControl>(app.form()).isConnected());
+    QVERIFY(!app.form().portIsOpen());
     QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
     QVERIFY(lineControlsEnabled(app));
     QCOMPARE(app.modal->messages.size(), 2); // only the first-start notes
@@ -169,7 +170,7 @@ void TestConnection::oneAndAHalfStopBitsAreNamedForWhatTheLineSends() {
     ui.ComStopBits->setCurrentIndex(stopIndex);
     app.modal->messages.clear();
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(ui.ComStopBits->toolTip(), hint);
     QCOMPARE(ui.ComStopBits->currentIndex(), stopIndex);
     QCOMPARE(dev.stopBits(), stopIndex == 0 ? 1 : 2);
@@ -217,7 +218,7 @@ void TestConnection::refusals() {
     QCOMPARE(app.modal->messages, QStringList{message});
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
     QVERIFY(lineControlsEnabled(app));
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!app.form().portIsOpen());
 }
 
 void TestConnection::secondOpenerIsRefused() {
@@ -226,7 +227,7 @@ void TestConnection::secondOpenerIsRefused() {
     WindowControls& ui = app.ui();
     ui.ComPort->setEditText(dev.portPath());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     SerialLink other;
     LineSettings s;
     s.devicePath = dev.portPath();
@@ -259,7 +260,7 @@ void TestConnection::anEarlierHolderIsNamedAtConnect() {
     ui.ComPort->setEditText(dev.portPath());
     app.modal->messages.clear();
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(app.modal->messages.size(), 1);
     QVERIFY2(app.modal->messages.first().startsWith(
                  QStringLiteral("%1 is also open in sleep (process %2)")
@@ -273,7 +274,7 @@ void TestConnection::anEarlierHolderIsNamedAtConnect() {
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     app.modal->messages.clear();
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(app.modal->messages, QStringList());
 }
 
@@ -302,7 +303,7 @@ void TestConnection::baudRateKeyFilter() {
     app.ui().ComPort->setEditText(dev.portPath());
     baud->setEditText(QStringLiteral("12345678"));
     QTest::mouseClick(app.ui().BTConnect, Qt::LeftButton);
-    QVERIFY(form.GetPortIsOpen());
+    QVERIFY(form.portIsOpen());
     QCOMPARE(dev.baudRate(), 1200);
     QCOMPARE(Colours::inputBackground(baud), Colours::kRed);
     QTest::mouseClick(app.ui().BTConnect, Qt::LeftButton);
@@ -324,7 +325,7 @@ void TestConnection::autoReconnectAndSendOnConnect() {
     ui.MainStrCmd->setText(QStringLiteral("HELLO"));
     ui.SendAsReconn->setChecked(true);
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(dev.read(6, 1000), QByteArray("HELLO\r")); // send on connect by the user
 
     app.modal->messages.clear();
@@ -332,7 +333,7 @@ void TestConnection::autoReconnectAndSendOnConnect() {
     QCOMPARE(app.modal->messages,
              QStringList{QStringLiteral(
                  "With AutoConnect enabled, some COM port drivers may have errors!")});
-    QVERIFY(app.form().connection().keeper().autoReconnect());
+    QVERIFY(partOf<ConnectionControl>(app.form()).keeper().autoReconnect());
 
     dev.unplug();
     QVERIFY(waitUntil([&] { return portColour(app) == Colours::kYellow; }, 2500));
@@ -373,13 +374,13 @@ void TestConnection::unplugWithoutAutoConnectShowsTheLoss() {
     // The hung-up device is closed once (a tty that polls readable with nothing to read
     // would otherwise keep the event loop spinning) and the box says so in yellow; the
     // user's connection stays until he ends it, and nothing reconnects.
-    QVERIFY(waitUntil([&] { return !app.form().GetPortIsOpen(); }, 2000));
+    QVERIFY(waitUntil([&] { return !app.form().portIsOpen(); }, 2000));
     QCOMPARE(portColour(app), Colours::kYellow);
     QTest::qWait(1200);
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!app.form().portIsOpen());
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
     QVERIFY(lineControlsLocked(app));
-    QVERIFY(!app.form().connection().keeper().autoReconnect());
+    QVERIFY(!partOf<ConnectionControl>(app.form()).keeper().autoReconnect());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
     QCOMPARE(portColour(app), QApplication::palette(ui.ComPort).color(QPalette::Base));
     QVERIFY(lineControlsEnabled(app));
@@ -403,7 +404,7 @@ void TestConnection::openPortButtonConnects() {
     QTest::mouseClick(ui.ButtonSend, Qt::LeftButton);
     QVERIFY(wasVisibleHandled);
     QCOMPARE(app.modal->dialogsRun, QStringList{QStringLiteral("TOpenPortError")});
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
     QVERIFY(!app.windows->openPortError()->isVisible());
     QCOMPARE(app.windows->openPortError()->result(), int(QDialog::Accepted));

@@ -114,16 +114,16 @@ void TestFileSend::smallFileGoesOutInChunksWithProgress() {
     } chunks[] = {
         {"SendFile: 64 66", 0, 64}, {"SendFile: 128 2", 64, 64}, {"SendFile: 130 0", 128, 2}};
     for (const auto& c : chunks) {
-        form.fileSend().TimerSendFileTimer();
+        partOf<FileSendControl>(form).TimerSendFileTimer();
         QCOMPARE(t.progress->text(), c.progress);
         QCOMPARE(t.dev.read(int(c.count)), file.mid(c.from, c.count));
         QCOMPARE(t.button->text(), QStringLiteral("Stop send file"));
     }
-    form.fileSend().TimerSendFileTimer();
+    partOf<FileSendControl>(form).TimerSendFileTimer();
     QVERIFY(t.idle());
     QCOMPARE(form.session().txPackets(), 3);
-    QVERIFY(form.history.entries().isEmpty());
-    QVERIFY(!form.GetSendBusy());
+    QVERIFY(t.app.stores().history.entries().isEmpty());
+    QVERIFY(!form.sendBusy());
 
     const QString hello = "48 65 6C 6C 6F ";
     QVERIFY(waitUntil(
@@ -189,7 +189,7 @@ void TestFileSend::stopByTheButtonOrByClosingThePort() {
         QCOMPARE(t.app.form().session().txPackets(), packets);
         t.dev.drain();
     }
-    QVERIFY(!t.app.form().GetPortIsOpen());
+    QVERIFY(!t.app.form().portIsOpen());
     QVERIFY(t.app.form().session().txPackets() < file.size() / FileSender::ChunkSize);
 }
 

@@ -31,7 +31,7 @@ struct HoverApp {
         return texts;
     }
     bool blank() const { return labels().join(QString()).isEmpty(); }
-    HelpPanel& help() { return app.form().helpPanel(); }
+    HelpPanel& help() { return partOf<HelpPanel>(app.form()); }
     void pointTo(QWidget* w, QPoint offset = {}) {
         QTest::mouseMove(w, w->rect().center() + offset);
     }

@@ -7,7 +7,7 @@
 #include "app/MainLayout.h"
 #include "core/MainSettings.h"
 
-#include "app/ModalHost.h"
+#include "app/WidgetModalHost.h"
 #include "ui/CaptionFit.h"
 
 #include <QApplication>
@@ -229,7 +229,7 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
 
     app.modal->fontToChoose.reset(); // cancelled: nothing changes
     ui.BTFont->click();
-    QCOMPARE(ui.liveLog->font().pointSize(), app.form().appearance().logFontSize());
+    QCOMPARE(ui.liveLog->font().pointSize(), partOf<Appearance>(app.form()).logFontSize());
 
     QFont chosen(QStringLiteral("Courier"), 20);
     chosen.setBold(true);
@@ -249,8 +249,8 @@ void TstLayout::fontDialogTakesSizeAndStyleOnly() {
     QCOMPARE(ui.MainStrCmd->font().pixelSize(), inputSize);
     QCOMPARE(text(ui.MainStrCmd), QColor(0, 255, 0));
     QVERIFY(!ui.BTFont->font().bold() && !ui.BTFont->font().underline());
-    QCOMPARE(app.form().appearance().logFontSize(), 20);
-    const MainSettings& s = app.form().mainSettings;
+    QCOMPARE(partOf<Appearance>(app.form()).logFontSize(), 20);
+    const MainSettings& s = app.stores().mainSettings;
     QCOMPARE(s.fontSize(), 20);
     QCOMPARE(s.LogFontSize(), 20);
     QCOMPARE(s.fontStyle(),
@@ -346,7 +346,7 @@ void TstLayout::captionFitTakesTheLargestSizeThatFits() {
 void TstLayout::fontDialogColourIsTheLogFontColour() {
     RunningApp app;
     const WindowControls& ui = app.ui();
-    const MainSettings& s = app.form().mainSettings;
+    const MainSettings& s = app.stores().mainSettings;
     for (int i = 0; i < 4; ++i)
         ui.BTPalitra->click(); // lime text
     app.modal->fontToChoose = ui.liveLog->font();

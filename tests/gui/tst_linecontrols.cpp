@@ -140,7 +140,7 @@ void TestLineControls::aPseudoTerminalShowsWhyTheLinesAreOff() {
     choose(menu, breakItem);
     QVERIFY(!menu->isVisible());
     QTest::qWait(300);
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(app.modal->messages, atStart);
 
     for (const char* lamp : {"LampCTS", "LampDSR", "LampDCD", "LampRI"}) {
@@ -158,7 +158,7 @@ void TestLineControls::aServerDrivesAndReportsTheLines() {
     const QStringList atStart = app.modal->messages;
     ui.ComPort->setEditText(server.address());
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return app.form().GetPortIsOpen(); }, 10000));
+    QVERIFY(waitUntil([&] { return app.form().portIsOpen(); }, 10000));
     // Both lines off at the open, as on a local port.
     QVERIFY(waitUntil([&] { return server.controls.size() >= 2; }));
     QCOMPARE(server.controls, (QList<quint8>{TelnetComPort::kDtrOff, TelnetComPort::kRtsOff}));
@@ -188,7 +188,7 @@ void TestLineControls::aServerDrivesAndReportsTheLines() {
 
     // Disconnected, nothing is known; the lines start off again at the next open.
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!app.form().portIsOpen());
     QCOMPARE(readLamp(app, "LampCTS").said, QStringLiteral("not known: not connected"));
     QVERIFY(!dtr->isChecked());
     QCOMPARE(app.modal->messages, atStart);

@@ -54,8 +54,10 @@ struct LogApp {
     LogApp() {
         user.answerOn(app);
         app.modal->messages.clear(); // the first start's note about the new macro file
-        app.form().logFiles().clock = [] { return kWhen; };
-        app.form().logFiles().openInEditor = [this](const QString& path) { opened << path; };
+        partOf<LogFileControl>(app.form()).clock = [] { return kWhen; };
+        partOf<LogFileControl>(app.form()).openInEditor = [this](const QString& path) {
+            opened << path;
+        };
         startLog = app.find<QPushButton>("StartLog");
         stLog = app.find<QLabel>("STLog");
     }
@@ -89,7 +91,7 @@ void TestLogFiles::namesTheFileAndWritesShownLinesWithCrLf() {
     t.startLog->click();
 
     const QString path = t.expectedPath(t.app.dir.path());
-    QCOMPARE(t.app.form().logFiles().state().path, path);
+    QCOMPARE(partOf<LogFileControl>(t.app.form()).state().path, path);
     QVERIFY(QFile::exists(path));
     QCOMPARE(t.startLog->text(), QStringLiteral("Stop"));
     QCOMPARE(t.stLog->text(), QStringLiteral("Log is written to file ") + path);
@@ -133,7 +135,7 @@ void TestLogFiles::cancelOrBadPrefixCreatesNothing() {
     t.user.cancelPrefix = true;
     t.startLog->click();
     QCOMPARE(t.startLog->text(), QStringLiteral("Start"));
-    QVERIFY(!t.app.form().logFiles().state().writing);
+    QVERIFY(!partOf<LogFileControl>(t.app.form()).state().writing);
     QVERIFY(!t.app.form().session().logFileOpen());
 
     t.user.cancelPrefix = false;
@@ -154,19 +156,20 @@ void TestLogFiles::cancelOrBadPrefixCreatesNothing() {
     // The typed prefix stays in the window for the next start.
     t.user.prefix = QStringLiteral("Dev");
     t.startLog->click();
-    QCOMPARE(t.app.form().logFiles().state().path, t.expectedPath(t.app.dir.path(), "Dev"));
-    QCOMPARE(t.app.windows->formLogName()->LogFileName->text(), QStringLiteral("Dev"));
+    QCOMPARE(partOf<LogFileControl>(t.app.form()).state().path,
+             t.expectedPath(t.app.dir.path(), "Dev"));
+    QCOMPARE(t.app.windows->logName()->LogFileName->text(), QStringLiteral("Dev"));
 }
 
 void TestLogFiles::logDirectoryChoices() {
     LogApp t;
     const QString logs = t.app.dir.filePath("logs");
     QVERIFY(QDir().mkpath(logs));
-    MainSettings& settings = t.app.form().mainSettings;
+    MainSettings& settings = t.app.stores().mainSettings;
 
     settings.setLogDir(logs); // typed without the trailing separator
     t.startLog->click();
-    QCOMPARE(t.app.form().logFiles().state().path, t.expectedPath(logs));
+    QCOMPARE(partOf<LogFileControl>(t.app.form()).state().path, t.expectedPath(logs));
     QVERIFY(QFile::exists(t.expectedPath(logs)));
     t.startLog->click();
     QVERIFY(t.app.modal->messages.isEmpty());
@@ -195,7 +198,7 @@ void TestLogFiles::receivedBytesAreWrittenAsTheyCame() {
     LogApp t;
     PtyDevice dev(ptyLinkName("LF"));
     QVERIFY(connectTo(t.app, dev));
-    t.app.form().receiver().setTimeRx(30);
+    partOf<Receiver>(t.app.form()).setTimeRx(30);
     t.startLog->click();
 
     QByteArray high;
@@ -203,7 +206,8 @@ void TestLogFiles::receivedBytesAreWrittenAsTheyCame() {
         high.append(char(b));
     QVERIFY(dev.write(high));
     const QString path = t.expectedPath(t.app.dir.path());
-    QVERIFY(waitUntil([&] { return t.app.form().receiver().statistics().rxPackets() == 1; }));
+    QVERIFY(
+        waitUntil([&] { return partOf<Receiver>(t.app.form()).statistics().rxPackets() == 1; }));
     t.startLog->click();
     QCOMPARE(readFile(path), high + "\r\n");
 }
@@ -230,11 +234,11 @@ void TestLogFiles::theDevicesLastWordsReachTheFileAtShutdown() {
     LogApp t;
     PtyDevice dev(ptyLinkName("LS"));
     QVERIFY(connectTo(t.app, dev));
-    t.app.form().receiver().setTimeRx(5000);
+    partOf<Receiver>(t.app.form()).setTimeRx(5000);
     t.startLog->click();
     QVERIFY(dev.write("LAST WORDS\r\n"));
     QVERIFY(waitUntil([&] { return t.app.form().session().rxBytes() == 12; }));
-    QCOMPARE(t.app.form().receiver().statistics().rxPackets(), 0LL);
+    QCOMPARE(partOf<Receiver>(t.app.form()).statistics().rxPackets(), 0LL);
     QVERIFY(t.app.form().close());
     QCOMPARE(readFile(t.expectedPath(t.app.dir.path())), QByteArray("LAST WORDS\r\n\r\n"));
 }
@@ -263,7 +267,7 @@ void TestLogFiles::failedWriteIsReportedOnceAndLoggingStops() {
     t.startLog->click();
     QCOMPARE(t.app.modal->messages.size(), 2);
     QCOMPARE(t.startLog->text(), QStringLiteral("Start"));
-    QVERIFY(!t.app.form().logFiles().state().writing);
+    QVERIFY(!partOf<LogFileControl>(t.app.form()).state().writing);
 }
 
 void TestLogFiles::openLogPicksAFileForTheEditor() {

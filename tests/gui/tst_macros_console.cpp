@@ -1,7 +1,7 @@
 // The history popup under the console line and the tail line with its template list.
 #include "core/CmdHistory.h"
-#include "session/Session.h"
 #include "MacroTestKit.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(connectTo(app, dev));
         app.find<QLineEdit>("MainStrCmd")->setText(console);
         app.form().session().setHexMode(windowHex);
-        app.form().SendPortData("XYZ", tail, false);
+        app.form().sendBytes("XYZ", tail, false);
         QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{expected});
     }
 

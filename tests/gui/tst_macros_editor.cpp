@@ -33,7 +33,7 @@ class TstMacrosEditor : public QObject {
 private slots:
     void editsNameCommandAndHelpLive() {
         RunningApp app;
-        MacroStore& store = app.form().macroStore;
+        MacroStore& store = app.stores().macroStore;
         store.SetCmdName(1, 5, QStringLiteral("Old"));
         store.SetCmdData(1, 5, QStringLiteral("AT"));
         const QString longHelp(151, QLatin1Char('h')); // more than the editor's line holds
@@ -70,7 +70,7 @@ private slots:
 
     void enterMovesDownAndBackspaceInAnEmptyFieldMovesUp() {
         RunningApp app;
-        app.form().macroStore.SetCmdData(1, 2, QStringLiteral("AT"));
+        app.stores().macroStore.SetCmdData(1, 2, QStringLiteral("AT"));
         bool closedByEnter = false;
         openEditor(app, 2, [&](MacroEditorWindow* e) {
             const auto focusAfter = [e](QLineEdit* field, int key) {
@@ -89,7 +89,7 @@ private slots:
             QCOMPARE(e->CmdData->text(), QStringLiteral("A"));
             QCOMPARE(focusAfter(e->CmdData, Qt::Key_Backspace), e->CmdData);
             QCOMPARE(focusAfter(e->CmdData, Qt::Key_Backspace), e->CmdName);
-            QCOMPARE(app.form().macroStore.GetCmdData(1, 2), QString());
+            QCOMPARE(app.stores().macroStore.GetCmdData(1, 2), QString());
 
             QVERIFY(e->isVisible());
             focusAfter(e->HelpEdits[11], Qt::Key_Return);
@@ -100,7 +100,7 @@ private slots:
 
     void widerWindowWidensTheFields() {
         RunningApp app;
-        MacroEditorWindow* editor = app.windows->formEditHelpCmd();
+        MacroEditorWindow* editor = app.windows->macroEditor();
         editor->show();
         const int design = editor->CmdName->width();
         editor->resize(editor->width() + 100, editor->height());

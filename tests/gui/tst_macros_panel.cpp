@@ -1,8 +1,8 @@
 // The macro panel: views, list navigation, the editor mode and the data mode per list.
 #include "core/CodePage.h"
-#include "session/Session.h"
 #include "macros/MacroPanel.h"
 #include "MacroTestKit.h"
+#include "session/Session.h"
 #include "ui/Colours.h"
 
 #include <QAbstractItemView>
@@ -36,11 +36,11 @@ private slots:
     void buttonsShowNamesOrCommandsAndClickPlacesTheCommand() {
         RunningApp app;
         show(app);
-        MacroStore& store = app.form().macroStore;
+        MacroStore& store = app.stores().macroStore;
         store.SetCmdName(1, 3, QStringLiteral("Reset"));
         store.SetCmdData(1, 3, QStringLiteral("AT&F"));
         store.SetCmdData(1, 4, QStringLiteral("ATI")); // no name
-        app.form().macroPanel().ReadListCmd(1);
+        partOf<MacroPanel>(app.form()).ReadListCmd(1);
 
         auto* b3 = app.find<QPushButton>("Button3");
         auto* b4 = app.find<QPushButton>("Button4");
@@ -94,7 +94,7 @@ private slots:
         RunningApp app;
         chooseList(app, start);
         app.find<QPushButton>(forward ? "ListInc" : "ListDec")->click();
-        QCOMPARE(app.form().macroPanel().GetCurrentList(), shown);
+        QCOMPARE(partOf<MacroPanel>(app.form()).GetCurrentList(), shown);
         QCOMPARE(app.find<QComboBox>("CBLists")->currentText(),
                  QStringLiteral("List %1").arg(shown));
         QCOMPARE(app.find<QPushButton>("ListInc")->isEnabled(), incEnabled);
@@ -103,12 +103,12 @@ private slots:
 
     void emptyListNameIsShownAsItsNumber() {
         RunningApp app;
-        app.form().macroStore.list(12).setListName(QString());
+        app.stores().macroStore.list(12).setListName(QString());
         chooseList(app, 12);
         auto* selector = app.find<QComboBox>("CBLists");
         QCOMPARE(selector->currentText(), QStringLiteral("[12]"));
         QCOMPARE(selector->itemText(11), QStringLiteral("[12]"));
-        QCOMPARE(app.form().macroStore.list(12).ListName(), QStringLiteral("[12]"));
+        QCOMPARE(app.stores().macroStore.list(12).ListName(), QStringLiteral("[12]"));
 
         // The double clicks swap the selector and the large name.
         doubleClick(selector);
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!selector->view()->isVisible());
         QVERIFY(!selector->isVisible());
         QVERIFY(app.find<QLabel>("STListName")->isVisible());
-        QCOMPARE(app.form().macroPanel().GetCurrentList(), 1);
+        QCOMPARE(partOf<MacroPanel>(app.form()).GetCurrentList(), 1);
     }
 
     void editorModeEditReachesStoreAtOnceAndFileAtClose() {
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(!app.find<QPushButton>("ButtonReadFile")->isVisible());
 
         QTest::keyClicks(edit5, QStringLiteral("PING"));
-        QCOMPARE(app.form().macroStore.GetCmdName(1, 5), QStringLiteral("PING"));
+        QCOMPARE(app.stores().macroStore.GetCmdName(1, 5), QStringLiteral("PING"));
         QCOMPARE(storedMacros(app).GetCmdName(1, 5), QString()); // memory only so far
 
         app.find<QPushButton>("ListInc")->click();
@@ -167,8 +167,8 @@ private slots:
         show(app);
         // A stored name longer than the edit line holds must survive the round trip.
         const QString longName = QString(51, QLatin1Char('n'));
-        app.form().macroStore.SetCmdName(1, 7, longName);
-        app.form().macroStore.list(1).setListName(QString(151, QLatin1Char('L')));
+        app.stores().macroStore.SetCmdName(1, 7, longName);
+        app.stores().macroStore.list(1).setListName(QString(151, QLatin1Char('L')));
         auto* editor = app.find<QPushButton>("EditAllCmd");
         editor->click();
         QTest::keyClicks(app.find<QLineEdit>("Edit8"), QStringLiteral("x"));
@@ -207,15 +207,15 @@ private slots:
         QTest::keyClick(name, Qt::Key_End);
         QTest::keyClick(name, Qt::Key_B);
         QCOMPARE(Colours::inputBackground(name), Colours::kRed);
-        QCOMPARE(app.form().macroStore.list(1).ListName(), QString(149, QLatin1Char('a')));
+        QCOMPARE(app.stores().macroStore.list(1).ListName(), QString(149, QLatin1Char('a')));
         QTest::keyClick(name, Qt::Key_Backspace);
         QVERIFY(Colours::inputBackground(name) != Colours::kRed);
-        QCOMPARE(app.form().macroStore.list(1).ListName(), QString(149, QLatin1Char('a')));
+        QCOMPARE(app.stores().macroStore.list(1).ListName(), QString(149, QLatin1Char('a')));
     }
 
     void clearingEmptiesTheListButKeepsTailAndMode() {
         RunningApp app;
-        MacroStore& store = app.form().macroStore;
+        MacroStore& store = app.stores().macroStore;
         store.SetCmdName(1, 1, QStringLiteral("x"));
         app.find<QRadioButton>("RBHEX")->click();
         app.find<QPushButton>("EditAllCmd")->click();
@@ -232,7 +232,7 @@ private slots:
         chooseList(app, 3);
         app.find<QRadioButton>("RBHEX")->click();
         QVERIFY(app.form().session().options().hexMode);
-        QCOMPARE(app.form().macroStore.list(3).HexMode(), 1);
+        QCOMPARE(app.stores().macroStore.list(3).HexMode(), 1);
         app.find<QPushButton>("ListInc")->click();
         QVERIFY(!app.form().session().options().hexMode);
         QVERIFY(app.find<QRadioButton>("RBASCII")->isChecked());
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(app.form().session().options().hexMode);
         QVERIFY(app.find<QRadioButton>("RBHEX")->isChecked());
         app.find<QRadioButton>("RBASCII")->click();
-        QCOMPARE(app.form().macroStore.list(3).HexMode(), 0);
+        QCOMPARE(app.stores().macroStore.list(3).HexMode(), 0);
     }
 
     void cyrillicListNameKeepsItsBytes() {
@@ -248,7 +248,7 @@ private slots:
         RunningApp app([&](const QString& dir) {
             MacroStore store;
             store.resetToDefaults();
-            store.list(1).setBytes(TMacroList::ListNameField(), name);
+            store.list(1).setBytes(MacroList::ListNameField(), name);
             store.save(dir + QStringLiteral("/CmdConfig"));
         });
         QVERIFY(!app.modal->messages.contains(QString::fromLatin1(kCmdConfigResetMessage)));
@@ -264,7 +264,7 @@ private slots:
     void helpLinesFollowThePointerAndTheFocus() {
         RunningApp app;
         show(app);
-        TMacroList& list = app.form().macroStore.list(1);
+        MacroList& list = app.stores().macroStore.list(1);
         list.setCmdHelpLines(9, {QStringLiteral("Title 9"), QStringLiteral("line 2")});
         list.setCmdHelpLines(10, {QStringLiteral("Title 10")});
         auto* sth1 = app.find<QLabel>("STH1");

@@ -78,7 +78,7 @@ private slots:
 
         QCOMPARE(collectCommands(dev, 3), kL123);
         QVERIFY(waitUntil([&] { return allSentCount(app) == 1; }));
-        QVERIFY(!app.form().sendModes().TimerPeriodEnabled());
+        QVERIFY(!partOf<SendModes>(app.form()).TimerPeriodEnabled());
         QVERIFY(!app.timer("TimerPeriod").isActive());
         QVERIFY(staysQuiet(dev));
 
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(got, expected);
         if (allSent) {
             QVERIFY(waitUntil([&] { return allSentCount(app) == allSent; }));
-            QCOMPARE(app.form().commandFile().sequence().cmdIndex(), 0u);
+            QCOMPARE(partOf<CommandFileList>(app.form()).sequence().cmdIndex(), 0u);
             QVERIFY(staysQuiet(dev));
         }
     }
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(connectTo(app, dev));
         app.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
-        app.form().macroStore.SetCmdData(1, 1, QStringLiteral("MACRO"));
+        app.stores().macroStore.SetCmdData(1, 1, QStringLiteral("MACRO"));
         app.find<QRadioButton>("RBWC")->click();
         QVERIFY(!app.find<QPushButton>("SendStart")->isEnabled());
         app.find<QPushButton>("Button1")->click();
@@ -183,7 +183,7 @@ private slots:
         };
         clickLine(1);
         QCOMPARE(collectCommands(dev, 1), QList<QByteArray>{"L2"});
-        QCOMPARE(app.form().commandFile().sequence().cmdIndex(), 0u);
+        QCOMPARE(partOf<CommandFileList>(app.form()).sequence().cmdIndex(), 0u);
 
         // In the other modes a click only copies the line into the console line.
         app.find<QRadioButton>("RBManual")->click();
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(app.modal->messages.size(), before + 1); // the system's error text
         QVERIFY(!app.modal->messages.last().isEmpty());
         QCOMPARE(app.find<QPushButton>("ButtonReadFile")->text(), QStringLiteral("Command file"));
-        QVERIFY(!app.form().commandFile().isLoaded());
+        QVERIFY(!partOf<CommandFileList>(app.form()).isLoaded());
     }
 };
 

@@ -82,7 +82,7 @@ void TestNetworkPort::sendReceiveAndReconnect() {
     typePort(app, server.rfc2217Address());
     ui.BaudRate->setEditText(QStringLiteral("250000"));
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return app.form().GetPortIsOpen(); }, 10000));
+    QVERIFY(waitUntil([&] { return app.form().portIsOpen(); }, 10000));
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
     QCOMPARE(portColour(app), Colours::kGreen);
     QVERIFY(!ui.ComPort->isEnabled());
@@ -98,14 +98,14 @@ void TestNetworkPort::sendReceiveAndReconnect() {
         waitUntil([&] { return ui.liveCompanion->toPlainText().contains("4F 4B FF FF 0D 0A"); }));
 
     QTest::mouseClick(ui.AutoConnect, Qt::LeftButton);
-    QVERIFY(app.form().connection().keeper().autoReconnect());
+    QVERIFY(partOf<ConnectionControl>(app.form()).keeper().autoReconnect());
     server.stop();
     QVERIFY(waitUntil([&] { return portColour(app) == Colours::kYellow; }, 5000));
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!app.form().portIsOpen());
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
     QVERIFY(server.start());
     QVERIFY(waitUntil([&] { return portColour(app) == Colours::kGreen; }, 10000));
-    QVERIFY(app.form().GetPortIsOpen());
+    QVERIFY(app.form().portIsOpen());
     QCOMPARE(dev.baudRate(), 250000);
     QTest::keyClicks(ui.MainStrCmd, QStringLiteral("AGAIN"));
     QTest::keyClick(ui.MainStrCmd, Qt::Key_Return);
@@ -141,7 +141,7 @@ void TestNetworkPort::failedConnectionsSayWhyAndUnlockTheLine() {
              qPrintable(message));
     QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
     QCOMPARE(ui.BTConnect->text(), QStringLiteral("Connect"));
-    QVERIFY(!app.form().connection().isConnected());
+    QVERIFY(!partOf<ConnectionControl>(app.form()).isConnected());
     QVERIFY(lineControlsEnabled(app));
 }
 

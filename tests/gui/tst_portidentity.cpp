@@ -139,7 +139,7 @@ void TestPortIdentity::listShowsAdaptersAndKeepsAVanishedChoice() {
                                    adapter("/dev/ttyUSB1", "B77Q1", "Prolific")};
     present[0].byIdPath =
         QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3-if00-port0");
-    app.form().connection().setPortSource([&] { return present; });
+    partOf<ConnectionControl>(app.form()).setPortSource([&] { return present; });
     QComboBox* box = app.ui().ComPort;
     box->lineEdit()->clear(); // no port chosen yet
 
@@ -179,19 +179,19 @@ void TestPortIdentity::autoConnFollowsTheAdapterUnderItsNewName() {
     RunningApp app;
     WindowControls& ui = app.ui();
     QList<PortIdentity> present = {adapter(first.portPath(), "A10K3")};
-    app.form().connection().setPortSource([&] { return present; });
+    partOf<ConnectionControl>(app.form()).setPortSource([&] { return present; });
     QVERIFY(connectTo(app, first));
     QTest::mouseClick(ui.AutoConnect, Qt::LeftButton);
 
     first.unplug();
     present.clear();
     QVERIFY(waitUntil([&] { return portColour(app) == Colours::kYellow; }, 2500));
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!app.form().portIsOpen());
 
     // Back, under another name.
     PtyDevice again(linkName("b"));
     present = {adapter(QStringLiteral("/dev/null"), "OTHER1"), adapter(again.portPath(), "A10K3")};
-    QVERIFY(waitUntil([&] { return app.form().GetPortIsOpen(); }, 2500));
+    QVERIFY(waitUntil([&] { return app.form().portIsOpen(); }, 2500));
     QCOMPARE(ui.ComPort->currentText(), again.portPath());
     QCOMPARE(portColour(app), Colours::kGreen);
     QCOMPARE(ui.ComPort->toolTip(), QStringLiteral("Port"));
@@ -205,7 +205,7 @@ void TestPortIdentity::sharedIdentityIsNeverGuessed() {
     RunningApp app;
     WindowControls& ui = app.ui();
     QList<PortIdentity> present = {adapter(first.portPath(), "A10K3")};
-    app.form().connection().setPortSource([&] { return present; });
+    partOf<ConnectionControl>(app.form()).setPortSource([&] { return present; });
     QVERIFY(connectTo(app, first));
     QTest::mouseClick(ui.AutoConnect, Qt::LeftButton);
     app.modal->messages.clear();
@@ -220,14 +220,14 @@ void TestPortIdentity::sharedIdentityIsNeverGuessed() {
                       QFileInfo(twinTwo.portPath()).fileName()));
     // Later checks open nothing either, and say it where the user looks, not in a box.
     QTest::qWait(1500);
-    QVERIFY(!app.form().GetPortIsOpen());
+    QVERIFY(!app.form().portIsOpen());
     QCOMPARE(portColour(app), Colours::kYellow);
     QCOMPARE(ui.ComPort->currentText(), first.portPath());
     QVERIFY(app.modal->messages.isEmpty());
 
     // One of the twins goes: the identity is no longer shared.
     present.removeFirst();
-    QVERIFY(waitUntil([&] { return app.form().GetPortIsOpen(); }, 2500));
+    QVERIFY(waitUntil([&] { return app.form().portIsOpen(); }, 2500));
     QCOMPARE(ui.ComPort->currentText(), twinTwo.portPath());
 }
 

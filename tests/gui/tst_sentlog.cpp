@@ -41,32 +41,32 @@ void TestSentLog::listsSendsWhileOpenWithTheirMarks() {
     SentCommandsWindow* w = app.windows->dataSendLog();
     auto* lsc = app.find<QPushButton>("CSLbt");
 
-    form.SendPortData("before", "", false);
+    form.sendBytes("before", "", false);
     lsc->click();
     QVERIFY(w->isVisible() && !w->isModal());
-    QVERIFY(form.sentLog().isOpen());
+    QVERIFY(partOf<SentLogControl>(form).isOpen());
     QVERIFY(boldUnderlined(lsc));
     QCOMPARE(w->windowTitle(), QStringLiteral("List of sent commands "));
     QVERIFY(!w->ChMode->isChecked());
 
-    form.SendPortData("AT", "", false);
+    form.sendBytes("AT", "", false);
     w->ChMode->click();
-    QVERIFY(form.mainSettings.ShowSendMode());
-    form.SendPortData("01 A0", "", true);
-    form.SendPortData("ATI", "", false);
+    QVERIFY(app.stores().mainSettings.ShowSendMode());
+    form.sendBytes("01 A0", "", true);
+    form.sendBytes("ATI", "", false);
     QTRY_COMPARE(lines(w), QStringList({"AT", "[H] 01 A0", "[A] ATI"}));
 
     w->close();
-    QVERIFY(!form.sentLog().isOpen());
+    QVERIFY(!partOf<SentLogControl>(form).isOpen());
     QVERIFY(!boldUnderlined(lsc));
-    form.SendPortData("while closed", "", false);
+    form.sendBytes("while closed", "", false);
     lsc->click();
     QVERIFY(w->ChMode->isChecked());
     QCOMPARE(lines(w), QStringList({"AT", "[H] 01 A0", "[A] ATI"}));
     QCOMPARE(w->pbFlow->value(), 3);
 
     w->ChMode->click();
-    QVERIFY(!form.mainSettings.ShowSendMode());
+    QVERIFY(!app.stores().mainSettings.ShowSendMode());
 }
 
 void TestSentLog::emptiesItselfPastFiveHundredLines() {
@@ -75,16 +75,16 @@ void TestSentLog::emptiesItselfPastFiveHundredLines() {
     app.find<QPushButton>("CSLbt")->click();
     QCOMPARE(w->pbFlow->maximum(), 500);
     for (int i = 1; i <= 500; ++i)
-        app.form().sentLog().WriteLogSendData(QByteArray::number(i), false);
+        partOf<SentLogControl>(app.form()).WriteLogSendData(QByteArray::number(i), false);
     QTRY_COMPARE(w->lineCount(), 500);
     QCOMPARE(w->pbFlow->value(), 500);
     QCOMPARE(lines(w).last(), QStringLiteral("500"));
 
-    app.form().sentLog().WriteLogSendData("501", false);
+    partOf<SentLogControl>(app.form()).WriteLogSendData("501", false);
     QTRY_COMPARE(w->lineCount(), 0);
     QCOMPARE(w->pbFlow->value(), 0);
 
-    app.form().sentLog().WriteLogSendData("502", false);
+    partOf<SentLogControl>(app.form()).WriteLogSendData("502", false);
     QTRY_COMPARE(lines(w), QStringList{"502"});
     QCOMPARE(w->pbFlow->value(), 1);
     w->ClrButton->click();
@@ -94,11 +94,11 @@ void TestSentLog::emptiesItselfPastFiveHundredLines() {
     // Lines that come faster than the window is drawn are shown together, with the limit
     // applied as if each had come alone: emptied after 501 and after 1002.
     for (int i = 1; i <= 1003; ++i)
-        app.form().sentLog().WriteLogSendData(QByteArray::number(i), false);
+        partOf<SentLogControl>(app.form()).WriteLogSendData(QByteArray::number(i), false);
     QTRY_COMPARE(lines(w), QStringList{"1003"});
     QCOMPARE(w->pbFlow->value(), 1);
     // Lines sent before a click on Clear go with it, also where they were not drawn yet.
-    app.form().sentLog().WriteLogSendData("1004", false);
+    partOf<SentLogControl>(app.form()).WriteLogSendData("1004", false);
     w->ClrButton->click();
     QTest::qWait(20);
     QCOMPARE(w->lineCount(), 0);

@@ -61,7 +61,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     RunningApp app;
     WindowControls& ui = app.ui();
     ui.ComPort->setEditText(QStringLiteral("ttyLongName1")); // 12 characters: not stored
-    const QString storedPort = app.form().mainSettings.portName();
+    const QString storedPort = app.stores().mainSettings.portName();
     ui.BaudRate->lineEdit()->clear();
     QTest::keyClicks(ui.BaudRate->lineEdit(), QStringLiteral("250000"));
     ui.ComBits->setCurrentIndex(2);
@@ -69,7 +69,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     ui.AutoConnect->click();
     for (int i = 0; i < 3; ++i)
         ui.TimeOutRx->upButton()->click();
-    const qint32 timeRx = app.form().receiver().timeRx();
+    const qint32 timeRx = partOf<Receiver>(app.form()).timeRx();
     QVERIFY(timeRx > 0);
     ui.FiltrLog->setText(QStringLiteral("ERR"));
     ui.RBCapt->click();
@@ -81,9 +81,9 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     ui.MainStrCmd->setText(QStringLiteral("AT+GMR"));
     ui.RbData->click(); // shows the list again, its own tail included
     ui.AddStrCmd->setText(QStringLiteral("$0D$0A"));
-    app.form().macroPanel().setCurrentList(7);
+    partOf<MacroPanel>(app.form()).setCurrentList(7);
     ui.HSBt->click();
-    app.form().mainSettings.setShowSendMode(true);
+    app.stores().mainSettings.setShowSendMode(true);
     for (int i = 0; i < 4; ++i)
         ui.BTPalitra->click(); // lime on black
     QFont chosen(QStringLiteral("Serif"), 14);
@@ -97,13 +97,13 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     MainWindow& form = app.form();
     QCOMPARE(app.modal->messages.count(kAutoConnectWarning), 1);
     // Cut to the field's 10 characters it would name another device: the stored name stays.
-    QCOMPARE(app.form().mainSettings.portName(), storedPort);
+    QCOMPARE(app.stores().mainSettings.portName(), storedPort);
     QVERIFY(r.ComPort->currentText() != QStringLiteral("ttyLongNam"));
     QCOMPARE(r.BaudRate->currentText(), QStringLiteral("250000"));
     QCOMPARE(r.ComBits->currentIndex(), 2);
     QCOMPARE(r.ComStopBits->currentIndex(), 1);
     QVERIFY(r.AutoConnect->isChecked());
-    QCOMPARE(form.receiver().timeRx(), timeRx);
+    QCOMPARE(partOf<Receiver>(form).timeRx(), timeRx);
     QVERIFY(r.TimeOutAns->text().contains(QString::number(timeRx)));
     QCOMPARE(r.TimeOutAns->palette().color(QPalette::Window), Colours::kYellow);
     QCOMPARE(r.FiltrLog->text(), QStringLiteral("ERR"));
@@ -113,20 +113,20 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QVERIFY(r.VisTime->isChecked());
     QVERIFY(r.CntBytesBox->isChecked());
     QVERIFY(r.RBAA->isChecked());
-    QVERIFY(form.sendModes().mode() == SendMode::AfterAnswer);
+    QVERIFY(partOf<SendModes>(form).mode() == SendMode::AfterAnswer);
     QCOMPARE(r.PeriodTX->text(), QStringLiteral("1000"));
     QVERIFY(r.SendAsReconn->isChecked());
     QCOMPARE(r.MainStrCmd->text(), QStringLiteral("AT+GMR"));
     // The shown tail is the macro list's own; the saved one stays in the record.
-    QCOMPARE(app.form().mainSettings.tailLine(), QStringLiteral("$0D$0A"));
+    QCOMPARE(app.stores().mainSettings.tailLine(), QStringLiteral("$0D$0A"));
     QVERIFY(r.RbData->isChecked());
     QVERIFY(!r.RBName->isChecked());
-    QCOMPARE(form.macroPanel().GetCurrentList(), 7);
+    QCOMPARE(partOf<MacroPanel>(form).GetCurrentList(), 7);
     QVERIFY(r.ListDec->isEnabled());
-    QVERIFY(form.statsPanel().isChosen());
+    QVERIFY(partOf<StatsPanel>(form).isChosen());
     QCOMPARE(r.HSBt->text(), QStringLiteral("Show help"));
     QVERIFY(!r.PStats->isHidden());
-    QVERIFY(app.form().mainSettings.ShowSendMode());
+    QVERIFY(app.stores().mainSettings.ShowSendMode());
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{r.liveLog, r.liveCompanion, r.MainStrCmd, r.AddStrCmd,
@@ -137,7 +137,7 @@ void TstSettingsRoundTrip::everyFieldRoundTrips() {
     QCOMPARE(r.liveLog->font().pointSize(), 14);
     QVERIFY(r.liveLog->font().bold() && r.liveLog->font().italic());
     QCOMPARE(r.pausedLog->font().pointSize(), 14);
-    QCOMPARE(form.appearance().logFontSize(), 14);
+    QCOMPARE(partOf<Appearance>(form).logFontSize(), 14);
 
     // The cycle starts over at every start: the next click gives the first scheme.
     r.BTPalitra->click();
@@ -167,7 +167,7 @@ void TstSettingsRoundTrip::sendModeCodeOnStart() {
 
     restart(app);
     QVERIFY(app.find<QRadioButton>(checked.toLatin1().constData())->isChecked());
-    QCOMPARE(int(app.form().sendModes().mode()), code == 4 ? 4 : 1);
+    QCOMPARE(int(partOf<SendModes>(app.form()).mode()), code == 4 ? 4 : 1);
 }
 
 void TstSettingsRoundTrip::damagedFileNeverStopsStartUp_data() {
@@ -200,19 +200,22 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     MainWindow& form = app.form();
     WindowControls& ui = app.ui();
 
-    QVERIFY(form.startupDone());
+    // The start-up ran to its end: the clock it starts last is running.
+    QVERIFY(!app.ui().TextTime->text().isEmpty());
     QVERIFY(!ui.TextTime->text().isEmpty()); // the last start-up steps ran
     const bool errorShown =
         std::any_of(app.modal->messages.begin(), app.modal->messages.end(),
                     [](const QString& m) { return m.contains(QLatin1String("CfgVexa")); });
     QCOMPARE(errorShown, reported);
-    QVERIFY(form.macroPanel().GetCurrentList() >= 1 && form.macroPanel().GetCurrentList() <= 100);
-    QVERIFY(form.receiver().timeRx() >= 0);
-    QVERIFY(form.appearance().logFontSize() >= 2 && form.appearance().logFontSize() <= 100);
-    QCOMPARE(ui.liveLog->font().pointSize(), form.appearance().logFontSize());
+    QVERIFY(partOf<MacroPanel>(form).GetCurrentList() >= 1 &&
+            partOf<MacroPanel>(form).GetCurrentList() <= 100);
+    QVERIFY(partOf<Receiver>(form).timeRx() >= 0);
+    QVERIFY(partOf<Appearance>(form).logFontSize() >= 2 &&
+            partOf<Appearance>(form).logFontSize() <= 100);
+    QCOMPARE(ui.liveLog->font().pointSize(), partOf<Appearance>(form).logFontSize());
     QVERIFY(ui.ComPort->currentText().size() <= 10);
     QVERIFY(ui.RBManual->isChecked());
-    QVERIFY(form.sendModes().mode() == SendMode::Manual);
+    QVERIFY(partOf<SendModes>(form).mode() == SendMode::Manual);
     if (reported) {
         // The controls keep their start values.
         QCOMPARE(ui.PeriodTX->text(), QStringLiteral("1000"));
@@ -222,7 +225,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     if (file.size() == MainSettings::kSize) {
         QCOMPARE(ui.BaudRate->currentIndex(), -1);
         QCOMPARE(ui.ComBits->currentIndex(), -1);
-        QCOMPARE(form.macroPanel().GetCurrentList(), 1);
+        QCOMPARE(partOf<MacroPanel>(form).GetCurrentList(), 1);
         QVERIFY(!ui.ListDec->isEnabled());
         QCOMPARE(text(ui.MainStrCmd), QApplication::palette().color(QPalette::Text));
     }
@@ -230,7 +233,7 @@ void TstSettingsRoundTrip::damagedFileNeverStopsStartUp() {
     QVERIFY(app.form().close());
     const MainSettings saved(readFile(app.dir.filePath(kCfgVexaFileName)));
     QCOMPARE(readFile(app.dir.filePath(kCfgVexaFileName)).size(), MainSettings::kSize);
-    QCOMPARE(saved.fontSize(), form.appearance().logFontSize());
+    QCOMPARE(saved.fontSize(), partOf<Appearance>(form).logFontSize());
 }
 
 void TstSettingsRoundTrip::failedWriteKeepsWindowOpen() {

@@ -81,7 +81,7 @@ void TstSettingsWindow::pathLengthLimit() {
             QVERIFY(s.EdtDirLog->text().size() == 249);
         }
     });
-    const MainSettings& settings = app.form().mainSettings;
+    const MainSettings& settings = app.stores().mainSettings;
     QCOMPARE(result, stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(app.modal->messages.count(kLongPath), stored ? 0 : 1);
     QCOMPARE(settings.LogDir(), stored ? logPath : QString());
@@ -112,7 +112,7 @@ void TstSettingsWindow::folderPicker() {
 void TstSettingsWindow::openingStartsFromTheRecord() {
     RunningApp app;
     QPushButton* sett = app.ui().SettBt;
-    app.form().mainSettings.setLogDir(QStringLiteral("/var/log/"));
+    app.stores().mainSettings.setLogDir(QStringLiteral("/var/log/"));
     openSettings(app, [&](SettingsWindow& s) {
         QVERIFY(sett->font().bold() && sett->font().underline());
         QCOMPARE(s.EdtDirLog->text(), QStringLiteral("/var/log/"));
@@ -121,7 +121,7 @@ void TstSettingsWindow::openingStartsFromTheRecord() {
         s.sendAnsBT1->click(); // refused: the window stays open and is closed by its box
     });
     QVERIFY(!sett->font().bold() && !sett->font().underline());
-    QCOMPARE(app.form().mainSettings.CmdDir(), QString());
+    QCOMPARE(app.stores().mainSettings.CmdDir(), QString());
 
     openSettings(app, [&](SettingsWindow& s) {
         QCOMPARE(s.EdtDirLog->text(),
@@ -130,7 +130,7 @@ void TstSettingsWindow::openingStartsFromTheRecord() {
         QVERIFY(isStandard(s.EditDirCmd));
         s.EdtDirLog->setText(QStringLiteral("/dropped/"));
     });
-    QCOMPARE(app.form().mainSettings.LogDir(), QStringLiteral("/not/saved/"));
+    QCOMPARE(app.stores().mainSettings.LogDir(), QStringLiteral("/not/saved/"));
 }
 
 void TstSettingsWindow::directoriesSurviveRestart() {

@@ -32,7 +32,7 @@ private slots:
         app.form().applyStartOptions(o);
 
         WindowControls& ui = app.ui();
-        QVERIFY(app.form().GetPortIsOpen());
+        QVERIFY(app.form().portIsOpen());
         QCOMPARE(ui.BTConnect->text(), QStringLiteral("Disconnect"));
         QCOMPARE(dev.baudRate(), 250000);
         QCOMPARE(ui.TimeOutAns->text(), QStringLiteral("TimeRX: 25"));
@@ -55,7 +55,7 @@ private slots:
         const QByteArray settingsBefore = readFile(app.dir.filePath(kCfgVexaFileName));
         const QByteArray macrosBefore = readFile(app.dir.filePath(kCmdConfigFileName));
         QVERIFY(!settingsBefore.isEmpty() && !macrosBefore.isEmpty());
-        const qint32 storedTimeRx = app.form().mainSettings.TimeRx();
+        const qint32 storedTimeRx = app.stores().mainSettings.TimeRx();
 
         StartOptions o;
         o.port = dev.portPath();
@@ -64,7 +64,7 @@ private slots:
         o.timeRx = 25;
         o.hex = true;
         app.form().applyStartOptions(o);
-        QVERIFY(app.form().GetPortIsOpen());
+        QVERIFY(app.form().portIsOpen());
         QVERIFY(app.ui().RBHEX->isChecked());
         restart(app);
         const QByteArray settingsAfter = readFile(app.dir.filePath(kCfgVexaFileName));
@@ -82,7 +82,7 @@ private slots:
         restart(app);
         QCOMPARE(app.ui().BaudRate->currentText(), QStringLiteral("57600"));
         QVERIFY(app.ui().RBHEX->isChecked());
-        QCOMPARE(app.form().mainSettings.TimeRx(), storedTimeRx);
+        QCOMPARE(app.stores().mainSettings.TimeRx(), storedTimeRx);
     }
 
     void usageErrorsAreNamed_data() {

@@ -150,9 +150,10 @@ void TstStoreFailures::secondRunOpensReadOnlyOrNotAtAll() {
     QVERIFY2(modal->questions.first().contains(
                  QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
              qPrintable(modal->questions.first()));
-    QVERIFY(second->form1()->windowTitle().endsWith(QStringLiteral("(read-only)")));
-    WindowControls(second->form1()).MainStrCmd->setText(QStringLiteral("typed in the second run"));
-    QVERIFY(second->form1()->close());
+    QVERIFY(second->mainWindow()->windowTitle().endsWith(QStringLiteral("(read-only)")));
+    WindowControls(second->mainWindow())
+        .MainStrCmd->setText(QStringLiteral("typed in the second run"));
+    QVERIFY(second->mainWindow()->close());
     QVERIFY(modal->messages.isEmpty());
     for (int i = 0; i < names.size(); ++i)
         QVERIFY2(readFile(first.dir.filePath(names[i])) == before[i], qPrintable(names[i]));
@@ -162,7 +163,7 @@ void TstStoreFailures::secondRunOpensReadOnlyOrNotAtAll() {
     ScriptedModalHost* asked = declining.get();
     AppWindows third(first.dir.path(), std::move(declining));
     QCOMPARE(asked->questions.size(), 1);
-    QCOMPARE(third.form1(), nullptr);
+    QCOMPARE(third.mainWindow(), nullptr);
 }
 
 QTEST_MAIN(TstStoreFailures)

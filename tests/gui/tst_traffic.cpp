@@ -34,17 +34,17 @@ struct Connected {
     }
     WindowControls& ui() { return app.ui(); }
     QStringList mainLines() {
-        app.form().logViews().flushPending();
+        partOf<LogViews>(app.form()).flushPending();
         return ui().liveLog->toPlainText().split(QLatin1Char('\n'));
     }
     QStringList addLines() {
-        app.form().logViews().flushPending();
+        partOf<LogViews>(app.form()).flushPending();
         return ui().liveCompanion->toPlainText().split(QLatin1Char('\n'));
     }
     // The session's count; the statistics labels follow at the next frame.
     bool waitRead(int packets, int ms = 3000) {
-        return waitUntil([&] { return app.form().receiver().statistics().rxPackets() >= packets; },
-                         ms);
+        return waitUntil(
+            [&] { return partOf<Receiver>(app.form()).statistics().rxPackets() >= packets; }, ms);
     }
 };
 
@@ -72,7 +72,7 @@ private slots:
 void TestTraffic::typicalRequest() {
     Connected c("q");
     WindowControls& ui = c.ui();
-    QVERIFY(c.app.form().GetPortIsOpen());
+    QVERIFY(c.app.form().portIsOpen());
     ui.VisTime->setChecked(true);
     ui.CntBytesBox->setChecked(true);
     QTest::keyClicks(ui.MainStrCmd, QStringLiteral("AT"));
@@ -81,7 +81,7 @@ void TestTraffic::typicalRequest() {
     QCOMPARE(c.dev.read(3), QByteArray("AT\r"));
     QCOMPARE(ui.MainStrCmd->text(), QString());
     QCOMPARE(ui.LSend->text(), QStringLiteral("Send: 1"));
-    QCOMPARE(c.app.form().history.slot(1), QByteArray("AT"));
+    QCOMPARE(c.app.stores().history.slot(1), QByteArray("AT"));
     QStringList lines = c.mainLines();
     QCOMPARE(lines.size(), 2); // the carriage return starts a new line
     QVERIFY2(QRegularExpression(QStringLiteral("^ \\[ %1 > \\]  \\[ 3 \\] AT$").arg(kTime))
@@ -146,18 +146,18 @@ void TestTraffic::longCommandSentWholeButNotRemembered() {
     c.ui().MainStrCmd->setText(QString(255, QLatin1Char('Y')));
     QTest::mouseClick(c.ui().ButtonSend, Qt::LeftButton);
     QCOMPARE(c.dev.read(256, 2000).size(), 256);
-    QCOMPARE(c.app.form().history.slot(1), QByteArray());
+    QCOMPARE(c.app.stores().history.slot(1), QByteArray());
 }
 
 void TestTraffic::burstsJoinOrSplitByTimeout() {
     Connected c("b");
-    c.app.form().receiver().setTimeRx(100);
+    partOf<Receiver>(c.app.form()).setTimeRx(100);
     c.dev.write("AB");
     QTest::qWait(50);
     c.dev.write("CD");
     QVERIFY(c.waitRead(1));
     QTest::qWait(250);
-    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
+    QCOMPARE(partOf<Receiver>(c.app.form()).statistics().rxPackets(), 1LL);
     QCOMPARE(c.mainLines().first(), QStringLiteral("ABCD"));
 
     c.dev.write("EF");
@@ -172,16 +172,16 @@ void TestTraffic::burstsJoinOrSplitByTimeout() {
 void TestTraffic::packetOpenAtCloseIsLoggedAtTheClose() {
     Connected c("w");
     WindowControls& ui = c.ui();
-    c.app.form().receiver().setTimeRx(300);
+    partOf<Receiver>(c.app.form()).setTimeRx(300);
     ui.RBAA->setChecked(true);
     const qsizetype messagesBefore = c.app.modal->messages.size();
     c.dev.write("XY");
     QVERIFY(waitUntil([&] { return c.app.form().session().rxBytes() == 2; }));
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(!c.app.form().GetPortIsOpen());
+    QVERIFY(!c.app.form().portIsOpen());
     // The device's last bytes are shown at once, and no after-answer send asks for the
     // port to be opened.
-    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
+    QCOMPARE(partOf<Receiver>(c.app.form()).statistics().rxPackets(), 1LL);
     QCOMPARE(c.mainLines().first(), QStringLiteral("XY"));
     QTest::qWait(500);
     QCOMPARE(c.app.modal->messages.size(), messagesBefore);
@@ -190,15 +190,15 @@ void TestTraffic::packetOpenAtCloseIsLoggedAtTheClose() {
     // Nothing of it comes again after the next open.
     ui.RBManual->setChecked(true);
     QTest::mouseClick(ui.BTConnect, Qt::LeftButton);
-    QVERIFY(c.app.form().GetPortIsOpen());
+    QVERIFY(c.app.form().portIsOpen());
     QTest::qWait(400);
-    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
+    QCOMPARE(partOf<Receiver>(c.app.form()).statistics().rxPackets(), 1LL);
 }
 
 void TestTraffic::continuousStreamIsCutWithoutLoss() {
     Connected c("s");
-    QVERIFY(c.app.form().GetPortIsOpen());
-    c.app.form().receiver().setTimeRx(2000);
+    QVERIFY(c.app.form().portIsOpen());
+    partOf<Receiver>(c.app.form()).setTimeRx(2000);
     c.ui().CntBytesBox->setChecked(true);
     QByteArray stream;
     for (int i = 0; i < 150000; ++i)
@@ -238,7 +238,7 @@ void TestTraffic::everyByteValueIsShown() {
     // Only line feeds: nothing logged, but the bytes are counted.
     c.dev.write(QByteArray("\n\n\n"));
     QTest::qWait(200);
-    QCOMPARE(c.app.form().receiver().statistics().rxPackets(), 1LL);
+    QCOMPARE(partOf<Receiver>(c.app.form()).statistics().rxPackets(), 1LL);
     QCOMPARE(c.app.form().session().rxBytes(), 8);
 
     // The upper half arrives as the code page's letters.
@@ -252,7 +252,7 @@ void TestTraffic::everyByteValueIsShown() {
 void TestTraffic::filterOutAndCapt() {
     Connected c("f");
     WindowControls& ui = c.ui();
-    c.app.form().receiver().setTimeRx(20);
+    partOf<Receiver>(c.app.form()).setTimeRx(20);
     ui.FiltrLog->setText(QStringLiteral("ERR"));
     auto answer = [&](const QByteArray& text, int n) {
         c.dev.write(text);
@@ -277,7 +277,7 @@ void TestTraffic::filterOutAndCapt() {
     ui.RBCapt->click();
     answer("a", 5);
     answer("b ERR", 6);
-    QVERIFY(c.app.form().logViews().isPaused());
+    QVERIFY(partOf<LogViews>(c.app.form()).isPaused());
     answer("c ERR", 7);
     QCOMPARE(ui.pausedLog->toPlainText(), QStringLiteral("a\nb ERR\n\n>>>>>>>>>> STOP <<<<<<<<<<"));
     QCOMPARE(c.mainLines(), (QStringList{"a", "b ERR", "c ERR"}));
@@ -286,7 +286,7 @@ void TestTraffic::filterOutAndCapt() {
 void TestTraffic::pauseAndResume() {
     Connected c("p");
     WindowControls& ui = c.ui();
-    c.app.form().receiver().setTimeRx(10);
+    partOf<Receiver>(c.app.form()).setTimeRx(10);
     c.dev.write("before");
     QVERIFY(c.waitRead(1));
     ui.StartStop->click();
@@ -337,7 +337,7 @@ void TestTraffic::additionalWindowsAndMonitorMode() {
 void TestTraffic::statisticsResetAndBounds() {
     Connected c("r");
     WindowControls& ui = c.ui();
-    c.app.form().receiver().setTimeRx(10);
+    partOf<Receiver>(c.app.form()).setTimeRx(10);
     ui.MainStrCmd->setText(QStringLiteral("Q"));
     ui.ButtonSend->click();
     for (int i = 1; i <= 2; ++i) {
@@ -359,14 +359,14 @@ void TestTraffic::statisticsResetAndBounds() {
     ui.BTResetCnt->click();
     QCOMPARE(ui.StaticText3->text(), QStringLiteral("TX: 0 RX: 0"));
 
-    // Bounds of the live windows: the housekeeping tick and the send.
+    // Bounds of the live windows: as packets are shown, and before a send.
     QVERIFY(!c.mainLines().isEmpty());
-    c.app.form().logViews().countReceived(1500000);
+    partOf<LogViews>(c.app.form()).countReceived(1500000);
     c.dev.write("over the bound");
-    QVERIFY(waitUntil([&] { return c.app.form().logViews().receivedChars() == 0; }, 1000));
+    QVERIFY(waitUntil([&] { return partOf<LogViews>(c.app.form()).receivedChars() == 0; }, 1000));
     QCOMPARE(c.mainLines(), QStringList{QString()});
     ui.ButtonSend->click();
-    c.app.form().logViews().countReceived(1000001);
+    partOf<LogViews>(c.app.form()).countReceived(1000001);
     ui.ButtonSend->click();
     QCOMPARE(c.mainLines().size(), 2); // cleared before the send, then its own line
 }
@@ -374,7 +374,7 @@ void TestTraffic::statisticsResetAndBounds() {
 void TestTraffic::timeoutArrows() {
     RunningApp app;
     WindowControls& ui = app.ui();
-    Receiver& rx = app.form().receiver();
+    Receiver& rx = partOf<Receiver>(app.form());
     rx.setTimeRx(95);
     rx.TimeOutRxClick(true);
     QCOMPARE(ui.TimeOutAns->text(), QStringLiteral("TimeRX: 100"));

@@ -1,4 +1,4 @@
-#include "app/ModalHost.h"
+#include "app/WidgetModalHost.h"
 
 #include "core/AppInfo.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/ModalSeam.h"
+#include "ui/IModalHost.h"
 
 // The real dialogs.
 class WidgetModalHost final : public IModalHost {
 public:
     explicit WidgetModalHost(QWidget* parent) : m_parent(parent) {}
     // Messages are centred on this window once it exists.
-    void setParentWindow(QWidget* parent) { m_parent = parent; }
+    void setParentWindow(QWidget* parent) override { m_parent = parent; }
     void showMessage(const QString& text) override;
     bool ask(const QString& text, const QString& yes, const QString& no) override;
     int runDialog(QDialog* dialog) override;

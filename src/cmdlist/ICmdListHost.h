@@ -11,11 +11,11 @@ public:
     virtual ~ICmdListHost() = default;
 
     // The one transmit operation; command and tail are 8-bit text.
-    virtual void SendPortData(const QByteArray& command, const QByteArray& tail, bool hexMode) = 0;
+    virtual void sendBytes(const QByteArray& command, const QByteArray& tail, bool hexMode) = 0;
     // A stored text as bytes of the traffic's code page.
     virtual QByteArray encode(const QString& text) const = 0;
-    virtual bool GetPortIsOpen() const = 0;
-    virtual bool GetSendBusy() const = 0;
+    virtual bool portIsOpen() const = 0;
+    virtual bool sendBusy() const = 0;
     // The window that asks the user to open the port, run modally.
     virtual void showOpenPortError() = 0;
     virtual IModalHost& modal() = 0;

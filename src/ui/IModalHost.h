@@ -32,4 +32,6 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) = 0;
     // Nothing when the user cancels the font; a cancelled colour keeps the initial one.
     virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) = 0;
+    // The window the questions belong to, once it exists: a message is centred on it.
+    virtual void setParentWindow(QWidget* window) { (void)window; }
 };
