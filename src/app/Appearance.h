@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MainState.h"
 #include "ui/Look.h"
 
 #include <QColor>
@@ -11,13 +12,6 @@
 class IModalHost;
 class MainSettings;
 class QWidget;
-
-// A log font as it is stored: size in points, colour value, style bits.
-struct FontRecord {
-    std::int32_t size = 0;
-    std::uint32_t colour = 0;
-    std::uint8_t style = 0;
-};
 
 // The colours of the input lines and log windows, the "C" colour cycle and the log font.
 // Colours are kept as their stored values so that system colours are saved as system
@@ -69,7 +63,7 @@ private:
     MainSettings& m_settings;
     IModalHost& m_modal;
     QWidget* m_dialogParent;
-    QFont m_logFont; // the live log window's font, as it was last set
+    QFont m_logFont;          // the live log window's font, as it was last set
     int m_schemePosition = 0; // where the "C" cycle stands
     std::int32_t m_logFontSize;
     std::uint32_t m_background;

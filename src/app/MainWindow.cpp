@@ -6,15 +6,16 @@
 #include "app/HelpPanel.h"
 #include "app/MainLayout.h"
 #include "app/RunStores.h"
-#include "app/SettingsBinding.h"
 #include "app/SettingsWindow.h"
 #include "app/StartOptions.h"
+#include "app/StateMirror.h"
 #include "app/StatsPanel.h"
 #include "app/WidgetModalHost.h"
 #include "app/WindowButtons.h"
 #include "cmdlist/CommandListWindow.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
+#include "core/MainState.h"
 #include "core/ShutdownReport.h"
 #include "macros/MacroEditorMode.h"
 #include "macros/MacroEditorWindow.h"
@@ -148,6 +149,10 @@ void MainWindow::buildPresenters() {
     m_fileSend = std::make_unique<FileSendControl>(*m_fileSendPanel, m_stores.mainSettings, m_modal,
                                                    *m_session, *m_transmitter, this);
     m_sentLog = std::make_unique<SentLogControl>(m_stores.mainSettings, this);
+    m_mirror = std::make_unique<StateMirror>(
+        StateMirror::Panels{*m_portBar, *m_logBar, *m_viewOptions, *m_sendModeBar, *m_consolePanel,
+                            *m_grid, *m_stats},
+        StateMirror::Presenters{*m_receiver, *m_views, *m_appearance, *m_macroPanel}, this);
     m_helpPanel = std::make_unique<HelpPanel>(
         *m_helpLines, QList<QWidget*>{m_portFrame, m_bottomFrame, m_modeFrame}, this);
 }
@@ -401,15 +406,10 @@ void MainWindow::readMainSettings() {
     for (const QString& text : result.messages())
         m_modal.showMessage(text);
     if (result.outcome == StoreLoad::Outcome::Read)
-        applySettings(m_stores.mainSettings, settingsTargets());
+        m_mirror->apply(readState(m_stores.mainSettings));
     if (const QString address = NetworkPortMemory::restored(m_stores.extraSettings);
         !address.isEmpty())
         m_portBar->setPortText(address);
-}
-
-SettingsTargets MainWindow::settingsTargets() {
-    return {*m_portBar,  *m_logBar, *m_viewOptions, *m_sendModeBar, *m_consolePanel, *m_grid,
-            *m_receiver, *m_views,  *m_appearance,  *m_macroPanel,  *m_stats};
 }
 
 void MainWindow::setCmdListOpen(bool open) {
@@ -465,12 +465,12 @@ bool MainWindow::FormClose() {
     // What the device sent last is in the log file before it closes.
     m_session->logOpenPacket();
     m_logFiles->closeAtShutdown();
-    gatherSettings(m_stores.mainSettings, settingsTargets());
-    m_startOverrides.restoreUnchanged(
-        {m_portBar->portText(), m_portBar->baudText(), m_receiver->timeRx()}, m_stores.mainSettings,
-        m_stores.macroStore);
-    if (!m_startOverrides.portFromOption(m_portBar->portText()))
-        NetworkPortMemory::store(m_stores.extraSettings, m_portBar->portText());
+    const MainState state = m_mirror->state();
+    writeState(state, m_stores.mainSettings);
+    m_startOverrides.restoreUnchanged({state.port.port, state.port.baudText, state.timeRx},
+                                      m_stores.mainSettings, m_stores.macroStore);
+    if (!m_startOverrides.portFromOption(state.port.port))
+        NetworkPortMemory::store(m_stores.extraSettings, state.port.port);
     report.add(workFile(kCfgVexaFileName), m_stores.mainSettings.save(workFile(kCfgVexaFileName)));
     report.add(workFile(kCmdConfigFileName), m_macroPanel->saveStore());
     if (m_shutdownPrompt.finish(report))

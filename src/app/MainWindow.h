@@ -49,13 +49,13 @@ class SentLogControl;
 class Session;
 class SettingsWindow;
 class StatisticsBox;
+class StateMirror;
 class StatsPanel;
 class TailLine;
 class Transmitter;
 class ViewOptionsBar;
 struct RunStores;
 class WindowButtons;
-struct SettingsTargets;
 
 // The main window and the owner of the run: it assembles the panels, connects them to the
 // presenters that drive them, holds the stores, and runs start-up and shutdown in their
@@ -116,7 +116,6 @@ private:
     void loadHistory();
     void readMainSettings();
     void fitToScreen();
-    SettingsTargets settingsTargets();
 
     QString m_workDir;
     RunStores& m_stores;
@@ -164,6 +163,7 @@ private:
     std::unique_ptr<LogFileControl> m_logFiles;
     std::unique_ptr<FileSendControl> m_fileSend;
     std::unique_ptr<SentLogControl> m_sentLog;
+    std::unique_ptr<StateMirror> m_mirror;
     std::unique_ptr<HelpPanel> m_helpPanel;
     AboutWindow* m_info = nullptr;
     OpenPortWindow* m_openPortError = nullptr;

@@ -34,6 +34,7 @@ void StatsPanel::setChosen(bool shown) {
     m_chosen = shown;
     m_toggle->setText(shown ? QStringLiteral("Show help") : QStringLiteral("Show stat"));
     m_panel->setVisible(shown);
+    emit chosenChanged(shown);
 }
 
 void StatsPanel::setCovered(bool covered) {

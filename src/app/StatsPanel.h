@@ -25,6 +25,9 @@ public:
     void setCovered(bool covered);
     void followWidth(int dw);
 
+signals:
+    void chosenChanged(bool shown);
+
 private:
     QPushButton* m_toggle = nullptr; // HSBt
     QFrame* m_panel = nullptr;       // PStats

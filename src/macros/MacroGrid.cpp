@@ -90,6 +90,7 @@ MacroGrid::MacroGrid(QWidget* p, int left) : QObject(p), m_left(left) {
     for (QWidget* w : {EditAllCmd, DelList, ListInc, ListDec})
         HelpHover::clearsHelp(w);
     CaptionFit::fit(EditAllCmd, {QStringLiteral("Editor"), QStringLiteral("Exit editor")});
+    connect(RBName, &QRadioButton::toggled, this, &MacroGrid::viewChanged);
 }
 
 bool MacroGrid::viewByName() const {

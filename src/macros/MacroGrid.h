@@ -40,6 +40,10 @@ public:
     // list bar widens and its buttons keep their distance from the right edge.
     void followWidth(int dw);
 
+signals:
+    // Name (true) or Command was checked.
+    void viewChanged(bool byName);
+
 private:
     friend class MacroEditorMode;
     friend class MacroPanel;

@@ -48,6 +48,14 @@ PortBar::PortBar(QWidget* bar) : QObject(bar) {
         if (on)
             emit autoConnectChecked();
     });
+    const auto changed = [this] { emit choiceChanged(choice()); };
+    for (QComboBox* box : {static_cast<QComboBox*>(ComPort), BaudRate}) {
+        connect(box, &QComboBox::editTextChanged, this, changed);
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+    }
+    for (QComboBox* box : {ComBits, ComStopBits})
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+    connect(AutoConnect, &QCheckBox::toggled, this, changed);
 }
 
 PortChoice PortBar::choice() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MainState.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,17 +12,6 @@ class QComboBox;
 class QPushButton;
 class QWidget;
 class PortBox;
-
-// What the port bar holds of the line as the settings record keeps it: the shown port,
-// the list positions and the typed baud rate, and the AutoConn box.
-struct PortChoice {
-    QString port;
-    int baudIndex = -1;
-    QString baudText;
-    int dataBitsIndex = -1;
-    int stopBitsIndex = -1;
-    bool autoConnect = false;
-};
 
 // The port's end of the port bar: the port box, baud rate, data and stop bits, Connect,
 // RS and AutoConn. Only the port bar's presenters reach its controls.
@@ -43,6 +34,8 @@ public:
 signals:
     // The user ticked AutoConn, or the stored settings did.
     void autoConnectChecked();
+    // What the bar shows of the line changed, by the user or by the program.
+    void choiceChanged(const PortChoice& choice);
 
 private:
     friend class ConnectionControl;

@@ -58,6 +58,8 @@ LogBar::LogBar(QWidget* bar) : QObject(bar) {
     HelpHover::offersHelp(TimeOutAns);
     HelpHover::offersHelp(FiltrLog);
     CaptionFit::fit(StartLog, {QStringLiteral("Start"), QStringLiteral("Stop")});
+    connect(FiltrLog, &QLineEdit::textChanged, this, &LogBar::filterTextChanged);
+    connect(RBCapt, &QRadioButton::toggled, this, &LogBar::filterPausesChanged);
 }
 
 QString LogBar::filterText() const {

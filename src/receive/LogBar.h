@@ -31,6 +31,10 @@ public:
     // the filter line takes the rest.
     void followWidth(int dw);
 
+signals:
+    void filterTextChanged(const QString& text);
+    void filterPausesChanged(bool pauses);
+
 private:
     friend class LogFileControl;
     friend class LogViews;

@@ -65,6 +65,7 @@ qint32 Receiver::timeRx() const {
 void Receiver::setTimeRx(qint32 ms) {
     m_session.setTimeRx(ms);
     showTimeRx();
+    emit timeRxChanged(timeRx());
 }
 
 void Receiver::showTimeRx() {

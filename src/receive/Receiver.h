@@ -29,6 +29,8 @@ signals:
     // A packet was logged and nothing more is waiting: in the after-answer mode the send
     // modes take their next step.
     void answerReceived();
+    // The packet time-out was changed (by its arrows, an option or the settings).
+    void timeRxChanged(qint32 ms);
 
 private:
     void onPacketLogged(qsizetype logChars, bool lineQuiet);

@@ -28,6 +28,8 @@ ViewOptionsBar::ViewOptionsBar(QWidget* modeBar) : QObject(modeBar) {
     TextTime->setFixedSize(TextTime->size());
     connect(RBASCII, &QRadioButton::clicked, this, [this] { emit hexModeClicked(false); });
     connect(RBHEX, &QRadioButton::clicked, this, [this] { emit hexModeClicked(true); });
+    connect(VisTime, &QCheckBox::toggled, this, &ViewOptionsBar::timeStampsChanged);
+    connect(CntBytesBox, &QCheckBox::toggled, this, &ViewOptionsBar::byteCountsChanged);
 
     m_clock.setSingleShot(true);
     m_clock.setTimerType(Qt::PreciseTimer);

@@ -31,6 +31,8 @@ public:
 signals:
     // The user clicked ASCII (false) or HEX (true).
     void hexModeClicked(bool hex);
+    void timeStampsChanged(bool on);
+    void byteCountsChanged(bool on);
 
 private:
     friend class Receiver;

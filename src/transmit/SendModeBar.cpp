@@ -33,6 +33,13 @@ SendModeBar::SendModeBar(QWidget* modeBar) : QObject(modeBar) {
         placeText<QCheckBox>(in, "SendAsReconn", "Send on connect", QRect(487, 4, 105, 17));
     HelpHover::offersHelp(SendAsReconn);
     HelpHover::offersHelp(CiklSend);
+    for (QRadioButton* b : {RBManual, RBWC, RBAA, RBPeriod})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                emit modeChanged(mode());
+        });
+    connect(PeriodTX, &QLineEdit::textChanged, this, &SendModeBar::periodTextChanged);
+    connect(SendAsReconn, &QCheckBox::toggled, this, &SendModeBar::sendOnConnectChanged);
 }
 
 SendMode SendModeBar::mode() const {

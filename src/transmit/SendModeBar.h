@@ -28,6 +28,11 @@ public:
     bool sendOnConnect() const;
     void setSendOnConnect(bool on);
 
+signals:
+    void modeChanged(SendMode mode);
+    void periodTextChanged(const QString& text);
+    void sendOnConnectChanged(bool on);
+
 private:
     friend class CommandFileList;
     friend class SendModes;

@@ -17,6 +17,8 @@ echo "seed $seed (SEED=$seed repeats the kill moments)"
 
 fail() {
     echo "FAIL: $*"
+    # What the program said, which tells a crash or a refused start from a slow one.
+    [ -f "$dir/out" ] && sed 's/^/  program: /' "$dir/out"
     exit 1
 }
 now_ms() { date +%s%3N; }

@@ -183,7 +183,7 @@ void TestFileSend::stopByTheButtonOrByClosingThePort() {
         else
             t.app.find<QPushButton>("BTConnect")->click(); // "Disconnect"
         QVERIFY(t.idle());
-        QCOMPARE(t.button->property("tag").toInt(), 0);
+        QVERIFY(t.button->isEnabled()); // ready for the next file
         const int packets = t.app.form().session().txPackets();
         QTest::qWait(50);
         QCOMPARE(t.app.form().session().txPackets(), packets);
