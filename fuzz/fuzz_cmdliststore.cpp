@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.setStoreChanged();
     QFile::remove(again);
     FUZZ_CHECK(store.save(again).written);
-    FUZZ_CHECK(QFileInfo(again).size() == TCmdListFile::Size);
+    FUZZ_CHECK(QFileInfo(again).size() == CmdListFile::Size);
 
     CmdListStore reloaded;
     FUZZ_CHECK(reloaded.load(again).outcome == StoreLoad::Outcome::Read);

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                loaded.outcome == StoreLoad::Outcome::Reset);
     // What the panel reads of a list: it names an unnamed one, which the save then keeps.
     const MacroListTexts texts = store.ReadListCmd(shown);
-    FUZZ_CHECK(texts.names.size() == TMacroList::kMacros);
-    FUZZ_CHECK(texts.commands.size() == TMacroList::kMacros);
+    FUZZ_CHECK(texts.names.size() == MacroList::kMacros);
+    FUZZ_CHECK(texts.commands.size() == MacroList::kMacros);
     FUZZ_CHECK(!texts.listName.isEmpty());
     FUZZ_CHECK(store.listNames().size() == MacroStore::kLists);
 

@@ -82,16 +82,8 @@ void PortBar::setChoice(const PortChoice& c) {
     }
 }
 
-QString PortBar::portText() const {
-    return ComPort->currentText();
-}
-
 void PortBar::setPortText(const QString& text) {
     ComPort->setEditText(text);
-}
-
-QString PortBar::baudText() const {
-    return BaudRate->currentText();
 }
 
 void PortBar::setBaudText(const QString& text) {

@@ -24,9 +24,7 @@ public:
     // Positions past the end of a list leave it without a selection; AutoConn becomes
     // checked as a click would (its warning follows).
     void setChoice(const PortChoice& choice);
-    QString portText() const;
     void setPortText(const QString& text);
-    QString baudText() const;
     void setBaudText(const QString& text);
     // The window starts with the focus on Connect.
     void focusConnect();

@@ -5,6 +5,7 @@
 #include "app/RunStores.h"
 #include "PtyDevice.h"
 #include "ScriptedModalHost.h"
+#include "ui/Colours.h"
 #include "WindowControls.h"
 
 #include <QComboBox>
@@ -105,6 +106,18 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
         QTest::qWait(2);
     }
     return true;
+}
+
+// The port box's colour: green connected, yellow lost, the palette's own when closed.
+inline QColor portColour(RunningApp& app) {
+    return Colours::inputBackground(app.ui().ComPort);
+}
+
+// The line settings can be changed: no port is open or being opened.
+inline bool lineControlsEnabled(RunningApp& app) {
+    const WindowControls& ui = app.ui();
+    return ui.ComPort->isEnabled() && ui.BaudRate->isEnabled() && ui.BTRescan->isEnabled() &&
+           ui.ComBits->isEnabled() && ui.ComStopBits->isEnabled();
 }
 
 // Opens the port on the given device through the port bar, as a user does.

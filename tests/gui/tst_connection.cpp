@@ -30,16 +30,6 @@ QString linkName(const char* tag) {
     return QStringLiteral("/tmp/ttC%1%2").arg(tag).arg(::getpid() % 1000);
 }
 
-QColor portColour(RunningApp& app) {
-    return Colours::inputBackground(app.ui().ComPort);
-}
-
-bool lineControlsEnabled(RunningApp& app) {
-    const WindowControls& ui = app.ui();
-    return ui.ComPort->isEnabled() && ui.BaudRate->isEnabled() && ui.BTRescan->isEnabled() &&
-           ui.ComBits->isEnabled() && ui.ComStopBits->isEnabled();
-}
-
 bool lineControlsLocked(RunningApp& app) {
     const WindowControls& ui = app.ui();
     return !ui.ComPort->isEnabled() && !ui.BaudRate->isEnabled() && !ui.BTRescan->isEnabled() &&

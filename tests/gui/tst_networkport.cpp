@@ -28,16 +28,6 @@
 
 namespace {
 
-QColor portColour(RunningApp& app) {
-    return Colours::inputBackground(app.ui().ComPort);
-}
-
-bool lineControlsEnabled(RunningApp& app) {
-    const WindowControls& ui = app.ui();
-    return ui.ComPort->isEnabled() && ui.BaudRate->isEnabled() && ui.BTRescan->isEnabled() &&
-           ui.ComBits->isEnabled() && ui.ComStopBits->isEnabled();
-}
-
 // Types the text into the port box as a user does: focus, select what is there, type.
 void typePort(RunningApp& app, const QString& text) {
     QComboBox* box = app.ui().ComPort;

@@ -84,10 +84,6 @@ int countOf(const QList<Item>& items, const QString& name) {
         std::count_if(items.begin(), items.end(), [&](const Item& i) { return i.name == name; }));
 }
 
-QColor portColour(RunningApp& app) {
-    return Colours::inputBackground(app.ui().ComPort);
-}
-
 } // namespace
 
 class TestPortIdentity : public QObject {
