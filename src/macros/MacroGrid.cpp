@@ -20,7 +20,8 @@ constexpr int kGridColumns = 6;
 constexpr int kGridRows = 8;
 constexpr int kListBarWidth = 289;
 constexpr int kEditorLeft = 668;
-// The command file button's left edge and OpenLog's width, which the list name and the
+// The command file button's left edge (transmit/CommandFilePanel.cpp) and OpenLog's width
+// (receive/LogFileLine.cpp), design places of other panels that the list name and the
 // editor's hint leave room for.
 constexpr int kFileButtonLeft = 564;
 constexpr int kOpenLogWidth = 53;

@@ -37,10 +37,6 @@ int HelpLines::lineWidth() const {
     return m_labels[0]->width();
 }
 
-QFont HelpLines::titleFont() const {
-    return m_labels[0]->font();
-}
-
 QFont HelpLines::lineFont() const {
     return m_labels[1]->font();
 }

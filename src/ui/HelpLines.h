@@ -27,7 +27,6 @@ public:
     void clear();
     // The lines' width, for fitting a font to the longest text.
     int lineWidth() const;
-    QFont titleFont() const;
     QFont lineFont() const;
     void setFonts(const QFont& title, const QFont& line);
     // The column keeps its distance from the window's right edge.
