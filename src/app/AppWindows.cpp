@@ -10,6 +10,7 @@
 #include "cmdlist/CommandEditWindow.h"
 #include "cmdlist/CommandListWindow.h"
 #include "core/AppInfo.h"
+#include "core/ShutdownReport.h"
 #include "core/WorkDirLock.h"
 #include "macros/MacroEditorWindow.h"
 #include "portbar/OpenPortWindow.h"
@@ -17,8 +18,10 @@
 #include "receive/OpenLogFileWindow.h"
 #include "session/Session.h"
 #include "transmit/SentCommandsWindow.h"
+#include "ui/IModalHost.h"
 
 #include <QApplication>
+#include <QDialog>
 
 AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
     : m_lock(std::make_unique<WorkDirLock>(workDir)),
@@ -42,24 +45,73 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     if (!readOnly.isEmpty())
         m_main->setWindowTitle(AppInfo::windowTitle() + QStringLiteral(" (read-only)"));
     QWidget* main = m_main.get();
-    m_macroEditor = std::make_unique<MacroEditorWindow>(main);
+    m_macroEditor = std::make_unique<MacroEditorWindow>(main, m_main->macroEditorHost());
     m_info = std::make_unique<AboutWindow>(main);
     m_openPortError = std::make_unique<OpenPortWindow>(main);
     m_cmdListHost = std::make_unique<CmdListHostAdapter>(*m_main);
+    // The command edit window comes with it, right after it.
     m_commandList = std::make_unique<CommandListWindow>(main, *m_cmdListHost,
                                                         m_main->workFile("AddCmd"), readOnly);
-    m_commandEdit = std::make_unique<CommandEditWindow>(main);
-    m_commandList->attachEditWindow(m_commandEdit.get());
     m_dataSendLog = std::make_unique<SentCommandsWindow>(main);
     m_settings = std::make_unique<SettingsWindow>(main, m_stores->mainSettings,
                                                   m_stores->extraSettings, *m_startup);
-    m_main->attachSettings(m_settings.get());
     m_logName = std::make_unique<LogNameWindow>(main);
     m_openLogFile = std::make_unique<OpenLogFileWindow>(main);
-    m_main->attachWindows(m_info.get(), m_openPortError.get());
-    m_main->attachMacroEditor(m_macroEditor.get());
-    m_main->attachCmdList(m_commandList.get());
-    m_main->attachLogWindows(m_dataSendLog.get(), m_logName.get(), m_openLogFile.get());
+    connectWindows();
+}
+
+// The main window asks for the others through its signals; they answer through its slots.
+void AppWindows::connectWindows() {
+    MainWindow* main = m_main.get();
+    IModalHost& modal = *m_startup;
+
+    QObject::connect(main, &MainWindow::aboutRequested, m_info.get(),
+                     [this, &modal](const QString& workDir, const QString& logDir) {
+                         m_info->showDirectories(workDir, logDir);
+                         modal.runDialog(m_info.get());
+                     });
+    QObject::connect(main, &MainWindow::openPortQuestionRequested, m_openPortError.get(),
+                     [this, &modal] { modal.runDialog(m_openPortError.get()); });
+    QObject::connect(m_openPortError.get(), &OpenPortWindow::openPortRequested, main,
+                     &MainWindow::openPortFromQuestion);
+
+    QObject::connect(main, &MainWindow::settingsRequested, m_settings.get(),
+                     &SettingsWindow::openSettings);
+    QObject::connect(m_settings.get(), &SettingsWindow::openChanged, main,
+                     &MainWindow::settingsOpenChanged);
+    QObject::connect(m_settings.get(), &SettingsWindow::trafficCharsetChosen, &main->session(),
+                     &Session::setCharset);
+
+    QObject::connect(main, &MainWindow::macroEditorRequested, m_macroEditor.get(),
+                     [this, &modal] { modal.runDialog(m_macroEditor.get()); });
+
+    CommandListWindow* commandList = m_commandList.get();
+    QObject::connect(main, &MainWindow::commandListRequested, commandList,
+                     &CommandListWindow::showWindow);
+    QObject::connect(main, &MainWindow::portClosed, commandList, &CommandListWindow::portClosed);
+    QObject::connect(main, &MainWindow::commandListClosing, commandList,
+                     [this, commandList](ShutdownReport& report) {
+                         report.add(m_main->workFile("AddCmd"), commandList->SaveCfgAtClose());
+                     });
+
+    SentCommandsWindow* sentLog = m_dataSendLog.get();
+    QObject::connect(main, &MainWindow::sentLogRequested, sentLog, &SentCommandsWindow::showWindow);
+    QObject::connect(main, &MainWindow::sentLineAdded, sentLog, &SentCommandsWindow::addLine);
+    QObject::connect(main, &MainWindow::sentLogLookChanged, sentLog, &SentCommandsWindow::takeLook);
+    QObject::connect(sentLog, &SentCommandsWindow::FormClose, main, &MainWindow::sentLogClosed);
+    QObject::connect(sentLog, &SentCommandsWindow::showSendModeClicked, main,
+                     &MainWindow::sentLogModeClicked);
+
+    QObject::connect(main, &MainWindow::logPrefixAsked, m_logName.get(), [this, &modal] {
+        if (modal.runDialog(m_logName.get()) != QDialog::Accepted)
+            return;
+        if (const std::optional<QString> prefix = m_logName->chosenPrefix())
+            m_main->startLogWithPrefix(*prefix);
+    });
+    QObject::connect(main, &MainWindow::finishedLogOffered, m_openLogFile.get(), [this, &modal] {
+        if (modal.runDialog(m_openLogFile.get()) == QDialog::Accepted)
+            m_main->openFinishedLog();
+    });
 }
 
 AppWindows::~AppWindows() {
@@ -68,13 +120,16 @@ AppWindows::~AppWindows() {
     m_logName.reset();
     m_settings.reset();
     m_dataSendLog.reset();
-    m_commandEdit.reset();
     m_commandList.reset();
     m_cmdListHost.reset();
     m_openPortError.reset();
     m_info.reset();
     m_macroEditor.reset();
     m_main.reset();
+}
+
+CommandEditWindow* AppWindows::commandEdit() const {
+    return m_commandList ? &m_commandList->editWindow() : nullptr;
 }
 
 IModalHost& AppWindows::modal() const {

@@ -44,7 +44,7 @@ public:
     MacroEditorWindow* macroEditor() const { return m_macroEditor.get(); }
     OpenPortWindow* openPortError() const { return m_openPortError.get(); }
     CommandListWindow* commandList() const { return m_commandList.get(); }
-    CommandEditWindow* commandEdit() const { return m_commandEdit.get(); }
+    CommandEditWindow* commandEdit() const;
     SentCommandsWindow* dataSendLog() const { return m_dataSendLog.get(); }
     SettingsWindow* settings() const { return m_settings.get(); }
     LogNameWindow* logName() const { return m_logName.get(); }
@@ -55,6 +55,8 @@ public:
     IModalHost& modal() const;
 
 private:
+    void connectWindows();
+
     std::unique_ptr<WorkDirLock> m_lock; // released last
     std::unique_ptr<IModalHost> m_modal;
     std::unique_ptr<StartupMessages> m_startup;
@@ -65,7 +67,6 @@ private:
     std::unique_ptr<AboutWindow> m_info;
     std::unique_ptr<OpenPortWindow> m_openPortError;
     std::unique_ptr<CommandListWindow> m_commandList;
-    std::unique_ptr<CommandEditWindow> m_commandEdit;
     std::unique_ptr<SentCommandsWindow> m_dataSendLog;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<LogNameWindow> m_logName;

@@ -1,31 +1,26 @@
 #include "app/MainWindow.h"
 
-#include "app/AboutWindow.h"
 #include "app/Appearance.h"
 #include "app/DesignOrder.h"
 #include "app/HelpPanel.h"
 #include "app/MainLayout.h"
 #include "app/RunStores.h"
-#include "app/SettingsWindow.h"
 #include "app/StartOptions.h"
 #include "app/StateMirror.h"
 #include "app/StatsPanel.h"
 #include "app/WidgetModalHost.h"
 #include "app/WindowButtons.h"
-#include "cmdlist/CommandListWindow.h"
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "core/MainState.h"
 #include "core/ShutdownReport.h"
 #include "macros/MacroEditorMode.h"
-#include "macros/MacroEditorWindow.h"
 #include "macros/MacroGrid.h"
 #include "macros/MacroPanel.h"
 #include "portbar/ConnectionControl.h"
 #include "portbar/LineControls.h"
 #include "portbar/ModemLamps.h"
 #include "portbar/NetworkPortMemory.h"
-#include "portbar/OpenPortWindow.h"
 #include "portbar/PortBar.h"
 #include "receive/LogArea.h"
 #include "receive/LogBar.h"
@@ -203,6 +198,7 @@ void MainWindow::connectPanels() {
             &MainWindow::showOpenPortError);
     connect(m_transmitter.get(), &Transmitter::lineSent, m_sentLog.get(),
             &SentLogControl::WriteLogSendData);
+    connect(m_connection.get(), &ConnectionControl::portClosed, this, &MainWindow::portClosed);
 
     // Send modes and the command file.
     connect(m_sendModes.get(), &SendModes::modeChanged, m_macroPanel.get(),
@@ -225,14 +221,24 @@ void MainWindow::connectPanels() {
     });
     connect(m_macroEditorMode.get(), &MacroEditorMode::statisticsCovered, m_stats,
             &StatsPanel::setCovered);
+    connect(m_macroEditorMode.get(), &MacroEditorMode::editorRequested, this,
+            &MainWindow::macroEditorRequested);
     connect(m_tailLine.get(), &TailLine::statisticsCovered, m_stats, &StatsPanel::setCovered);
 
     // The window's buttons.
     connect(m_buttons, &WindowButtons::infoClicked, this, &MainWindow::BtInfoClick);
+    connect(m_buttons, &WindowButtons::settingsClicked, this, &MainWindow::settingsRequested);
+    connect(m_buttons, &WindowButtons::commandListClicked, this, &MainWindow::BtListCmdClick);
     connect(m_buttons, &WindowButtons::sentLogClicked, m_sentLog.get(),
             &SentLogControl::openWindow);
     connect(m_sentLog.get(), &SentLogControl::openChanged, m_buttons,
             [this](bool open) { m_buttons->setOpen(WindowButtons::Window::SentLog, open); });
+    connect(m_sentLog.get(), &SentLogControl::windowRequested, this, &MainWindow::sentLogRequested);
+    connect(m_sentLog.get(), &SentLogControl::lineAdded, this, &MainWindow::sentLineAdded);
+    connect(m_sentLog.get(), &SentLogControl::lookChanged, this, &MainWindow::sentLogLookChanged);
+    connect(m_logFiles.get(), &LogFileControl::prefixAsked, this, &MainWindow::logPrefixAsked);
+    connect(m_logFiles.get(), &LogFileControl::finishedLogOffered, this,
+            &MainWindow::finishedLogOffered);
     connect(m_buttons, &WindowButtons::fontClicked, m_appearance.get(), &Appearance::BTFontClick);
     connect(m_buttons, &WindowButtons::coloursClicked, m_appearance.get(),
             &Appearance::BTPalitraClick);
@@ -299,21 +305,34 @@ bool MainWindow::portIsOpen() const {
     return m_session->isOpen();
 }
 
-void MainWindow::attachWindows(AboutWindow* info, OpenPortWindow* openPortError) {
-    m_info = info;
-    m_openPortError = openPortError;
-    // While a network port is being connected the button would give that up instead.
-    connect(m_openPortError, &OpenPortWindow::openPortRequested, this, [this] {
-        if (!m_connection->connecting())
-            m_connection->BTConnectClick();
-    });
+MacroEditorHost& MainWindow::macroEditorHost() {
+    return *m_macroPanel;
 }
 
-void MainWindow::attachSettings(SettingsWindow* settings) {
-    connect(m_buttons, &WindowButtons::settingsClicked, settings, &SettingsWindow::openSettings);
-    connect(settings, &SettingsWindow::openChanged, m_buttons,
-            [this](bool open) { m_buttons->setOpen(WindowButtons::Window::Settings, open); });
-    connect(settings, &SettingsWindow::trafficCharsetChosen, m_session.get(), &Session::setCharset);
+void MainWindow::openPortFromQuestion() {
+    // While a network port is being connected the button would give that up instead.
+    if (!m_connection->connecting())
+        m_connection->BTConnectClick();
+}
+
+void MainWindow::settingsOpenChanged(bool open) {
+    m_buttons->setOpen(WindowButtons::Window::Settings, open);
+}
+
+void MainWindow::sentLogClosed() {
+    m_sentLog->FormClose();
+}
+
+void MainWindow::sentLogModeClicked(bool showSendMode) {
+    m_sentLog->ChModeClick(showSendMode);
+}
+
+void MainWindow::startLogWithPrefix(const QString& prefix) {
+    m_logFiles->startWithPrefix(prefix);
+}
+
+void MainWindow::openFinishedLog() {
+    m_logFiles->openFinishedLog();
 }
 
 void MainWindow::applyStartOptions(const StartOptions& options) {
@@ -336,28 +355,9 @@ void MainWindow::applyStartOptions(const StartOptions& options) {
         m_logFiles->startWithPrefix(*options.logPrefix);
 }
 
-void MainWindow::attachMacroEditor(MacroEditorWindow* editor) {
-    editor->attachHost(m_macroPanel.get());
-    m_macroEditorMode->attachEditor(editor);
-}
-
-void MainWindow::attachCmdList(CommandListWindow* cmdList) {
-    m_cmdList = cmdList;
-    connect(m_buttons, &WindowButtons::commandListClicked, this, &MainWindow::BtListCmdClick);
-    connect(m_connection.get(), &ConnectionControl::portClosed, m_cmdList,
-            &CommandListWindow::portClosed);
-}
-
 void MainWindow::BtListCmdClick() {
     setCmdListOpen(true);
-    if (m_cmdList)
-        m_cmdList->showWindow();
-}
-
-void MainWindow::attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow* logName,
-                                  OpenLogFileWindow* openLogFile) {
-    m_sentLog->attachWindow(dataSendLog);
-    m_logFiles->attachWindows(logName, openLogFile);
+    emit commandListRequested();
 }
 
 void MainWindow::FormCreate() {
@@ -434,16 +434,12 @@ void MainWindow::sendBytes(const QByteArray& command, const QByteArray& tail, bo
 }
 
 void MainWindow::showOpenPortError() {
-    if (m_openPortError)
-        m_modal.runDialog(m_openPortError);
+    emit openPortQuestionRequested();
 }
 
 void MainWindow::BtInfoClick() {
     m_buttons->setOpen(WindowButtons::Window::Info, true);
-    if (m_info) {
-        m_info->showDirectories(m_workDir, m_logFiles->logDirectory());
-        m_modal.runDialog(m_info);
-    }
+    emit aboutRequested(m_workDir, m_logFiles->logDirectory());
     m_buttons->setOpen(WindowButtons::Window::Info, false);
 }
 
@@ -459,8 +455,8 @@ bool MainWindow::FormClose() {
     m_viewOptions->stopClock();
     // Every store is tried, whatever the one before it gave; the user hears of them together.
     ShutdownReport report;
-    if (m_cmdListOpen && m_cmdList)
-        report.add(workFile("AddCmd"), m_cmdList->SaveCfgAtClose());
+    if (m_cmdListOpen)
+        emit commandListClosing(report);
     report.add(workFile("OldCmdList"), m_stores.history.save(workFile("OldCmdList")));
     // What the device sent last is in the log file before it closes.
     m_session->logOpenPacket();

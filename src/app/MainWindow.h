@@ -9,12 +9,10 @@
 #include <memory>
 
 struct StartOptions;
-class AboutWindow;
 class Appearance;
 class ByteCounters;
 class CommandFileList;
 class CommandFilePanel;
-class CommandListWindow;
 class ConnectionControl;
 class ConsoleLine;
 class ConsolePanel;
@@ -29,25 +27,21 @@ class LogArea;
 class LogBar;
 class LogFileControl;
 class LogFileLine;
-class LogNameWindow;
 class LogViews;
+class MacroEditorHost;
 class MacroEditorMode;
-class MacroEditorWindow;
 class MacroGrid;
 class MacroPanel;
 class MainLayout;
 class ModemLamps;
-class OpenLogFileWindow;
-class OpenPortWindow;
 class PortBar;
 class QFrame;
 class Receiver;
 class SendModeBar;
 class SendModes;
-class SentCommandsWindow;
 class SentLogControl;
+class ShutdownReport;
 class Session;
-class SettingsWindow;
 class StatisticsBox;
 class StateMirror;
 class StatsPanel;
@@ -79,17 +73,10 @@ public:
     // Before FormCreate: this run writes none of the stored files (another run has the
     // working directory); reason says why.
     void holdStoreWrites(const QString& reason);
-    // The windows created after this one, which the main window opens.
-    void attachWindows(AboutWindow* info, OpenPortWindow* openPortError);
-    void attachSettings(SettingsWindow* settings);
     // Applies the command line over the stored settings for this run, as a user would.
     void applyStartOptions(const StartOptions& options);
-    void attachMacroEditor(MacroEditorWindow* editor);
-    // The command list window, which saves its store at shutdown while it is open.
-    void attachCmdList(CommandListWindow* cmdList);
+    // The window that asks the user to open the port, run modally.
     void showOpenPortError();
-    void attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow* logName,
-                          OpenLogFileWindow* openLogFile);
 
     void sendBytes(const QByteArray& command, const QByteArray& tail, bool hexMode);
 
@@ -102,6 +89,36 @@ public:
     Session& session() { return *m_session; }
     IModalHost& modal() { return m_modal; }
     QString workFile(const char* name) const;
+    // The macro store and the help labels, as the macro editor window edits them.
+    MacroEditorHost& macroEditorHost();
+
+    // The answers of the application's other windows.
+    // "Open port" in the window that asks for it.
+    void openPortFromQuestion();
+    void settingsOpenChanged(bool open);
+    void sentLogClosed();
+    void sentLogModeClicked(bool showSendMode);
+    void startLogWithPrefix(const QString& prefix);
+    void openFinishedLog();
+
+signals:
+    // What the main window asks of the application's other windows, which are built after
+    // it; the application connects them (AppWindows). A modal window has been closed again
+    // when the signal returns.
+    void aboutRequested(const QString& workDir, const QString& logDir);
+    void openPortQuestionRequested();
+    void settingsRequested();
+    void commandListRequested();
+    void portClosed();
+    void macroEditorRequested();
+    void sentLogRequested(bool showSendMode);
+    void sentLineAdded(const QString& line);
+    void sentLogLookChanged(const QPalette& palette, const QFont& font);
+    void logPrefixAsked();
+    void finishedLogOffered();
+    // Shutdown, while the command list window is open: its store is saved first, and its
+    // outcome goes into the report with the others.
+    void commandListClosing(ShutdownReport& report);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,9 +182,6 @@ private:
     std::unique_ptr<SentLogControl> m_sentLog;
     std::unique_ptr<StateMirror> m_mirror;
     std::unique_ptr<HelpPanel> m_helpPanel;
-    AboutWindow* m_info = nullptr;
-    OpenPortWindow* m_openPortError = nullptr;
-    CommandListWindow* m_cmdList = nullptr;
     bool m_closed = false;
     bool m_cmdListOpen = false;
     StartOverrides m_startOverrides;

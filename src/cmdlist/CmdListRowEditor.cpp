@@ -21,8 +21,10 @@ constexpr int kTailForAllBelow = 50;
 } // namespace
 
 CmdListRowEditor::CmdListRowEditor(CmdListControls& controls, CmdListView& view,
-                                   CmdListStore& store, ICmdListHost& host, QObject* parent)
-    : QObject(parent), ui(controls), m_view(view), m_store(store), m_host(host) {
+                                   CmdListStore& store, ICmdListHost& host,
+                                   CommandEditWindow& editWindow, QObject* parent)
+    : QObject(parent), ui(controls), m_view(view), m_store(store), m_host(host),
+      m_editWindow(editWindow) {
     for (int r = 1; r <= CmdListControls::Rows; ++r)
         attachRow(r);
     connect(ui.CheckBox33, &QCheckBox::clicked, this, &CmdListRowEditor::CheckBox33Click);
@@ -166,16 +168,16 @@ void CmdListRowEditor::WriteTOAll(bool fromEnter) {
 }
 
 void CmdListRowEditor::EditCmdDblClick(int row) {
-    if (!ui.CmdEdit(row)->isEnabled() || !editWindow)
+    if (!ui.CmdEdit(row)->isEnabled())
         return;
     m_view.hideGroup();
     emit editStarting();
     Colours::setInputBackground(ui.CmdEdit(row), Colours::kYellow);
-    editWindow->setTexts(ui.CmdEdit(row)->text(), ui.CmdEdit(row)->toolTip());
+    m_editWindow.setTexts(ui.CmdEdit(row)->text(), ui.CmdEdit(row)->toolTip());
     Colours::setInputBackground(ui.TailEdit(row), CmdListView::windowColour());
 
-    m_host.modal().runDialog(editWindow);
-    const CmdEditBuffers edited = editWindow->texts();
+    m_host.modal().runDialog(&m_editWindow);
+    const CmdEditBuffers edited = m_editWindow.texts();
 
     ui.CmdEdit(row)->setText(edited.GetEditCmd());
     ui.CmdEdit(row)->setToolTip(edited.GetEditHelp());

@@ -16,7 +16,7 @@ class CmdListRowEditor : public QObject {
     Q_OBJECT
 public:
     CmdListRowEditor(CmdListControls& ui, CmdListView& view, CmdListStore& store,
-                     ICmdListHost& host, QObject* parent = nullptr);
+                     ICmdListHost& host, CommandEditWindow& editWindow, QObject* parent = nullptr);
 
     void CmdMainExit(int row);
     void CmdAddExit(int row);
@@ -27,8 +27,6 @@ public:
     void WriteTOAll(bool fromEnter);
     void EditCmdDblClick(int row);
 
-    // The command edit window, created after this one.
-    CommandEditWindow* editWindow = nullptr;
 signals:
     // A command is about to be edited: a running automatic send pauses.
     void editStarting();
@@ -42,4 +40,5 @@ private:
     CmdListView& m_view;
     CmdListStore& m_store;
     ICmdListHost& m_host;
+    CommandEditWindow& m_editWindow;
 };

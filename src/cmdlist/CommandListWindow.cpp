@@ -45,11 +45,12 @@ CommandListWindow::CommandListWindow(QWidget* parent, ICmdListHost& host, const 
     setFixedSize(729, 752);
     buildCmdListControls(this, ui);
 
+    m_editWindow = std::make_unique<CommandEditWindow>(parent);
     m_lines = std::make_unique<RowLines>(ui);
     m_engine = std::make_unique<CmdListEngine>(m_store, *m_lines);
     m_view = std::make_unique<CmdListView>(ui, m_store);
     m_sender = std::make_unique<CmdListSender>(ui, *m_view, *m_engine, m_host, this);
-    m_rows = std::make_unique<CmdListRowEditor>(ui, *m_view, m_store, m_host, this);
+    m_rows = std::make_unique<CmdListRowEditor>(ui, *m_view, m_store, m_host, *m_editWindow, this);
     connect(m_rows.get(), &CmdListRowEditor::editStarting, m_sender.get(),
             [this] { m_sender->pauseRun(true); });
     m_navigator = std::make_unique<CmdListNavigator>(ui, *m_view, m_store, *m_engine, *m_sender,
@@ -85,10 +86,6 @@ void CommandListWindow::load() {
     ui.isAllList->setChecked(loaded.AllListsChecked);
     m_navigator->showRange();
     m_view->UpdListGroup();
-}
-
-void CommandListWindow::attachEditWindow(CommandEditWindow* editWindow) {
-    m_rows->editWindow = editWindow;
 }
 
 void CommandListWindow::showWindow() {

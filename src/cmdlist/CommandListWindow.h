@@ -29,8 +29,8 @@ public:
                       const QString& holdWrites = {});
     ~CommandListWindow() override;
 
-    // The command edit window, created after this one.
-    void attachEditWindow(CommandEditWindow* editWindow);
+    // The command edit window, built right after this one as a window of the same parent.
+    CommandEditWindow& editWindow() { return *m_editWindow; }
     // Shows the window beside the main window (not modal).
     void showWindow();
 
@@ -63,6 +63,7 @@ private:
     ICmdListHost& m_host;
     QString m_storePath;
     CmdListStore m_store;
+    std::unique_ptr<CommandEditWindow> m_editWindow;
     std::unique_ptr<RowLines> m_lines;
     std::unique_ptr<CmdListEngine> m_engine;
     std::unique_ptr<CmdListView> m_view;

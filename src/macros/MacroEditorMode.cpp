@@ -6,7 +6,6 @@
 #include "ui/IModalHost.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -100,8 +99,7 @@ void MacroEditorMode::ShowWindowEdtHelp(int k) {
     Colours::setInputBackground(edit, Colours::kGreen);
     emit statisticsCovered(true);
     m_panel.WriteListCmd(m_panel.GetCurrentList());
-    if (m_editor)
-        m_panel.modal().runDialog(m_editor);
+    emit editorRequested();
     m_panel.ReadListCmd(m_panel.GetCurrentList());
     emit statisticsCovered(false);
     MacroList& list = m_panel.currentList();

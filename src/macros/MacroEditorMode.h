@@ -4,7 +4,6 @@
 
 class MacroGrid;
 class MacroPanel;
-class QDialog;
 
 // The panel's editor mode: the 48 edit lines over the buttons, the list name line,
 // clearing and saving the list, and the full macro editor opened by a double click.
@@ -12,9 +11,6 @@ class MacroEditorMode : public QObject {
     Q_OBJECT
 public:
     MacroEditorMode(MacroGrid& grid, MacroPanel& panel, QObject* parent = nullptr);
-
-    // The macro editor window, created after the main window.
-    void attachEditor(QDialog* editor) { m_editor = editor; }
 
     void EditAllCmdClick();
     void ListNameEDTChange(const QString& text);
@@ -30,6 +26,9 @@ signals:
     void editingChanged(bool editing);
     // The full macro editor covers the statistics panel while it is open.
     void statisticsCovered(bool covered);
+    // The full macro editor is to be run modally for the macro being edited; it returns
+    // when the user has closed it.
+    void editorRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,5 +39,4 @@ private:
 
     MacroGrid& ui;
     MacroPanel& m_panel;
-    QDialog* m_editor = nullptr;
 };

@@ -31,7 +31,8 @@ void label(QWidget* parent, const QString& name, const QString& text, int top) {
 }
 } // namespace
 
-MacroEditorWindow::MacroEditorWindow(QWidget* parent) : QDialog(parent) {
+MacroEditorWindow::MacroEditorWindow(QWidget* parent, MacroEditorHost& host)
+    : QDialog(parent), m_host(host) {
     setObjectName(QStringLiteral("TFormEditHelpCmd"));
     setWindowTitle(QStringLiteral("Macros Editer"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -79,30 +80,25 @@ MacroEditorWindow::MacroEditorWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void MacroEditorWindow::FormActivate() {
-    if (!m_host)
-        return;
-    const int list = m_host->GetCurrentList();
-    const int k = m_host->EditCmdIndex();
-    CmdName->setText(m_host->GetCmdName(list, k));
-    CmdData->setText(m_host->GetCmdData(list, k));
+    const int list = m_host.GetCurrentList();
+    const int k = m_host.EditCmdIndex();
+    CmdName->setText(m_host.GetCmdName(list, k));
+    CmdData->setText(m_host.GetCmdData(list, k));
     for (int i = 1; i <= 12; ++i)
-        HelpEdits[size_t(i - 1)]->setText(m_host->helpLine(i));
+        HelpEdits[size_t(i - 1)]->setText(m_host.helpLine(i));
     CmdName->setFocus();
 }
 
 void MacroEditorWindow::CmdNameChange(const QString& text) {
-    if (m_host)
-        m_host->SetCmdName(m_host->GetCurrentList(), m_host->EditCmdIndex(), text);
+    m_host.SetCmdName(m_host.GetCurrentList(), m_host.EditCmdIndex(), text);
 }
 
 void MacroEditorWindow::CmdDataChange(const QString& text) {
-    if (m_host)
-        m_host->SetCmdData(m_host->GetCurrentList(), m_host->EditCmdIndex(), text);
+    m_host.SetCmdData(m_host.GetCurrentList(), m_host.EditCmdIndex(), text);
 }
 
 void MacroEditorWindow::EditChange(int i, const QString& text) {
-    if (m_host)
-        m_host->setHelpLine(i, text);
+    m_host.setHelpLine(i, text);
 }
 
 bool MacroEditorWindow::fieldKeyPress(QLineEdit* f, int key) {

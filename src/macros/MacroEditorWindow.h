@@ -14,9 +14,8 @@ class QLineEdit;
 class MacroEditorWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit MacroEditorWindow(QWidget* parent = nullptr);
-
-    void attachHost(MacroEditorHost* host) { m_host = host; }
+    // host: the macro store and the main window's help labels; it outlives the window.
+    MacroEditorWindow(QWidget* parent, MacroEditorHost& host);
 
     void FormActivate();
     void CmdNameChange(const QString& text);
@@ -42,5 +41,5 @@ private:
     bool fieldKeyPress(QLineEdit* field, int key);
     void FormCanResize();
 
-    MacroEditorHost* m_host = nullptr;
+    MacroEditorHost& m_host;
 };

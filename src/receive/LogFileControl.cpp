@@ -4,8 +4,6 @@
 #include "core/MainSettings.h"
 #include "receive/LogBar.h"
 #include "receive/LogFileLine.h"
-#include "receive/LogNameWindow.h"
-#include "receive/OpenLogFileWindow.h"
 #include "session/Session.h"
 #include "ui/IModalHost.h"
 
@@ -35,25 +33,18 @@ LogFileControl::LogFileControl(LogBar& bar, LogFileLine& line, Session& session,
     connect(m_line.OpenLogBT, &QPushButton::clicked, this, &LogFileControl::OpenLogBTClick);
 }
 
-void LogFileControl::attachWindows(LogNameWindow* logName, OpenLogFileWindow* openLogFile) {
-    m_logName = logName;
-    m_openLogFile = openLogFile;
-}
-
 void LogFileControl::StartLogClick() {
     m_bar.StartLog->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { m_bar.StartLog->setEnabled(true); });
 
     if (m_file.writing) {
         stopLogging();
-        if (m_openLogFile && m_modal.runDialog(m_openLogFile) == QDialog::Accepted && openInEditor)
-            openInEditor(m_file.path);
+        emit finishedLogOffered();
         return;
     }
 
     m_file.prefix.clear();
-    if (const auto prefix = askPrefix())
-        startWithPrefix(*prefix);
+    emit prefixAsked();
 }
 
 bool LogFileControl::startWithPrefix(const QString& prefix) {
@@ -81,13 +72,9 @@ bool LogFileControl::beginLogging() {
     return true;
 }
 
-std::optional<QString> LogFileControl::askPrefix() {
-    if (!m_logName)
-        return std::nullopt;
-    const int result = m_modal.runDialog(m_logName);
-    if (result != QDialog::Accepted)
-        return std::nullopt;
-    return m_logName->chosenPrefix();
+void LogFileControl::openFinishedLog() {
+    if (openInEditor)
+        openInEditor(m_file.path);
 }
 
 QString LogFileControl::logDirectory() const {

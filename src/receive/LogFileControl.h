@@ -4,15 +4,12 @@
 #include <QObject>
 
 #include <functional>
-#include <optional>
 
 class LogBar;
 class LogFileLine;
 class IModalHost;
 class MainSettings;
 class Session;
-class LogNameWindow;
-class OpenLogFileWindow;
 
 // Writing the log to text files: "Start"/"Stop" with the prefix question, the
 // status line, the question whether to open the finished file, and "OpenLog".
@@ -36,13 +33,12 @@ public:
     LogFileControl(LogBar& bar, LogFileLine& line, Session& session, MainSettings& settings,
                    IModalHost& modal, const QString& fallbackDir, QObject* parent = nullptr);
 
-    // The two question windows are created after the main window.
-    void attachWindows(LogNameWindow* logName, OpenLogFileWindow* openLogFile);
-
     void StartLogClick();
     // Starts a log file with this prefix without asking, as "Start" would name it
     // (the command line's --log). False, with the reason shown, when it cannot.
     bool startWithPrefix(const QString& prefix);
+    // The user answered "Yes" to the question whether to open the finished file.
+    void openFinishedLog();
     void OpenLogBTClick();
     // Shutdown: an open file is closed; the status line stays as it is.
     void closeAtShutdown();
@@ -56,9 +52,15 @@ public:
     QString logDirectory() const;
     const LogFileState& state() const { return m_file; }
 
+signals:
+    // "Start": the user is to be asked for the file's prefix; the answer, if any, comes
+    // back through startWithPrefix.
+    void prefixAsked();
+    // "Stop": the user is to be asked whether to open the finished file; "Yes" comes back
+    // through openFinishedLog.
+    void finishedLogOffered();
+
 private:
-    // The prefix the user gave in the log-name window; none when cancelled.
-    std::optional<QString> askPrefix();
     void closeFile();
     bool beginLogging();
     bool createFile();
@@ -72,6 +74,4 @@ private:
     MainSettings& m_settings;
     IModalHost& m_modal;
     QString m_fallbackDir;
-    LogNameWindow* m_logName = nullptr;
-    OpenLogFileWindow* m_openLogFile = nullptr;
 };

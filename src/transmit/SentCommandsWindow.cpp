@@ -40,6 +40,7 @@ SentCommandsWindow::SentCommandsWindow(QWidget* parent) : QDialog(parent) {
 
     connect(WindowLog, &QPlainTextEdit::textChanged, this, &SentCommandsWindow::WindowLogChange);
     connect(ClrButton, &QPushButton::clicked, this, &SentCommandsWindow::ClrButtonClick);
+    connect(ChMode, &QCheckBox::clicked, this, &SentCommandsWindow::showSendModeClicked);
     m_showSoon.setSingleShot(true);
     m_showSoon.setInterval(0);
     connect(&m_showSoon, &QTimer::timeout, this, &SentCommandsWindow::showPending);
@@ -51,6 +52,22 @@ SentCommandsWindow::SentCommandsWindow(QWidget* parent) : QDialog(parent) {
 
 int SentCommandsWindow::lineCount() const {
     return WindowLog->document()->isEmpty() ? 0 : WindowLog->blockCount();
+}
+
+void SentCommandsWindow::showWindow(bool showSendMode) {
+    if (isVisible())
+        raise();
+    show();
+    ChMode->setChecked(showSendMode);
+    pbFlow->setRange(0, kMaxLines);
+}
+
+void SentCommandsWindow::takeLook(const QPalette& palette, const QFont& font) {
+    QPalette p = WindowLog->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        p.setColor(role, palette.color(role));
+    WindowLog->setPalette(p);
+    WindowLog->setFont(font);
 }
 
 void SentCommandsWindow::addLine(const QString& line) {

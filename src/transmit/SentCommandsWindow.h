@@ -20,7 +20,11 @@ public:
 
     static constexpr int kMaxLines = 500;
 
+    // Shown, or raised when it is already, with "Show send mode" as stored.
+    void showWindow(bool showSendMode);
     void addLine(const QString& line);
+    // The list takes the main log's colours (Base and Text) and font.
+    void takeLook(const QPalette& palette, const QFont& font);
     // Lines shown, not counting those that wait for the next pass of the event loop.
     int lineCount() const;
 
@@ -35,6 +39,8 @@ public:
 signals:
     // The window was closed (by its title bar or Esc).
     void FormClose();
+    // The user clicked "Show send mode".
+    void showSendModeClicked(bool checked);
 
 protected:
     void done(int result) override;

@@ -2,38 +2,19 @@
 
 #include "core/MainSettings.h"
 #include "receive/LogViews.h"
-#include "transmit/SentCommandsWindow.h"
-
-#include <QCheckBox>
-#include <QEvent>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 
 SentLogControl::SentLogControl(MainSettings& settings, QObject* parent)
     : QObject(parent), m_settings(settings) {}
 
-void SentLogControl::attachWindow(SentCommandsWindow* window) {
-    m_window = window;
-    connect(m_window, &SentCommandsWindow::FormClose, this, &SentLogControl::FormClose);
-    connect(m_window->ChMode, &QCheckBox::clicked, this, &SentLogControl::ChModeClick);
-}
-
 void SentLogControl::openWindow() {
-    if (!m_window)
-        return;
     m_open = true;
-    if (m_window->isVisible())
-        m_window->raise();
-    m_window->show();
-    takeMainLogLook();
-    m_window->ChMode->setChecked(m_settings.ShowSendMode());
-    m_window->pbFlow->setRange(0, SentCommandsWindow::kMaxLines);
+    emit windowRequested(m_settings.ShowSendMode());
+    emit lookChanged(m_mainLogPalette, m_mainLogFont);
     emit openChanged(true);
 }
 
 void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
-    if (!m_window || !m_open)
+    if (!m_open)
         return;
     QString text = LogViews::displayText(line, m_charset);
     // The command's own line end (the usual CR tail) ends this line; kept, it would add
@@ -42,11 +23,11 @@ void SentLogControl::WriteLogSendData(const QByteArray& line, bool hexMode) {
         text.chop(1);
     if (m_settings.ShowSendMode())
         text.prepend(hexMode ? QStringLiteral("[H] ") : QStringLiteral("[A] "));
-    m_window->addLine(text);
+    emit lineAdded(text);
 }
 
-void SentLogControl::ChModeClick() {
-    m_settings.setShowSendMode(m_window->ChMode->isChecked());
+void SentLogControl::ChModeClick(bool checked) {
+    m_settings.setShowSendMode(checked);
 }
 
 void SentLogControl::FormClose() {
@@ -54,21 +35,11 @@ void SentLogControl::FormClose() {
     emit openChanged(false);
 }
 
-void SentLogControl::takeMainLogLook() {
-    QPlainTextEdit* list = m_window->WindowLog;
-    QPalette p = list->palette();
-    const QPalette& main = m_mainLogPalette;
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
-        p.setColor(role, main.color(role));
-    list->setPalette(p);
-    list->setFont(m_mainLogFont);
-}
-
 // The colour schemes and the font dialog change the main log window; the list follows
 // whatever is done to it.
 void SentLogControl::setMainLogLook(const QPalette& palette, const QFont& font) {
     m_mainLogPalette = palette;
     m_mainLogFont = font;
-    if (m_open && m_window)
-        takeMainLogLook();
+    if (m_open)
+        emit lookChanged(palette, font);
 }

@@ -8,18 +8,15 @@
 #include <QPalette>
 
 class MainSettings;
-class SentCommandsWindow;
 
 // The main window's side of the list of sent commands: "LSC" opens it, every send
 // is copied into it while it is open, optionally marked with its data mode, and
-// its list takes the colours and the font of the main log window.
+// its list takes the colours and the font of the main log window. The window itself is
+// the application's; this asks for it and feeds it through signals.
 class SentLogControl : public QObject {
     Q_OBJECT
 public:
     explicit SentLogControl(MainSettings& settings, QObject* parent = nullptr);
-
-    // The window is created after the main window.
-    void attachWindow(SentCommandsWindow* window);
 
     // "LSC": opens the window, or raises it.
     void openWindow();
@@ -28,19 +25,23 @@ public:
     // line is in the traffic's code page, which setCharset follows.
     void WriteLogSendData(const QByteArray& line, bool hexMode);
     void setCharset(Charset charset) { m_charset = charset; }
-    void ChModeClick();
+    // "Show send mode" of the window was clicked.
+    void ChModeClick(bool checked);
+    // The window was closed.
     void FormClose();
     bool isOpen() const { return m_open; }
 
 signals:
     // The window was opened or closed (its button shows it).
     void openChanged(bool open);
+    // The window is to be shown (or raised), with its "Show send mode" as stored.
+    void windowRequested(bool showSendMode);
+    void lineAdded(const QString& line);
+    // The list's colours (Base and Text) and font, whenever they change while it is open.
+    void lookChanged(const QPalette& palette, const QFont& font);
 
 private:
-    void takeMainLogLook();
-
     MainSettings& m_settings;
-    SentCommandsWindow* m_window = nullptr;
     bool m_open = false;
     Charset m_charset = Charset::Windows1251;
     QPalette m_mainLogPalette;
