@@ -19,6 +19,15 @@ constexpr quint8 Ri = 0x40;
 constexpr quint8 Dcd = 0x80;
 } // namespace ModemLine
 
+// Errors the line had since the link opened, as the driver or the port server counts them.
+struct LineErrorCounts {
+    quint32 framing = 0;
+    quint32 parity = 0;
+    quint32 overrun = 0;
+    quint32 breaks = 0;
+    bool operator==(const LineErrorCounts&) const = default;
+};
+
 // One conversation with a serial device, whatever carries it: a local port or a port
 // server on the network. The session owns one and reads, writes and probes it alike.
 class DeviceLink : public QObject {
@@ -74,6 +83,10 @@ public:
     // The modem input lines (ModemLine bits) as last seen; none while the link cannot
     // tell them.
     virtual std::optional<quint8> modemLines() const = 0;
+    // The line errors counted so far; none while the link cannot count them.
+    virtual std::optional<LineErrorCounts> lineErrors() const { return std::nullopt; }
+    // Why the open link cannot count line errors, in words for the user; empty while it can.
+    virtual QString lineErrorRefusal() const { return {}; }
 
     // Long enough for any baud rate down to 110, short enough not to annoy.
     static constexpr int kBreakMs = 250;

@@ -30,6 +30,8 @@ LineCheck checkLineRequest(const LineRequest& request) {
     s.dataBits = (bitsOk && bits >= 5 && bits <= 8) ? bits : 8;
     s.stopBitsIndex =
         (request.stopBitsIndex >= 0 && request.stopBitsIndex <= 2) ? request.stopBitsIndex : 0;
+    s.parity = request.parity;
+    s.flow = request.flow;
 
     // The port is checked last: an empty port name is reported on its own.
     if (s.devicePath.isEmpty())
@@ -55,4 +57,9 @@ QString stopBitsNote(const LineSettings& settings) {
     return QStringLiteral("1,5 stop bits exist only with 5 data bits: 2 stop bits are used "
                           "with %1 data bits")
         .arg(settings.dataBits);
+}
+
+QString frameFormatText(const LineSettings& settings) {
+    return FrameFormat::text(settings.dataBits, settings.parity, settings.stopBitsIndex,
+                             settings.flow);
 }

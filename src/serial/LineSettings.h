@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FrameFormat.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,6 +12,8 @@ struct LineRequest {
     QString baudText;      // text of the baud-rate box
     QString dataBitsText;  // "5" … "8"
     int stopBitsIndex = 0; // 0: 1, 1: 1,5, 2: 2
+    Parity parity = Parity::None;
+    FlowControl flow = FlowControl::None;
 };
 
 // The checked line settings the port is opened with.
@@ -18,7 +22,12 @@ struct LineSettings {
     qint32 baudRate = 0;
     int dataBits = 8;
     int stopBitsIndex = 0;
+    Parity parity = Parity::None;
+    FlowControl flow = FlowControl::None;
 };
+
+// "8E1 RTS/CTS" for these settings.
+QString frameFormatText(const LineSettings& settings);
 
 enum class LineProblem {
     None,

@@ -17,7 +17,9 @@ quint8 stopSizeFor(const LineSettings& settings) {
 }
 
 QString stopSizeText(quint32 size) {
-    return size == 1 ? QStringLiteral("1") : size == 3 ? QStringLiteral("1,5") : QString::number(size);
+    return size == 1   ? QStringLiteral("1")
+           : size == 3 ? QStringLiteral("1,5")
+                       : QString::number(size);
 }
 
 bool answersDtr(quint32 value) {

@@ -13,6 +13,7 @@
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
+#include <linux/serial.h>
 
 // glibc's <sys/ioctl.h> drags in a termios that clashes with termios2.
 extern "C" int ioctl(int fd, unsigned long request, ...);
@@ -20,6 +21,35 @@ extern "C" int ioctl(int fd, unsigned long request, ...);
 namespace {
 bool isPseudoTerminal(const QString& path) {
     return QFileInfo(path).canonicalFilePath().startsWith(QLatin1String("/dev/pts/"));
+}
+
+// The control flags a frame needs; mark and space are a parity bit that "sticks" (CMSPAR),
+// to one with PARODD and to zero without.
+unsigned frameCflag(Parity parity, FlowControl flow) {
+    unsigned c = 0;
+    switch (parity) {
+    case Parity::Even:
+        c = PARENB;
+        break;
+    case Parity::Odd:
+        c = PARENB | PARODD;
+        break;
+    case Parity::Mark:
+        c = PARENB | CMSPAR | PARODD;
+        break;
+    case Parity::Space:
+        c = PARENB | CMSPAR;
+        break;
+    case Parity::None:
+        break;
+    }
+    if (flow == FlowControl::RtsCts)
+        c |= CRTSCTS;
+    return c;
+}
+
+unsigned frameIflag(FlowControl flow) {
+    return flow == FlowControl::XonXoff ? unsigned(IXON | IXOFF) : 0u;
 }
 
 // A failed open of our own, in the port object's terms, so that it is put into words alike.
@@ -89,7 +119,10 @@ bool SerialLink::open(const LineSettings& settings) {
         const QString text = m_port.errorString();
         ::close(readFd);
         m_port.close();
-        setError(describeOpenFailure(path, error, text));
+        setError(m_frameRefusal.isEmpty()
+                     ? describeOpenFailure(path, error, text)
+                     : LinkError{LinkError::Kind::Other,
+                                 QStringLiteral("%1: %2").arg(path, m_frameRefusal)});
         return false;
     }
     if (!startReading(readFd)) {
@@ -249,18 +282,80 @@ bool SerialLink::sendBreak(int ms) {
 }
 
 bool SerialLink::applySettings() {
+    m_frameRefusal.clear();
     const auto dataBits = static_cast<QSerialPort::DataBits>(m_settings.dataBits);
     // The termios interface knows one or two stop bits; "1,5" sets the two-stop
     // flag, which UARTs send as one and a half stop bits at five data bits.
     const auto stopBits =
         m_settings.stopBitsIndex == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop;
+    // Parity and flow control are the frame's, set and read back below: the port object's
+    // own check fails every parity on a pseudo-terminal.
     if (!m_port.setBaudRate(m_settings.baudRate) || !m_port.setParity(QSerialPort::NoParity) ||
         !m_port.setStopBits(stopBits) || !m_port.setFlowControl(QSerialPort::NoFlowControl) ||
         !baudRateAppliedExactly())
         return false;
     // A pseudo-terminal always has eight data bits and refuses any other size,
     // though it carries the bytes all the same.
-    return m_port.setDataBits(dataBits) || isPseudoTerminal(m_settings.devicePath);
+    if (!m_port.setDataBits(dataBits) && !isPseudoTerminal(m_settings.devicePath))
+        return false;
+    return applyFrame();
+}
+
+// A byte that came with a parity or framing error is handed over as it came, not dropped
+// and not replaced by a zero: the user must see that something arrived. The driver counts
+// the error all the same (lineErrors). Then the frame is read back, as a driver may drop
+// what it cannot do (mark and space parity, hardware flow control) without a word.
+bool SerialLink::applyFrame() {
+    const int fd = m_port.handle();
+    struct termios2 t {};
+    if (::ioctl(fd, TCGETS2, &t) != 0)
+        return true; // nothing to set or compare with: the port object's word stands
+    t.c_iflag &= ~unsigned(INPCK | IGNPAR | PARMRK | ISTRIP);
+    const unsigned wantC = frameCflag(m_settings.parity, m_settings.flow);
+    const unsigned wantI = frameIflag(m_settings.flow);
+    constexpr unsigned kFrameC = PARENB | PARODD | CMSPAR | CRTSCTS;
+    constexpr unsigned kFrameI = IXON | IXOFF;
+    t.c_cflag = (t.c_cflag & ~kFrameC) | wantC;
+    t.c_iflag = (t.c_iflag & ~kFrameI) | wantI;
+    m_frameWritten = {t.c_cflag & kFrameC, t.c_iflag & (kFrameI | INPCK | IGNPAR | PARMRK)};
+    struct termios2 back {};
+    if (::ioctl(fd, TCSETS2, &t) != 0 || ::ioctl(fd, TCGETS2, &back) != 0) {
+        m_frameRefusal = QStringLiteral("the port's driver refuses the frame %1: %2")
+                             .arg(frameFormatText(m_settings), qt_error_string(errno));
+        return false;
+    }
+    // A pseudo-terminal has no wire and no parity bit: its driver clears PARENB whatever
+    // it is given and carries the bytes all the same.
+    const unsigned ignored = isPseudoTerminal(m_settings.devicePath) ? unsigned(PARENB) : 0u;
+    if (((back.c_cflag ^ wantC) & kFrameC & ~ignored) == 0 &&
+        ((back.c_iflag ^ wantI) & kFrameI) == 0)
+        return true;
+    const bool parityTaken = ((back.c_cflag ^ wantC) & (PARENB | PARODD | CMSPAR) & ~ignored) == 0;
+    m_frameRefusal = parityTaken ? QStringLiteral("the port's driver refuses %1 flow control")
+                                       .arg(FrameFormat::flowName(m_settings.flow))
+                                 : QStringLiteral("the port's driver refuses %1 parity")
+                                       .arg(FrameFormat::parityName(m_settings.parity).toLower());
+    return false;
+}
+
+std::optional<LineErrorCounts> SerialLink::lineErrors() const {
+    if (!m_port.isOpen())
+        return std::nullopt;
+    struct serial_icounter_struct counts {};
+    if (::ioctl(m_port.handle(), TIOCGICOUNT, &counts) != 0)
+        return std::nullopt;
+    return LineErrorCounts{quint32(counts.frame), quint32(counts.parity),
+                           quint32(counts.overrun + counts.buf_overrun), quint32(counts.brk)};
+}
+
+QString SerialLink::lineErrorRefusal() const {
+    if (!m_port.isOpen())
+        return {};
+    if (lineErrors())
+        return {};
+    return isPseudoTerminal(m_settings.devicePath)
+               ? QStringLiteral("a pseudo-terminal has no line to count errors on")
+               : QStringLiteral("the port's driver does not count line errors");
 }
 
 // A driver may round a rate it cannot make; a rounded rate would talk to the

@@ -49,9 +49,20 @@ public:
     bool sendBreak(int ms = kBreakMs) override;
     QString lineControlRefusal() const override { return m_refusal; }
     std::optional<quint8> modemLines() const override { return m_modemLines; }
+    std::optional<LineErrorCounts> lineErrors() const override;
+    QString lineErrorRefusal() const override;
+
+    // The termios flags of the frame (parity, flow control, input checks) as this link
+    // wrote them at the last open; a pseudo-terminal's driver drops some of them again.
+    struct FrameFlags {
+        unsigned cflag = 0;
+        unsigned iflag = 0;
+    };
+    FrameFlags frameFlagsWritten() const { return m_frameWritten; }
 
 private:
     bool applySettings();
+    bool applyFrame();
     bool baudRateAppliedExactly() const;
     void onError(QSerialPort::SerialPortError error);
     void closeLost(const QString& reason);
@@ -72,6 +83,8 @@ private:
     std::unique_ptr<TtyReader> m_reader;
     QTimer m_collect;
     QString m_refusal;
+    QString m_frameRefusal; // why the driver did not take the frame, for the open's error
+    FrameFlags m_frameWritten;
     std::optional<quint8> m_modemLines;
     ModemLineWatch m_lineWatch;
     QTimer m_breakEnd;

@@ -103,6 +103,10 @@ public:
     QString lineControlRefusal() const { return m_link->lineControlRefusal(); }
     // The modem input lines (ModemLine bits); none while the port cannot tell them.
     std::optional<quint8> modemLines() const { return m_link->modemLines(); }
+    // Line errors (framing, parity, overrun, break) counted since the port opened; none
+    // while it cannot count them, and lineErrorRefusal() says why.
+    std::optional<LineErrorCounts> lineErrors() const { return m_link->lineErrors(); }
+    QString lineErrorRefusal() const { return m_link->lineErrorRefusal(); }
 
     // Checksum templates in a tail are taken over this text, read in its own data
     // mode, whatever command goes out.

@@ -18,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -85,6 +86,67 @@ TEST(SerialLink, OpensWithTheLineSettingsTheDeviceSees) {
     EXPECT_EQ(dev.stopBits(), 2); // "1,5" is the two-stop flag of the line
     ASSERT_TRUE(link.open(settingsFor(dev, 9600, 0, 8)));
     EXPECT_EQ(dev.stopBits(), 1);
+}
+
+// Rates outside the usual list are set exactly through the kernel's arbitrary-rate
+// interface, and the device side has that very rate.
+TEST(SerialLink, SetsAnyRateExactly) {
+    PtyDevice dev;
+    SerialLink link;
+    for (int baud : {74880, 250000, 1000000, 1500000, 2000000, 3000000, 4000000, 12000000}) {
+        ASSERT_TRUE(link.open(settingsFor(dev, baud)))
+            << baud << " " << link.errorText().toStdString();
+        EXPECT_EQ(dev.baudRate(), baud);
+    }
+}
+
+// Each parity and flow control as the termios flags the device side gets. A
+// pseudo-terminal's driver clears PARENB whatever it is given, so that one bit is read
+// from what the link wrote; the rest from where the kernel keeps it.
+TEST(SerialLink, OpensWithTheParityAndFlowControlAsked) {
+    struct Case {
+        Parity parity;
+        FlowControl flow;
+        unsigned cflag; // of PARENB, PARODD, CMSPAR, CRTSCTS
+        unsigned iflag; // of IXON, IXOFF
+    };
+    const Case cases[] = {
+        {Parity::None, FlowControl::None, 0, 0},
+        {Parity::Even, FlowControl::None, PARENB, 0},
+        {Parity::Odd, FlowControl::None, PARENB | PARODD, 0},
+        {Parity::Mark, FlowControl::None, PARENB | PARODD | CMSPAR, 0},
+        {Parity::Space, FlowControl::None, PARENB | CMSPAR, 0},
+        {Parity::None, FlowControl::RtsCts, CRTSCTS, 0},
+        {Parity::Even, FlowControl::XonXoff, PARENB, IXON | IXOFF},
+        {Parity::None, FlowControl::None, 0, 0}, // and back: nothing of the last one stays
+    };
+    constexpr unsigned kC = PARENB | PARODD | CMSPAR | CRTSCTS;
+    PtyDevice dev;
+    SerialLink link;
+    for (const Case& c : cases) {
+        LineSettings s = settingsFor(dev, 9600);
+        s.parity = c.parity;
+        s.flow = c.flow;
+        const std::string name = frameFormatText(s).toStdString();
+        ASSERT_TRUE(link.open(s)) << name << " " << link.errorText().toStdString();
+        EXPECT_EQ(dev.controlFlags() & kC & ~unsigned(PARENB), c.cflag & ~unsigned(PARENB)) << name;
+        EXPECT_EQ(dev.inputFlags() & (IXON | IXOFF), c.iflag) << name;
+        EXPECT_EQ(link.frameFlagsWritten().cflag, c.cflag) << name;
+        // Bytes with a parity or framing error come through as they came, not as zeros
+        // and not dropped: no input check, no marking.
+        EXPECT_EQ(dev.inputFlags() & (INPCK | IGNPAR | PARMRK | ISTRIP), 0u) << name;
+    }
+}
+
+// A pseudo-terminal counts no line errors; the link says so instead of showing zeros.
+TEST(SerialLink, SaysWhyItCannotCountLineErrors) {
+    PtyDevice dev;
+    SerialLink link;
+    EXPECT_FALSE(link.lineErrors());
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    EXPECT_FALSE(link.lineErrors());
+    EXPECT_EQ(link.lineErrorRefusal(),
+              QStringLiteral("a pseudo-terminal has no line to count errors on"));
 }
 
 TEST(SerialLink, WritesAndReadsBytesUnchanged) {
@@ -299,7 +361,8 @@ TEST(OpenFailure, NamesThePathAndTheReason) {
         EXPECT_EQ(text, QStringLiteral("%1: permission denied. Only its owner %2 may use it; ask "
                                        "the administrator to give the device a group such as "
                                        "dialout")
-                            .arg(dev.slavePath(), QString::fromLocal8Bit(::getpwuid(st.st_uid)->pw_name)));
+                            .arg(dev.slavePath(),
+                                 QString::fromLocal8Bit(::getpwuid(st.st_uid)->pw_name)));
         return;
     }
     ASSERT_EQ(::chmod(dev.slavePath().toLocal8Bit().constData(), 0660), 0);
@@ -311,7 +374,8 @@ TEST(OpenFailure, NamesThePathAndTheReason) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(1);
         const QByteArray bytes = describe().text.toUtf8();
-        const bool written = ::write(out[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
+        const bool written =
+            ::write(out[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
         ::_exit(written ? 0 : 1);
     }
     ::close(out[1]);
@@ -336,8 +400,9 @@ TEST(OpenFailure, AStaleLockFileIsNamedWithTheWayOut) {
     if (child == 0)
         ::_exit(0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its process id now names no process
-    const QString lockPath = QStringLiteral("/var/lock/LCK..") +
-                             QFileInfo(dev.slavePath()).canonicalFilePath().mid(5).replace('/', '_');
+    const QString lockPath =
+        QStringLiteral("/var/lock/LCK..") +
+        QFileInfo(dev.slavePath()).canonicalFilePath().mid(5).replace('/', '_');
     QFile lock(lockPath);
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly)) << lockPath.toStdString();
     lock.write(QByteArray::number(child).rightJustified(10) + "\nother\nhost\n");
@@ -402,7 +467,8 @@ TEST(SerialLink, MissingOrNonSerialPathsFail) {
         s.devicePath = QString::fromLatin1(c.path);
         EXPECT_FALSE(link.open(s)) << c.path;
         EXPECT_FALSE(link.isOpen());
-        EXPECT_EQ(link.errorText(), QStringLiteral("%1: %2").arg(s.devicePath, QLatin1String(c.reason)));
+        EXPECT_EQ(link.errorText(),
+                  QStringLiteral("%1: %2").arg(s.devicePath, QLatin1String(c.reason)));
     }
 }
 

@@ -135,6 +135,16 @@ int PtyDevice::baudRate() const {
     return int(t.c_ospeed);
 }
 
+unsigned PtyDevice::controlFlags() const {
+    struct termios2 t {};
+    return slaveTermios(m_slaveKeep, t) ? t.c_cflag : 0u;
+}
+
+unsigned PtyDevice::inputFlags() const {
+    struct termios2 t {};
+    return slaveTermios(m_slaveKeep, t) ? t.c_iflag : 0u;
+}
+
 int PtyDevice::stopBits() const {
     struct termios2 t {};
     if (!slaveTermios(m_slaveKeep, t))

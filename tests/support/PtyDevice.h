@@ -35,6 +35,9 @@ public:
     int baudRate() const;
     int stopBits() const; // 1 or 2
     int dataBits() const;
+    // The termios control and input flags as the kernel keeps them for the slave side.
+    unsigned controlFlags() const;
+    unsigned inputFlags() const;
 
     // Hangs the device up and removes the link, as pulling out an adapter would.
     void unplug();
