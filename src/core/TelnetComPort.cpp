@@ -24,6 +24,7 @@ enum ComPortCommand : quint8 {
     SetControl = 5,
     NotifyLineState = 6,
     NotifyModemState = 7,
+    SetLineStateMask = 10,
 };
 
 QByteArray verb(quint8 v, quint8 option) {
@@ -254,4 +255,8 @@ QByteArray TelnetComPort::setStopSize(quint8 size) {
 
 QByteArray TelnetComPort::setControl(quint8 value) {
     return oneByte(SetControl, value);
+}
+
+QByteArray TelnetComPort::setLineStateMask(quint8 mask) {
+    return oneByte(SetLineStateMask, mask);
 }

@@ -37,6 +37,8 @@ public:
 
     // Values of SET-CONTROL that drive the lines.
     static constexpr quint8 kNoFlowControl = 1;
+    static constexpr quint8 kXonXoffFlowControl = 2;
+    static constexpr quint8 kHardwareFlowControl = 3;
     static constexpr quint8 kBreakOn = 5;
     static constexpr quint8 kBreakOff = 6;
     static constexpr quint8 kDtrOn = 8;
@@ -44,6 +46,15 @@ public:
     static constexpr quint8 kRtsOn = 11;
     static constexpr quint8 kRtsOff = 12;
     static constexpr quint8 kParityNone = 1;
+    static constexpr quint8 kParityOdd = 2;
+    static constexpr quint8 kParityEven = 3;
+    static constexpr quint8 kParityMark = 4;
+    static constexpr quint8 kParitySpace = 5;
+    // Bits of NOTIFY-LINESTATE (and of its mask) that are errors of the line.
+    static constexpr quint8 kOverrunError = 0x02;
+    static constexpr quint8 kParityError = 0x04;
+    static constexpr quint8 kFramingError = 0x08;
+    static constexpr quint8 kBreakDetected = 0x10;
 
     // Asks for binary data both ways, no go-ahead both ways and the COM port option.
     QByteArray start();
@@ -58,6 +69,8 @@ public:
     // 1 one, 2 two, 3 one and a half stop bits.
     static QByteArray setStopSize(quint8 size);
     static QByteArray setControl(quint8 value);
+    // Which line states the server is to notify (NOTIFY-LINESTATE); none by default.
+    static QByteArray setLineStateMask(quint8 mask);
 
     // A subnegotiation longer than this is no answer of a serial port server: it is dropped
     // instead of growing without end on a stream that never closes it.

@@ -22,6 +22,57 @@ QString stopSizeText(quint32 size) {
                        : QString::number(size);
 }
 
+quint8 parityCode(Parity parity) {
+    switch (parity) {
+    case Parity::Odd:
+        return TelnetComPort::kParityOdd;
+    case Parity::Even:
+        return TelnetComPort::kParityEven;
+    case Parity::Mark:
+        return TelnetComPort::kParityMark;
+    case Parity::Space:
+        return TelnetComPort::kParitySpace;
+    case Parity::None:
+        break;
+    }
+    return TelnetComPort::kParityNone;
+}
+
+QString parityText(quint32 code) {
+    static const char* const kNames[] = {"none", "odd", "even", "mark", "space"};
+    return code >= 1 && code <= 5 ? QString::fromLatin1(kNames[code - 1])
+                                  : QStringLiteral("code %1").arg(code);
+}
+
+quint8 flowCode(FlowControl flow) {
+    switch (flow) {
+    case FlowControl::RtsCts:
+        return TelnetComPort::kHardwareFlowControl;
+    case FlowControl::XonXoff:
+        return TelnetComPort::kXonXoffFlowControl;
+    case FlowControl::None:
+        break;
+    }
+    return TelnetComPort::kNoFlowControl;
+}
+
+bool answersFlow(quint32 value) {
+    return value >= TelnetComPort::kNoFlowControl && value <= TelnetComPort::kHardwareFlowControl;
+}
+
+QString flowText(quint32 code) {
+    switch (code) {
+    case TelnetComPort::kNoFlowControl:
+        return QStringLiteral("none");
+    case TelnetComPort::kXonXoffFlowControl:
+        return QStringLiteral("XON/XOFF");
+    case TelnetComPort::kHardwareFlowControl:
+        return QStringLiteral("RTS/CTS");
+    default:
+        return QStringLiteral("code %1").arg(code);
+    }
+}
+
 bool answersDtr(quint32 value) {
     return value == TelnetComPort::kDtrOn || value == TelnetComPort::kDtrOff;
 }
@@ -204,12 +255,12 @@ void NetworkLink::checkAnswers() {
 }
 
 void NetworkLink::sendLineSettings() {
-    m_awaited = Baud | DataSize | Parity | StopSize;
+    m_awaited = Baud | DataSize | Parity | StopSize | Flow;
     QByteArray out = TelnetComPort::setBaudRate(quint32(m_settings.baudRate));
     out += TelnetComPort::setDataSize(quint8(m_settings.dataBits));
-    out += TelnetComPort::setParity(TelnetComPort::kParityNone);
+    out += TelnetComPort::setParity(parityCode(m_settings.parity));
     out += TelnetComPort::setStopSize(stopSizeFor(m_settings));
-    out += TelnetComPort::setControl(TelnetComPort::kNoFlowControl);
+    out += TelnetComPort::setControl(flowCode(m_settings.flow));
     send(out);
 }
 
@@ -243,12 +294,35 @@ void NetworkLink::handle(const TelnetComPort::Event& event) {
         m_awaited &= ~unsigned(DataSize);
         break;
     case Kind::Parity:
+        if (m_state != State::Negotiating || !(m_awaited & Parity))
+            return;
+        // Bytes framed otherwise than the device frames them arrive garbled, and nothing
+        // would say why.
+        if (event.value != parityCode(m_settings.parity)) {
+            failOpen(LinkError::Kind::Other,
+                     QStringLiteral("the server does not confirm %1 parity (it answered %2)")
+                         .arg(parityText(parityCode(m_settings.parity)), parityText(event.value)));
+            return;
+        }
         m_awaited &= ~unsigned(Parity);
         break;
     case Kind::StopSize:
         m_awaited &= ~unsigned(StopSize);
         break;
     case Kind::Control:
+        if (answersFlow(event.value)) {
+            if (m_state != State::Negotiating || !(m_awaited & Flow))
+                return;
+            if (event.value != flowCode(m_settings.flow)) {
+                failOpen(LinkError::Kind::Other,
+                         QStringLiteral("the server does not confirm %1 flow control (it "
+                                        "answered %2)")
+                             .arg(flowText(flowCode(m_settings.flow)), flowText(event.value)));
+                return;
+            }
+            m_awaited &= ~unsigned(Flow);
+            break;
+        }
         if ((answersDtr(event.value) || answersRts(event.value)) && m_controlsAwaited > 0 &&
             --m_controlsAwaited == 0)
             m_controlWait.stop();
@@ -262,6 +336,8 @@ void NetworkLink::handle(const TelnetComPort::Event& event) {
         return;
     }
     case Kind::LineState:
+        if (m_state == State::Open)
+            countLineErrors(quint8(event.value));
         return;
     }
     if (m_state == State::Negotiating && m_awaited == 0)
@@ -275,10 +351,37 @@ void NetworkLink::finishOpen() {
         // Both lines off, as a local port is opened.
         requestControl(TelnetComPort::kDtrOff);
         requestControl(TelnetComPort::kRtsOff);
+        m_lineErrors = {};
+        send(TelnetComPort::setLineStateMask(
+            TelnetComPort::kOverrunError | TelnetComPort::kParityError |
+            TelnetComPort::kFramingError | TelnetComPort::kBreakDetected));
     }
     emit opened();
     if (isOpen() && !m_in.isEmpty())
         emit readyRead();
+}
+
+// Each notice is one event of each kind it names; the server sends one per change.
+void NetworkLink::countLineErrors(quint8 state) {
+    if (state & TelnetComPort::kOverrunError)
+        ++m_lineErrors.overrun;
+    if (state & TelnetComPort::kParityError)
+        ++m_lineErrors.parity;
+    if (state & TelnetComPort::kFramingError)
+        ++m_lineErrors.framing;
+    if (state & TelnetComPort::kBreakDetected)
+        ++m_lineErrors.breaks;
+}
+
+std::optional<LineErrorCounts> NetworkLink::lineErrors() const {
+    if (!isOpen() || !rfc2217())
+        return std::nullopt;
+    return m_lineErrors;
+}
+
+QString NetworkLink::lineErrorRefusal() const {
+    return isOpen() && !rfc2217() ? QStringLiteral("a raw TCP port carries the data only")
+                                  : QString();
 }
 
 void NetworkLink::requestControl(quint8 value) {
@@ -392,7 +495,9 @@ QString NetworkLink::unconfirmedSettings() const {
     if (m_awaited & DataSize)
         names << QStringLiteral("data bits (%1)").arg(m_settings.dataBits);
     if (m_awaited & Parity)
-        names << QStringLiteral("parity (none)");
+        names << QStringLiteral("parity (%1)").arg(parityText(parityCode(m_settings.parity)));
+    if (m_awaited & Flow)
+        names << QStringLiteral("flow control (%1)").arg(flowText(flowCode(m_settings.flow)));
     if (m_awaited & StopSize)
         names << QStringLiteral("stop bits (%1)").arg(stopSizeText(stopSizeFor(m_settings)));
     return names.join(QStringLiteral(", "));

@@ -56,6 +56,9 @@ public:
     QString lineControlRefusal() const override;
     // As the server last reported them; none before its first report, and over raw TCP.
     std::optional<quint8> modemLines() const override { return m_modemLines; }
+    // Counted from the server's line-state notices since the open; none over raw TCP.
+    std::optional<LineErrorCounts> lineErrors() const override;
+    QString lineErrorRefusal() const override;
     // False once the server left a line control request unanswered.
     bool lineControlsSupported() const { return m_controlsSupported; }
 
@@ -65,7 +68,7 @@ public:
 private:
     enum class State { Closed, Connecting, Negotiating, Open };
     // The line settings the server must confirm before the link counts as open.
-    enum Awaited : unsigned { Baud = 1, DataSize = 2, Parity = 4, StopSize = 8 };
+    enum Awaited : unsigned { Baud = 1, DataSize = 2, Parity = 4, StopSize = 8, Flow = 16 };
 
     bool rfc2217() const { return m_address.kind == NetworkAddress::Kind::Rfc2217; }
     void onConnected();
@@ -81,6 +84,7 @@ private:
     void requestControl(quint8 value);
     void finishOpen();
     void failOpen(LinkError::Kind kind, const QString& reason);
+    void countLineErrors(quint8 state);
     QString unconfirmedSettings() const;
     void closeLost(LinkError::Kind kind, const QString& reason);
     void reset();
@@ -101,4 +105,5 @@ private:
     int m_silentChecks = 0;
     bool m_controlsSupported = true;
     std::optional<quint8> m_modemLines;
+    LineErrorCounts m_lineErrors;
 };

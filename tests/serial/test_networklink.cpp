@@ -17,17 +17,21 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-LineSettings settingsFor(const QString& address, int baud = 115200, int stopIndex = 0) {
+LineSettings settingsFor(const QString& address, int baud = 115200, int stopIndex = 0,
+                         Parity parity = Parity::None, FlowControl flow = FlowControl::None) {
     LineSettings s;
     s.devicePath = address;
     s.baudRate = baud;
     s.stopBitsIndex = stopIndex;
+    s.parity = parity;
+    s.flow = flow;
     return s;
 }
 
@@ -116,6 +120,33 @@ TEST_F(WithSer2Net, Rfc2217SetsTheLineTheDeviceSees) {
         << link.lineControlRefusal().toStdString();
 }
 
+// Each parity and flow control reaches the device behind the server. Its pseudo-terminal
+// drops PARENB as it would for a local open; the rest of the frame is where the kernel
+// keeps it.
+TEST_F(WithSer2Net, Rfc2217SetsTheParityAndFlowControlTheDeviceSees) {
+    struct Case {
+        Parity parity;
+        FlowControl flow;
+        unsigned cflag; // of PARODD, CMSPAR, CRTSCTS
+        unsigned iflag; // of IXON, IXOFF
+    };
+    const Case cases[] = {
+        {Parity::Odd, FlowControl::None, PARODD, 0},
+        {Parity::Mark, FlowControl::RtsCts, PARODD | CMSPAR | CRTSCTS, 0},
+        {Parity::Space, FlowControl::XonXoff, CMSPAR, IXON | IXOFF},
+        {Parity::None, FlowControl::None, 0, 0},
+    };
+    NetworkLink link;
+    for (const Case& c : cases) {
+        const LineSettings s = settingsFor(server->rfc2217Address(), 115200, 0, c.parity, c.flow);
+        SCOPED_TRACE(frameFormatText(s).toStdString());
+        ASSERT_TRUE(reopenAndWait(link, s)) << link.errorText().toStdString();
+        EXPECT_EQ(dev.controlFlags() & (PARODD | CMSPAR | CRTSCTS), c.cflag);
+        EXPECT_EQ(dev.inputFlags() & (IXON | IXOFF), c.iflag);
+        link.close();
+    }
+}
+
 // ser2net reports the modem lines when the option is agreed (all off: it is told to
 // ignore the lines a pseudo-terminal lacks), and takes a break without dropping the link.
 TEST_F(WithSer2Net, Rfc2217ReportsTheModemLinesAndTakesABreak) {
@@ -168,7 +199,8 @@ TEST_F(WithSer2Net, AStoppedServerIsALostLink) {
 
 namespace {
 
-// A server that answers a new connection with the given bytes and nothing else.
+// A server that answers a new connection with the given bytes and nothing else, and keeps
+// what it was sent.
 class ScriptedServer {
 public:
     explicit ScriptedServer(QByteArray greeting) : m_greeting(std::move(greeting)) {
@@ -176,7 +208,7 @@ public:
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    s->readAll();
+                    received += s->readAll();
                     if (!m_greeting.isEmpty())
                         s->write(std::exchange(m_greeting, QByteArray()));
                 });
@@ -186,6 +218,7 @@ public:
     QString address() const {
         return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_server.serverPort());
     }
+    QByteArray received;
 
 private:
     QTcpServer m_server;
@@ -201,17 +234,33 @@ TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
     // Agrees to the option, then sets another speed than was asked for.
     ScriptedServer otherSpeed{QByteArray::fromHex("fffd2c"
                                                   "fffa2c6500002580fff0")};
-    // Agrees, and confirms the speed, the data bits and the parity, but not the stop bits.
+    // Agrees, and confirms the speed, the data bits, the parity and the flow control, but
+    // not the stop bits.
     ScriptedServer noStopSize{QByteArray::fromHex("fffd2c"
                                                   "fffa2c650001c200fff0"
                                                   "fffa2c6608fff0"
-                                                  "fffa2c6701fff0")};
+                                                  "fffa2c6701fff0"
+                                                  "fffa2c6901fff0")};
+    // Agrees, confirms the speed and the data bits, and answers even parity with none.
+    ScriptedServer noParity{QByteArray::fromHex("fffd2c"
+                                                "fffa2c650001c200fff0"
+                                                "fffa2c6608fff0"
+                                                "fffa2c6701fff0")};
+    // Confirms all but RTS/CTS, which it answers with no flow control.
+    ScriptedServer noFlow{QByteArray::fromHex("fffd2c"
+                                              "fffa2c650001c200fff0"
+                                              "fffa2c6608fff0"
+                                              "fffa2c6701fff0"
+                                              "fffa2c6801fff0"
+                                              "fffa2c6901fff0")};
     using Kind = LinkError::Kind;
     struct Case {
         QString address;
         bool failsAtOnce;
         const char* reason;
         Kind kind;
+        Parity parity = Parity::None;
+        FlowControl flow = FlowControl::None;
     } cases[] = {
         {"rfc2217://127.0.0.1", true, "no port number", Kind::Other},
         {"tcp://:4000", true, "no host", Kind::Other},
@@ -222,12 +271,16 @@ TEST(NetworkLink, EachFailedOpenNamesTheAddressAndTheReason) {
          Kind::Other},
         {noStopSize.address(), false, "did not confirm the stop bits (1) within 3 s",
          Kind::TimedOut},
+        {noParity.address(), false, "does not confirm even parity (it answered none)", Kind::Other,
+         Parity::Even},
+        {noFlow.address(), false, "does not confirm RTS/CTS flow control (it answered none)",
+         Kind::Other, Parity::None, FlowControl::RtsCts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         NetworkLink link;
         QSignalSpy failed(&link, &DeviceLink::openFailed);
-        const bool started = link.open(settingsFor(c.address));
+        const bool started = link.open(settingsFor(c.address, 115200, 0, c.parity, c.flow));
         EXPECT_EQ(started, !c.failsAtOnce);
         if (started) {
             EXPECT_TRUE(link.isOpening());
@@ -270,6 +323,30 @@ private:
 
 // A server that answers but takes nothing is not a silent one: neither an idle link nor one
 // whose send is held up drops, for longer than finding a silent server takes.
+// The frame goes to the server as SET-PARITY and SET-CONTROL, the open waits for both to be
+// confirmed, and the server's line-state notices are counted by kind.
+TEST(NetworkLink, AsksForTheFrameAndCountsTheLineErrorsTheServerReports) {
+    ScriptedServer server{QByteArray::fromHex("fffd2c"
+                                              "fffa2c650001c200fff0"
+                                              "fffa2c6607fff0"    // 7 data bits
+                                              "fffa2c6704fff0"    // mark
+                                              "fffa2c6802fff0"    // two stop bits
+                                              "fffa2c6902fff0"    // XON/XOFF
+                                              "fffa2c6a0cfff0"    // parity and framing error
+                                              "fffa2c6a12fff0")}; // overrun and break
+    NetworkLink link;
+    LineSettings s = settingsFor(server.address(), 115200, 2, Parity::Mark, FlowControl::XonXoff);
+    s.dataBits = 7;
+    ASSERT_TRUE(openAndWait(link, s)) << link.errorText().toStdString();
+    EXPECT_TRUE(server.received.contains(QByteArray::fromHex("fffa2c0304fff0"))); // SET-PARITY 4
+    EXPECT_TRUE(server.received.contains(QByteArray::fromHex("fffa2c0502fff0"))); // SET-CONTROL 2
+    // SET-LINESTATE-MASK: overrun, parity, framing and break.
+    EXPECT_TRUE(
+        waitFor([&] { return server.received.contains(QByteArray::fromHex("fffa2c0a1efff0")); }));
+    EXPECT_EQ(link.lineErrors(), (LineErrorCounts{1, 1, 1, 1}));
+    EXPECT_TRUE(link.lineErrorRefusal().isEmpty());
+}
+
 TEST(NetworkLink, AServerThatAnswersKeepsTheLinkIdleOrWithItsSendHeldUp) {
     HoldingServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
