@@ -9,7 +9,6 @@
 #include "app/WidgetModalHost.h"
 #include "cmdlist/CommandEditWindow.h"
 #include "cmdlist/CommandListWindow.h"
-#include "core/AppInfo.h"
 #include "core/ShutdownReport.h"
 #include "core/WorkDirLock.h"
 #include "macros/MacroEditorWindow.h"
@@ -42,8 +41,6 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     if (!readOnly.isEmpty())
         m_main->holdStoreWrites(readOnly);
     m_main->FormCreate();
-    if (!readOnly.isEmpty())
-        m_main->setWindowTitle(AppInfo::windowTitle() + QStringLiteral(" (read-only)"));
     QWidget* main = m_main.get();
     m_macroEditor = std::make_unique<MacroEditorWindow>(main, m_main->macroEditorHost());
     m_info = std::make_unique<AboutWindow>(main);

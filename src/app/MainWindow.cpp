@@ -117,7 +117,8 @@ void MainWindow::buildPanels() {
 void MainWindow::buildPresenters() {
     m_session = std::make_unique<Session>(m_stores.history, this);
     m_connection = std::make_unique<ConnectionControl>(*m_portBar, *m_session, m_modal, this);
-    m_lines = std::make_unique<LineControls>(*m_portBar, *m_lamps, *m_session, this);
+    m_lines = std::make_unique<LineControls>(*m_portBar, *m_lamps, *m_session,
+                                             m_stores.extraSettings, this);
     m_views = std::make_unique<LogViews>(*m_logBar, *m_logArea, *m_session, m_frames, this);
     m_receiver = std::make_unique<Receiver>(*m_logBar, *m_viewOptions, *m_statisticsBox, *m_session,
                                             m_frames, this);
@@ -164,6 +165,15 @@ void MainWindow::connectPanels() {
             &SendModes::portStateChanged);
     connect(m_connection.get(), &ConnectionControl::portClosed, m_fileSend.get(),
             &FileSendControl::portClosed);
+    connect(m_lines.get(), &LineControls::frameChosen, m_connection.get(),
+            &ConnectionControl::setFrame);
+    connect(m_connection.get(), &ConnectionControl::lineSettingsLocked, m_lines.get(),
+            &LineControls::lockFrame);
+    connect(m_connection.get(), &ConnectionControl::frameFormatChanged, this,
+            &MainWindow::showTitle);
+    m_connection->setFrame(m_lines->parity(), m_lines->flow());
+    connect(m_receiver.get(), &Receiver::statisticsCleared, m_lines.get(),
+            &LineControls::resetLineErrors);
     connect(m_connection.get(), &ConnectionControl::connectionMade, this, [this] {
         if (m_sendModeBar->sendOnConnect())
             m_sendModes->CheckSendDataAftConnect();
@@ -361,7 +371,7 @@ void MainWindow::BtListCmdClick() {
 }
 
 void MainWindow::FormCreate() {
-    setWindowTitle(AppInfo::windowTitle());
+    showTitle();
     m_receiver->BTClrStatClick();
     m_byteCounters->reset();
     m_views->clearAll();
@@ -482,7 +492,19 @@ void MainWindow::closeUnattended() {
     close();
 }
 
+// The frame is in the title whenever it is not the plain one: parity and flow control have
+// no place of their own on the port bar, and a wrong frame garbles every byte.
+void MainWindow::showTitle() {
+    QString title = AppInfo::windowTitle();
+    if (m_readOnly)
+        title += QStringLiteral(" (read-only)");
+    if (const QString frame = m_connection->frameFormat(); !frame.isEmpty())
+        title += QStringLiteral(" - ") + frame;
+    setWindowTitle(title);
+}
+
 void MainWindow::holdStoreWrites(const QString& reason) {
+    m_readOnly = true;
     m_stores.history.holdWrites(reason);
     m_stores.macroStore.holdWrites(reason);
     m_stores.mainSettings.holdWrites(reason);

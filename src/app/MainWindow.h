@@ -133,6 +133,7 @@ private:
     void loadHistory();
     void readMainSettings();
     void fitToScreen();
+    void showTitle();
 
     QString m_workDir;
     RunStores& m_stores;
@@ -184,6 +185,7 @@ private:
     std::unique_ptr<HelpPanel> m_helpPanel;
     bool m_closed = false;
     bool m_cmdListOpen = false;
+    bool m_readOnly = false;
     StartOverrides m_startOverrides;
     ShutdownPrompt m_shutdownPrompt{m_modal};
 };

@@ -43,6 +43,33 @@ ConnectionControl::ConnectionControl(PortBar& controls, Session& session, IModal
     m_stopBitsHint = ui.ComStopBits->toolTip();
     m_portHint = ui.ComPort->toolTip();
     connect(ui.ComPort, &PortBox::popupAboutToShow, this, &ConnectionControl::refreshPortList);
+    connect(ui.ComBits, &QComboBox::currentIndexChanged, this,
+            &ConnectionControl::frameMayHaveChanged);
+    connect(ui.ComStopBits, &QComboBox::currentIndexChanged, this,
+            &ConnectionControl::frameMayHaveChanged);
+    connect(ui.ComPort, &QComboBox::editTextChanged, this, &ConnectionControl::showPortHint);
+}
+
+void ConnectionControl::setFrame(Parity parity, FlowControl flow) {
+    m_parity = parity;
+    m_flow = flow;
+    frameMayHaveChanged();
+}
+
+QString ConnectionControl::frameFormat() const {
+    return m_frameFormat;
+}
+
+void ConnectionControl::frameMayHaveChanged() {
+    const QString format = FrameFormat::isPlain(m_parity, m_flow)
+                               ? QString()
+                               : FrameFormat::text(ui.ComBits->currentText().toInt(), m_parity,
+                                                   ui.ComStopBits->currentIndex(), m_flow);
+    showPortHint();
+    if (format == m_frameFormat)
+        return;
+    m_frameFormat = format;
+    emit frameFormatChanged(format);
 }
 
 void ConnectionControl::ScanComPorts(EmptyList empty) {
@@ -73,6 +100,8 @@ void ConnectionControl::OpenComPort() {
     request.baudText = ui.BaudRate->currentText();
     request.dataBitsText = ui.ComBits->currentText();
     request.stopBitsIndex = ui.ComStopBits->currentIndex();
+    request.parity = m_parity;
+    request.flow = m_flow;
     const LineCheck check = checkLineRequest(request);
     if (check.baudTooLong)
         Colours::setInputBackground(ui.BaudRate, Colours::kRed);
@@ -144,7 +173,26 @@ void ConnectionControl::disconnected() {
 // Said where the user looks for the port, in the box's hint, and not in a message box that
 // the link check would repeat every second.
 void ConnectionControl::showPortNote(const QString& note) {
-    ui.ComPort->setToolTip(note.isEmpty() ? m_portHint : m_portHint + QStringLiteral(": ") + note);
+    m_portNote = note;
+    showPortHint();
+}
+
+// The frame is in the box's hint too, where a screen reader finds it with the port; a raw
+// TCP port sends no settings to its server, which the hint says when they are not plain.
+void ConnectionControl::showPortHint() {
+    QString hint = m_portHint;
+    if (!FrameFormat::isPlain(m_parity, m_flow)) {
+        hint += QStringLiteral(" (frame %1)")
+                    .arg(FrameFormat::text(ui.ComBits->currentText().toInt(), m_parity,
+                                           ui.ComStopBits->currentIndex(), m_flow));
+        if (ui.ComPort->currentText().startsWith(QLatin1String("tcp://")))
+            hint += QStringLiteral(
+                ": a raw TCP port carries the data only; parity and flow control are the "
+                "server's");
+    }
+    if (!m_portNote.isEmpty())
+        hint += QStringLiteral(": ") + m_portNote;
+    ui.ComPort->setToolTip(hint);
 }
 
 // Said once per open, where the user looks at the stop bits: in their box's hint, which
@@ -162,6 +210,7 @@ void ConnectionControl::BTRescanClick() {
 }
 
 void ConnectionControl::lockLineControls(bool locked) {
+    emit lineSettingsLocked(locked);
     for (QWidget* w : {static_cast<QWidget*>(ui.ComPort), static_cast<QWidget*>(ui.BaudRate),
                        static_cast<QWidget*>(ui.BTRescan), static_cast<QWidget*>(ui.ComBits),
                        static_cast<QWidget*>(ui.ComStopBits)})

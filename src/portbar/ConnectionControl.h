@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FrameFormat.h"
 #include "session/LinkKeeper.h"
 
 #include <QObject>
@@ -37,6 +38,12 @@ public:
     // An open is under way in the background; the connect button gives it up.
     bool connecting() const { return m_keeper.connecting(); }
 
+    // Parity and flow control for the next connect (LineControls owns the choice).
+    void setFrame(Parity parity, FlowControl flow);
+    // "8E1 RTS/CTS" as the port bar and the frame choice stand; empty while the frame is
+    // the plain one (no parity, no flow control), which the port bar shows as it is.
+    QString frameFormat() const;
+
     using PortSource = LinkKeeper::PortSource;
     void setPortSource(PortSource source) { m_keeper.setPortSource(std::move(source)); }
 
@@ -48,6 +55,10 @@ signals:
     void portOpened();
     // The port was closed (by the user, the link check, or the device vanishing).
     void portClosed();
+    // The line settings were locked (a connection is being made or stands) or freed.
+    void lineSettingsLocked(bool locked);
+    // frameFormat() changed.
+    void frameFormatChanged(const QString& format);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +75,8 @@ private:
     void lockLineControls(bool locked);
     void showStopBitsNote(const QString& note);
     void showPortNote(const QString& note);
+    void showPortHint();
+    void frameMayHaveChanged();
 
     PortBar& ui;
     Session& m_session;
@@ -71,4 +84,8 @@ private:
     LinkKeeper m_keeper;
     QString m_stopBitsHint; // the box's own hint, which a note on the stop bits extends
     QString m_portHint;     // likewise for the port box and the adapter it follows
+    QString m_portNote;
+    Parity m_parity = Parity::None;
+    FlowControl m_flow = FlowControl::None;
+    QString m_frameFormat;
 };

@@ -1,5 +1,6 @@
 #include "portbar/LineControls.h"
 
+#include "core/ExtraSettings.h"
 #include "portbar/ModemLamps.h"
 #include "portbar/PortBar.h"
 #include "serial/DeviceLink.h"
@@ -14,11 +15,47 @@
 
 namespace {
 constexpr quint8 kLampBits[] = {ModemLine::Cts, ModemLine::Dsr, ModemLine::Dcd, ModemLine::Ri};
+constexpr Parity kParities[] = {Parity::None, Parity::Even, Parity::Odd, Parity::Mark,
+                                Parity::Space};
+constexpr FlowControl kFlows[] = {FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff};
+
+// "RTS/CTS" in an object name: letters and digits only.
+QString nameOf(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (c.isLetterOrNumber())
+            out += c;
+    return out;
+}
+
+quint32 since(quint32 now, quint32 base) {
+    return now >= base ? now - base : now; // a driver that restarted its counts
+}
 } // namespace
 
-LineControls::LineControls(PortBar& bar, ModemLamps& lamps, Session& session, QObject* parent)
+LineControls::LineControls(PortBar& bar, ModemLamps& lamps, Session& session, ExtraSettings& extra,
+                           QObject* parent)
     : QObject(parent), m_bar(bar), m_lamps(lamps), m_session(session), m_dtr(QStringLiteral("DTR")),
-      m_rts(QStringLiteral("RTS")), m_break(QStringLiteral("Send break")) {
+      m_rts(QStringLiteral("RTS")), m_break(QStringLiteral("Send break")), m_extra(extra) {
+    m_parity = FrameFormat::parityFromName(m_extra.value(QLatin1String(ParityKey)).toString())
+                   .value_or(Parity::None);
+    m_flow = FrameFormat::flowFromName(m_extra.value(QLatin1String(FlowKey)).toString())
+                 .value_or(FlowControl::None);
+    for (Parity p : kParities) {
+        QAction* a = m_parityGroup.addAction(FrameFormat::parityName(p));
+        a->setObjectName(QStringLiteral("ActionParity") + FrameFormat::parityName(p));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, p] { chooseParity(p); });
+    }
+    for (FlowControl f : kFlows) {
+        QAction* a = m_flowGroup.addAction(FrameFormat::flowName(f));
+        a->setObjectName(QStringLiteral("ActionFlow") + nameOf(FrameFormat::flowName(f)));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, f] { chooseFlow(f); });
+    }
+    m_errorPoll.setInterval(kErrorPollMs);
+    connect(&m_errorPoll, &QTimer::timeout, this, &LineControls::showLineErrors);
+    checkFrameActions();
     m_note.setObjectName(QStringLiteral("LineNote"));
     m_note.setEnabled(false);
     m_dtr.setObjectName(QStringLiteral("ActionDTR"));
@@ -69,11 +106,59 @@ void LineControls::showMenu(QMenu* menu, QWidget* owner, const QPoint& pos) {
     if (!m_note.text().isEmpty())
         menu->addAction(&m_note);
     menu->addActions({&m_dtr, &m_rts, &m_break});
+    menu->addSeparator();
+    QMenu* parity = menu->addMenu(QStringLiteral("Parity"));
+    parity->setObjectName(QStringLiteral("ParityMenu"));
+    parity->addActions(m_parityGroup.actions());
+    QMenu* flow = menu->addMenu(QStringLiteral("Flow control"));
+    flow->setObjectName(QStringLiteral("FlowControlMenu"));
+    flow->addActions(m_flowGroup.actions());
+    for (QMenu* sub : {parity, flow}) {
+        sub->setToolTipsVisible(true);
+        sub->setEnabled(!m_frameLocked);
+        sub->menuAction()->setToolTip(m_frameLocked ? QStringLiteral("Disconnect to change it")
+                                                    : QStringLiteral("Used at the next connect"));
+    }
     menu->popup(owner->mapToGlobal(pos));
+}
+
+void LineControls::lockFrame(bool locked) {
+    m_frameLocked = locked;
+}
+
+void LineControls::chooseParity(Parity parity) {
+    m_parity = parity;
+    m_extra.setValue(QLatin1String(ParityKey), FrameFormat::parityName(parity));
+    showFrameChoice();
+}
+
+void LineControls::chooseFlow(FlowControl flow) {
+    m_flow = flow;
+    m_extra.setValue(QLatin1String(FlowKey), FrameFormat::flowName(flow));
+    showFrameChoice();
+}
+
+void LineControls::showFrameChoice() {
+    checkFrameActions();
+    emit frameChosen(m_parity, m_flow);
+}
+
+void LineControls::checkFrameActions() {
+    for (QAction* a : m_parityGroup.actions())
+        a->setChecked(a->text() == FrameFormat::parityName(m_parity));
+    for (QAction* a : m_flowGroup.actions())
+        a->setChecked(a->text() == FrameFormat::flowName(m_flow));
+}
+
+void LineControls::resetLineErrors() {
+    m_errorBase = m_session.lineErrors().value_or(LineErrorCounts{});
+    showLineErrors();
 }
 
 void LineControls::portOpened() {
     m_open = true;
+    m_errorBase = {};
+    m_errorPoll.start();
     // The port opens with both lines off.
     m_dtr.setChecked(false);
     m_rts.setChecked(false);
@@ -83,6 +168,7 @@ void LineControls::portOpened() {
 
 void LineControls::portClosed() {
     m_open = false;
+    m_errorPoll.stop();
     m_dtr.setChecked(false);
     m_rts.setChecked(false);
     refresh();
@@ -105,11 +191,16 @@ void LineControls::refresh() {
     m_note.setText(!m_open             ? QStringLiteral("Connect to drive the lines")
                    : refusal.isEmpty() ? QString()
                                        : QStringLiteral("No DTR and RTS: %1").arg(refusal));
+    // With hardware flow control the driver raises and drops RTS itself.
+    const bool rtsIsDrivers = m_open && m_session.openSettings().flow == FlowControl::RtsCts;
     m_dtr.setEnabled(lines);
-    m_rts.setEnabled(lines);
+    m_rts.setEnabled(lines && !rtsIsDrivers);
     m_dtr.setToolTip(lines ? QStringLiteral("Data Terminal Ready; off at every open")
                            : m_note.text());
-    m_rts.setToolTip(lines ? QStringLiteral("Request To Send; off at every open") : m_note.text());
+    m_rts.setToolTip(!lines         ? m_note.text()
+                     : rtsIsDrivers ? QStringLiteral("RTS belongs to the driver while RTS/CTS "
+                                                     "flow control is on")
+                                    : QStringLiteral("Request To Send; off at every open"));
     m_break.setEnabled(m_open);
     m_break.setToolTip(
         m_open ? QStringLiteral("Holds the line in a break for %1 ms").arg(DeviceLink::kBreakMs)
@@ -144,4 +235,36 @@ void LineControls::showLines() {
         lamp->setToolTip(state == Lamp::Unknown ? QStringLiteral("%1 %2").arg(name, said)
                                                 : QStringLiteral("%1 is %2").arg(name, said));
     }
+    showLineErrors();
+}
+
+// Counted since the open or the last "R"; greyed with the reason where the port cannot
+// count them (a pseudo-terminal, a raw TCP port).
+void LineControls::showLineErrors() {
+    QLabel* label = m_lamps.m_errors;
+    const std::optional<LineErrorCounts> now =
+        m_open ? m_session.lineErrors() : std::optional<LineErrorCounts>();
+    if (!now) {
+        QString why = !m_open ? QStringLiteral("not connected") : m_session.lineErrorRefusal();
+        if (why.isEmpty())
+            why = QStringLiteral("the port does not report them");
+        label->setEnabled(false);
+        label->setText(QStringLiteral("F- P- O- B-"));
+        label->setAccessibleDescription(QStringLiteral("not known: ") + why);
+        label->setToolTip(QStringLiteral("Line errors not known: ") + why);
+        return;
+    }
+    const LineErrorCounts& b = m_errorBase;
+    const quint32 framing = since(now->framing, b.framing), parity = since(now->parity, b.parity),
+                  overrun = since(now->overrun, b.overrun), breaks = since(now->breaks, b.breaks);
+    label->setEnabled(true);
+    label->setText(
+        QStringLiteral("F%1 P%2 O%3 B%4").arg(framing).arg(parity).arg(overrun).arg(breaks));
+    const QString said = QStringLiteral("framing %1, parity %2, overrun %3, break %4")
+                             .arg(framing)
+                             .arg(parity)
+                             .arg(overrun)
+                             .arg(breaks);
+    label->setAccessibleDescription(said);
+    label->setToolTip(QStringLiteral("Line errors since the port opened or R: ") + said);
 }

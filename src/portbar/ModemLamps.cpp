@@ -15,4 +15,7 @@ ModemLamps::ModemLamps(QWidget* parent, int left, int top) : QObject(parent) {
         lamp->setAccessibleName(QString::fromLatin1(lines[i]));
         m_lamps[i] = lamp;
     }
+    m_errors = placeText<QLabel>(parent, "LineErrors", QStringLiteral("F0 P0 O0 B0"),
+                                 QRect(left + 36 * int(m_lamps.size()), top, 80, 16));
+    m_errors->setAccessibleName(QStringLiteral("Line errors"));
 }

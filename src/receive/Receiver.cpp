@@ -84,6 +84,7 @@ void Receiver::BTClrStatClick() {
     m_session.resetStatistics();
     showStatistics();
     showSent();
+    emit statisticsCleared();
 }
 
 void Receiver::showSent() {

@@ -31,6 +31,8 @@ signals:
     void answerReceived();
     // The packet time-out was changed (by its arrows, an option or the settings).
     void timeRxChanged(qint32 ms);
+    // "R" was pressed: every count of the statistics panel starts again from zero.
+    void statisticsCleared();
 
 private:
     void onPacketLogged(qsizetype logChars, bool lineQuiet);
