@@ -1,5 +1,6 @@
 #include "ui/LogView.h"
 
+#include "ui/FindBar.h"
 #include "ui/LogViewAccessible.h"
 
 #include <QAccessible>
@@ -140,8 +141,7 @@ LogView::Wrap LogView::wrapOf(QStringView line) const {
     };
     constexpr qsizetype kTailRoom = 40;
     qsizetype end = -1;
-    for (qsizetype i = line.size() - 2; i >= std::max<qsizetype>(6, line.size() - kTailRoom);
-         --i) {
+    for (qsizetype i = line.size() - 2; i >= std::max<qsizetype>(6, line.size() - kTailRoom); --i) {
         if (pairAt(i) && pairAt(i - 3) && pairAt(i - 6)) {
             end = i + 2;
             break;
@@ -248,13 +248,20 @@ bool LogView::settle() {
         return false;
     const Unsettled added = *m_unsettled;
     m_unsettled.reset();
-    // The range still ends where the reader last saw it, so this is whether they follow.
+    // The range still ends where the reader last saw it, so this is whether they follow. A
+    // reader on a match stays on it, as one who scrolled back does.
     QScrollBar* v = verticalScrollBar();
-    const bool following = v->value() >= v->maximum();
+    const bool following = v->value() >= v->maximum() && !(findOpen() && m_currentMatch);
     updateScrollBars(following);
     viewport()->update();
     const bool filled =
         following && rowCount() - rowStart(added.firstLine) >= qsizetype(visibleRows());
+    if (findOpen()) {
+        if (added.wasEmpty)
+            searchAll();
+        else
+            searchLinesFrom(added.firstLine);
+    }
     // Assistive technology hears of every batch; nobody listening costs nothing.
     if (!logViewNoticesWanted())
         return filled;
@@ -296,6 +303,8 @@ std::optional<QString> LogView::textIfTold() const {
 
 void LogView::afterReplace(const std::optional<QString>& before) {
     m_anchor = m_cursor = Pos{};
+    if (findOpen())
+        searchAll();
     updateScrollBars(true);
     viewport()->update();
     if (before) {
@@ -388,6 +397,10 @@ void LogView::paintEvent(QPaintEvent*) {
     qsizetype sub = firstRow - rowStart(index);
 
     const int rows = visibleRows() + 1;
+    // The matches are in text order: those of the first line in sight, then onwards.
+    auto match = std::lower_bound(m_matches.begin(), m_matches.end(), index,
+                                  [](const TextMatch& m, qsizetype line) { return m.line < line; });
+    const QColor mark(255, 190, 0, 110);
     int row = 0;
     for (; row < rows && index < qsizetype(m_lines.size()); ++row) {
         const QString& line = m_lines[std::size_t(index)];
@@ -396,6 +409,14 @@ void LogView::paintEvent(QPaintEvent*) {
         const bool lastRow = from + rowLength >= line.size();
         const int y = row * m_lineHeight;
         p.fillRect(QRect(0, y, width, m_lineHeight), pal.color(QPalette::Base));
+        for (auto m = match; m != m_matches.end() && m->line == index; ++m) {
+            const qsizetype a = std::max(from, m->column);
+            const qsizetype b = std::min(from + rowLength, m->column + m->length);
+            if (b > a)
+                p.fillRect(QRect(int((a - from) * m_charWidth), y, int((b - a) * m_charWidth),
+                                 m_lineHeight),
+                           mark);
+        }
         if (hasSelection && index >= selFrom.line && index <= selTo.line) {
             // The cell after the line's end stands for its line break.
             const qsizetype rowEnd = lastRow ? line.size() + 1 : from + rowLength;
@@ -411,6 +432,8 @@ void LogView::paintEvent(QPaintEvent*) {
         if (lastRow) {
             ++index;
             sub = 0;
+            while (match != m_matches.end() && match->line < index)
+                ++match;
         } else {
             ++sub;
         }
@@ -426,6 +449,7 @@ void LogView::paintEvent(QPaintEvent*) {
 void LogView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     relayout();
+    placeFindBar();
 }
 
 void LogView::changeEvent(QEvent* event) {
@@ -444,8 +468,8 @@ LogView::Pos LogView::posAt(const QPoint& point) const {
     const QString& line = m_lines[std::size_t(pos.line)];
     const qsizetype sub = clamped - rowStart(pos.line);
     const qsizetype from = rowFrom(line, sub);
-    const qsizetype column = std::clamp<qsizetype>((point.x() + m_charWidth / 2) / m_charWidth, 0,
-                                                   rowWidth(line, sub));
+    const qsizetype column =
+        std::clamp<qsizetype>((point.x() + m_charWidth / 2) / m_charWidth, 0, rowWidth(line, sub));
     pos.column = std::min(from + column, line.size());
     return pos;
 }
@@ -507,6 +531,17 @@ void LogView::copy() const {
 }
 
 void LogView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Find)) {
+        openFind();
+        return;
+    }
+    if (findOpen() && (event->key() == Qt::Key_F3 || event->key() == Qt::Key_Escape)) {
+        if (event->key() == Qt::Key_Escape)
+            closeFind();
+        else
+            goToMatch(event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         copy();
         return;
@@ -523,5 +558,107 @@ void LogView::contextMenuEvent(QContextMenuEvent* event) {
     QAction* copyAction = menu.addAction(tr("Copy"), this, &LogView::copy);
     copyAction->setEnabled(!selectedText().isEmpty());
     menu.addAction(tr("Select All"), this, &LogView::selectAll);
+    QAction* find = menu.addAction(QStringLiteral("Find\u2026"), this, &LogView::openFind);
+    find->setShortcut(QKeySequence::Find);
     menu.exec(event->globalPos());
+}
+
+bool LogView::findOpen() const {
+    return m_findBar && !m_findBar->isHidden();
+}
+
+void LogView::openFind() {
+    if (!m_findBar) {
+        m_findBar = new FindBar(this);
+        connect(m_findBar, &FindBar::queryChanged, this, [this] {
+            searchAll();
+            // As the user types, the first match from the top of the view on is shown.
+            if (!m_matches.empty())
+                goToMatch(false);
+        });
+        connect(m_findBar, &FindBar::nextRequested, this, [this] { goToMatch(false); });
+        connect(m_findBar, &FindBar::previousRequested, this, [this] { goToMatch(true); });
+        connect(m_findBar, &FindBar::closed, this, &LogView::closeFind);
+    }
+    placeFindBar();
+    const bool wasOpen = findOpen();
+    m_findBar->open();
+    if (!wasOpen)
+        searchAll();
+}
+
+void LogView::closeFind() {
+    if (m_findBar)
+        m_findBar->hide();
+    m_matches.clear();
+    m_currentMatch.reset();
+    viewport()->update();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void LogView::placeFindBar() {
+    if (!m_findBar)
+        return;
+    const QRect area = viewport()->geometry();
+    const int width = std::min(area.width(), std::max(320, m_findBar->sizeHint().width()));
+    m_findBar->setGeometry(area.right() + 1 - width, area.top(), width,
+                           m_findBar->sizeHint().height());
+}
+
+void LogView::searchAll() {
+    m_matches.clear();
+    m_currentMatch.reset();
+    if (m_findBar)
+        m_search.setQuery(m_findBar->query());
+    searchLinesFrom(0);
+}
+
+void LogView::searchLinesFrom(qsizetype firstLine) {
+    for (auto i = std::size_t(firstLine); i < m_lines.size(); ++i)
+        m_search.findIn(m_lines[i], qsizetype(i), m_matches);
+    reportMatches();
+    viewport()->update();
+}
+
+// Next or previous from the match shown; with none shown, from the top of the view.
+void LogView::goToMatch(bool backwards) {
+    if (m_matches.empty()) {
+        reportMatches();
+        return;
+    }
+    const std::size_t count = m_matches.size();
+    std::size_t next;
+    if (m_currentMatch) {
+        next = backwards ? (*m_currentMatch + count - 1) % count : (*m_currentMatch + 1) % count;
+    } else {
+        const qsizetype top = lineAtRow(verticalScrollBar()->value());
+        const auto first =
+            std::lower_bound(m_matches.begin(), m_matches.end(), top,
+                             [](const TextMatch& m, qsizetype line) { return m.line < line; });
+        const std::size_t at = std::size_t(first - m_matches.begin());
+        next = backwards ? (at + count - 1) % count : at % count;
+    }
+    showMatch(next);
+}
+
+void LogView::showMatch(std::size_t index) {
+    m_currentMatch = index;
+    const TextMatch& m = m_matches[index];
+    m_anchor = Pos{m.line, m.column};
+    m_cursor = Pos{m.line, m.column + m.length};
+    // Scrolled into sight, near the middle when it has to move; a window that shows a
+    // match no longer follows the stream, so the match stays where it is.
+    QScrollBar* v = verticalScrollBar();
+    const qsizetype row = rowStart(m.line) + subRowOf(m_lines[std::size_t(m.line)], m.column);
+    if (row < v->value() || row >= v->value() + visibleRows())
+        v->setValue(int(std::clamp<qsizetype>(row - visibleRows() / 2, 0, v->maximum())));
+    selectionChanged();
+    reportMatches();
+}
+
+void LogView::reportMatches() {
+    if (!m_findBar)
+        return;
+    m_findBar->showCount(m_currentMatch ? qsizetype(*m_currentMatch) + 1 : 0,
+                         qsizetype(m_matches.size()), m_search.error());
 }

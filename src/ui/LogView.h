@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextSearch.h"
+
 #include <QAbstractScrollArea>
 #include <QRawFont>
 #include <QString>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class FindBar;
 class LogScrollBar;
 class QPainter;
 
@@ -46,6 +49,13 @@ public:
     void selectAll();
     void copy() const;
 
+    // Ctrl+F and the context menu's "Find…": the find bar at the view's top right. It
+    // searches every line the view holds, marks each match and selects the one it shows;
+    // lines that come meanwhile are searched as they come.
+    void openFind();
+    // The matches of the open find bar, in the order of the text; none while it is closed.
+    const std::vector<TextMatch>& matches() const { return m_matches; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +76,15 @@ private:
         }
         bool operator==(const Pos& o) const { return line == o.line && column == o.column; }
     };
+
+    void searchAll();
+    void searchLinesFrom(qsizetype firstLine);
+    void goToMatch(bool backwards);
+    void showMatch(std::size_t index);
+    void closeFind();
+    void placeFindBar();
+    void reportMatches();
+    bool findOpen() const;
 
     // Without telling anyone: setPlainText() and the batches below tell.
     void addLines(QStringView text);
@@ -135,4 +154,9 @@ private:
         bool wasEmpty = false;
     };
     std::optional<Unsettled> m_unsettled;
+
+    FindBar* m_findBar = nullptr; // made at the first Ctrl+F
+    TextSearch m_search;
+    std::vector<TextMatch> m_matches;
+    std::optional<std::size_t> m_currentMatch;
 };

@@ -8,8 +8,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -379,6 +381,95 @@ private slots:
         bar->setValue(bar->maximum());
         v.addLine(QStringLiteral("one more"));
         QVERIFY(!v.settle()); // a line followed, the view not filled
+    }
+
+    // Ctrl+F in a clicked view, typed into whatever has the focus then, as a user does: the
+    // first match from the top is selected (so a screen reader and Ctrl+C get it), Enter
+    // and Shift+Enter walk the matches round, a line that comes later is searched too, and
+    // Esc closes the bar and gives the focus back.
+    void findWalksTheMatchesOfTheWholeText() {
+        SizedView s(40, 5);
+        LogView& v = s.v;
+        for (int i = 0; i < 200; ++i)
+            v.appendPlainText(i % 50 == 7 ? QStringLiteral("%1 ERROR timeout").arg(i)
+                                          : QStringLiteral("%1 ok").arg(i));
+        QVERIFY(v.verticalScrollBar()->value() > 0); // following the end
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, s.cell(1, 1));
+        QVERIFY(v.hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        QWidget* typing = QApplication::focusWidget();
+        QVERIFY(typing && typing != &v && v.isAncestorOf(typing));
+        QTest::keyClicks(typing, QStringLiteral("error"));
+        auto* count = v.findChild<QLabel*>(QStringLiteral("FindCount"));
+        QVERIFY(count);
+        // From the top of the view on, which was at the end: round to the first.
+        QCOMPARE(v.selectedText(), QStringLiteral("ERROR"));
+        QCOMPARE(count->text(), QStringLiteral("1 of 4"));
+        QAccessibleTextInterface* text = textOf(&v);
+        int start = 0, end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(text->text(start, end), QStringLiteral("ERROR"));
+        QCOMPARE(text->text(start - 2, start), QStringLiteral("7 "));
+        const int shownAt = v.verticalScrollBar()->value();
+        QVERIFY(shownAt < v.verticalScrollBar()->maximum());
+
+        QTest::keyClick(typing, Qt::Key_Return);
+        QCOMPARE(count->text(), QStringLiteral("2 of 4"));
+        text->selection(0, &start, &end);
+        QCOMPARE(text->text(start - 3, start), QStringLiteral("57 "));
+        QTest::keyClick(typing, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(typing, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(count->text(), QStringLiteral("4 of 4"));
+
+        // A stream goes on: the new line is counted, and the reader stays on the match.
+        const int at = v.verticalScrollBar()->value();
+        v.addLine(QStringLiteral("200 ERROR again"));
+        v.settle();
+        QCOMPARE(count->text(), QStringLiteral("4 of 5"));
+        QCOMPARE(v.verticalScrollBar()->value(), at);
+
+        // Case and regular expression, switched from the keyboard.
+        auto* caseSwitch = v.findChild<QToolButton*>(QStringLiteral("FindCase"));
+        caseSwitch->click();
+        QCOMPARE(count->text(), QStringLiteral("not found"));
+        caseSwitch->click();
+        v.findChild<QToolButton*>(QStringLiteral("FindRegex"))->click();
+        QTest::keyClicks(typing, QStringLiteral("("));
+        QVERIFY2(count->text().startsWith(QStringLiteral("not a regular expression")),
+                 qPrintable(count->text()));
+
+        QTest::keyClick(typing, Qt::Key_Escape);
+        QVERIFY(v.hasFocus());
+        QVERIFY(v.matches().empty());
+        QVERIFY(!typing->isVisible());
+    }
+
+    // A hex window holds the bytes as "0D 0A": the same search finds them.
+    void findInAHexWindowFindsTheBytes() {
+        SizedView s(40, 5);
+        LogView& v = s.v;
+        v.appendPlainText(QStringLiteral("41 54 0D 0A"));
+        v.appendPlainText(QStringLiteral("4F 4B 0D 0A 0D 0A"));
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, s.cell(0, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0d 0a"));
+        QCOMPARE(v.matches().size(), std::size_t(3));
+        QCOMPARE(v.selectedText(), QStringLiteral("0D 0A"));
+        // F3 in the view itself goes on too.
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, s.cell(0, 0));
+        QVERIFY(v.hasFocus());
+        QTest::keyClick(&v, Qt::Key_F3);
+        QTest::keyClick(&v, Qt::Key_F3);
+        QCOMPARE(v.findChild<QLabel*>(QStringLiteral("FindCount"))->text(),
+                 QStringLiteral("3 of 3"));
+        // Emptied, the window holds nothing to find.
+        v.clear();
+        QCOMPARE(v.findChild<QLabel*>(QStringLiteral("FindCount"))->text(),
+                 QStringLiteral("not found"));
     }
 };
 

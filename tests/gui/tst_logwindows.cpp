@@ -4,6 +4,8 @@
 #include "GuiTestKit.h"
 #include "OpenPortKit.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 
@@ -60,6 +62,36 @@ private slots:
         int end = 0;
         QCOMPARE(pausedAdd->textAtOffset(-1, QAccessible::ParagraphBoundary, &start, &end),
                  stop.mid(2));
+    }
+
+    // Ctrl+F in the program's live log and in its hex companion, the window shown as a user
+    // has it: no key of the main window takes it first.
+    void findWorksInTheProgramsLogs() {
+        PtyDevice dev(ptyLinkName("F"));
+        RunningApp app;
+        app.windows->showMain();
+        app.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.form()));
+        WindowControls& ui = app.ui();
+        QVERIFY(connectTo(app, dev));
+        QTest::mouseClick(ui.AddWindow, Qt::LeftButton); // "AW": the hex companion
+        dev.write("boot\r\n");
+        QVERIFY(waitUntil([&] { return ui.liveLog->toPlainText().contains("boot"); }));
+        dev.write("E (12) wifi: lost\r\n");
+        QVERIFY(waitUntil([&] { return ui.liveLog->toPlainText().contains("lost"); }));
+        for (LogView* view : {ui.liveLog, ui.liveCompanion}) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(view->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(),
+                             view == ui.liveLog ? QStringLiteral("wifi") : QStringLiteral("0D 0A"));
+            const auto* count = view->findChild<QLabel*>(QStringLiteral("FindCount"));
+            QVERIFY(count);
+            QCOMPARE(count->text(),
+                     view == ui.liveLog ? QStringLiteral("1 of 1") : QStringLiteral("1 of 2"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(view->hasFocus());
+        }
     }
 };
 
