@@ -35,6 +35,9 @@ program's own "bench:" lines with --bench (window shown, longest event-loop stal
               at least 5.
   sendrate    the project's bench_sendrate tool: commands/s in Periodic mode and from the
               command list, and the file-send line below.
+  find        the project's bench_find tool: a log window holding 1.5 million characters
+              searched as the find bar searches it (plain, any case, regular expression):
+              median and worst milliseconds from the query to the counted matches.
   filesend    bench_sendrate's file sending only: a file of just under 1 MB to a
               pseudo-terminal, seconds with the sent-commands window closed and open.
   soak        --minutes long (60 by default), on Xvfb with the window shown, HEX, log file
@@ -780,6 +783,14 @@ def bench_sendrate():
     print(out.strip())
 
 
+def bench_find():
+    tool = os.path.join(os.path.dirname(BIN), "..", "bench_find")
+    env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+    out = subprocess.run([tool, str(max(RUNS, 5))], capture_output=True, text=True, check=True,
+                         env=env).stdout
+    print(out.strip())
+
+
 def bench_filesend():
     """Sending a file of just under 1 MB to a pseudo-terminal, with the sent-commands
     window closed and open; the project's tool times it inside the program's code."""
@@ -969,6 +980,7 @@ BENCHES = {
     "startup": bench_startup,
     "startupx": bench_startupx,
     "sendrate": bench_sendrate,
+    "find": bench_find,
 }
 # Not in "all": "sendrate" already prints the file-send line, and the soak takes an hour.
 BY_NAME_ONLY = {
