@@ -290,9 +290,14 @@ bool SerialLink::applySettings() {
         m_settings.stopBitsIndex == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop;
     // Parity and flow control are the frame's, set and read back below: the port object's
     // own check fails every parity on a pseudo-terminal.
-    if (!m_port.setBaudRate(m_settings.baudRate) || !m_port.setParity(QSerialPort::NoParity) ||
-        !m_port.setStopBits(stopBits) || !m_port.setFlowControl(QSerialPort::NoFlowControl) ||
-        !baudRateAppliedExactly())
+    if (!m_port.setBaudRate(m_settings.baudRate)) {
+        m_frameRefusal = QStringLiteral("the port's driver refuses %1 baud: %2")
+                             .arg(m_settings.baudRate)
+                             .arg(m_port.errorString());
+        return false;
+    }
+    if (!m_port.setParity(QSerialPort::NoParity) || !m_port.setStopBits(stopBits) ||
+        !m_port.setFlowControl(QSerialPort::NoFlowControl) || !baudRateAppliedExactly())
         return false;
     // A pseudo-terminal always has eight data bits and refuses any other size,
     // though it carries the bytes all the same.
@@ -360,11 +365,16 @@ QString SerialLink::lineErrorRefusal() const {
 
 // A driver may round a rate it cannot make; a rounded rate would talk to the
 // device at the wrong speed without anyone noticing, so it counts as refused.
-bool SerialLink::baudRateAppliedExactly() const {
+bool SerialLink::baudRateAppliedExactly() {
     struct termios2 t {};
     if (::ioctl(m_port.handle(), TCGETS2, &t) != 0)
         return true; // nothing to compare with: trust the driver's acceptance
-    return t.c_ospeed == static_cast<unsigned>(m_settings.baudRate);
+    if (t.c_ospeed == static_cast<unsigned>(m_settings.baudRate))
+        return true;
+    m_frameRefusal = QStringLiteral("the port's driver does not take %1 baud (it would set %2)")
+                         .arg(m_settings.baudRate)
+                         .arg(t.c_ospeed);
+    return false;
 }
 
 void SerialLink::close() {

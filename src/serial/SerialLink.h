@@ -63,7 +63,7 @@ public:
 private:
     bool applySettings();
     bool applyFrame();
-    bool baudRateAppliedExactly() const;
+    bool baudRateAppliedExactly();
     void onError(QSerialPort::SerialPortError error);
     void closeLost(const QString& reason);
     bool driveLine(bool accepted);
@@ -83,7 +83,7 @@ private:
     std::unique_ptr<TtyReader> m_reader;
     QTimer m_collect;
     QString m_refusal;
-    QString m_frameRefusal; // why the driver did not take the frame, for the open's error
+    QString m_frameRefusal; // why the driver did not take the line settings, for the error
     FrameFlags m_frameWritten;
     std::optional<quint8> m_modemLines;
     ModemLineWatch m_lineWatch;
