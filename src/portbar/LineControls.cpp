@@ -158,7 +158,10 @@ void LineControls::resetLineErrors() {
 void LineControls::portOpened() {
     m_open = true;
     m_errorBase = {};
-    m_errorPoll.start();
+    // Only a port that counts is asked again and again: a pseudo-terminal never will, and
+    // an idle window should not wake for it.
+    if (m_session.lineErrors())
+        m_errorPoll.start();
     // The port opens with both lines off.
     m_dtr.setChecked(false);
     m_rts.setChecked(false);
@@ -257,9 +260,13 @@ void LineControls::showLineErrors() {
     const LineErrorCounts& b = m_errorBase;
     const quint32 framing = since(now->framing, b.framing), parity = since(now->parity, b.parity),
                   overrun = since(now->overrun, b.overrun), breaks = since(now->breaks, b.breaks);
+    const QString text =
+        QStringLiteral("F%1 P%2 O%3 B%4").arg(framing).arg(parity).arg(overrun).arg(breaks);
+    // Read twice a second: a screen reader hears of a change, not of every reading.
+    if (label->isEnabled() && label->text() == text)
+        return;
     label->setEnabled(true);
-    label->setText(
-        QStringLiteral("F%1 P%2 O%3 B%4").arg(framing).arg(parity).arg(overrun).arg(breaks));
+    label->setText(text);
     const QString said = QStringLiteral("framing %1, parity %2, overrun %3, break %4")
                              .arg(framing)
                              .arg(parity)
