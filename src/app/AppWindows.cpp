@@ -78,6 +78,8 @@ void AppWindows::connectWindows() {
                      &MainWindow::settingsOpenChanged);
     QObject::connect(m_settings.get(), &SettingsWindow::trafficCharsetChosen, &main->session(),
                      &Session::setCharset);
+    QObject::connect(m_settings.get(), &SettingsWindow::deviceColoursChosen, main,
+                     &MainWindow::setDeviceColours);
 
     QObject::connect(main, &MainWindow::macroEditorRequested, m_macroEditor.get(),
                      [this, &modal] { modal.runDialog(m_macroEditor.get()); });

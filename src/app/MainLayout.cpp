@@ -32,9 +32,9 @@ void MainLayout::FormCanResize() {
         return;
     const int dw = m_window->width() - m_designSize.width();
     const int dh = m_window->height() - m_designSize.height();
-    for (auto [frame, design] : {std::pair{m_frames.portBar, m_portBar},
-                                 std::pair{m_frames.modeBar, m_modeBar},
-                                 std::pair{m_frames.bottom, m_bottom}})
+    for (auto [frame, design] :
+         {std::pair{m_frames.portBar, m_portBar}, std::pair{m_frames.modeBar, m_modeBar},
+          std::pair{m_frames.bottom, m_bottom}})
         frame->setGeometry(design.x(), frame->y(), design.width() + dw, frame->height());
     emit widthChanged(dw);
     m_frames.bottom->move(m_frames.bottom->x(), m_bottom.y() + dh);

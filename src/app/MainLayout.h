@@ -17,9 +17,9 @@ class MainLayout : public QObject {
     Q_OBJECT
 public:
     struct Frames {
-        QWidget* portBar;  // Panel1
-        QWidget* modeBar;  // LogPanel
-        QWidget* bottom;   // MainPanel
+        QWidget* portBar; // Panel1
+        QWidget* modeBar; // LogPanel
+        QWidget* bottom;  // MainPanel
     };
 
     MainLayout(QWidget* window, const Frames& frames, LogArea& logs, QObject* parent = nullptr);

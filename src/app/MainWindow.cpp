@@ -341,6 +341,11 @@ void MainWindow::startLogWithPrefix(const QString& prefix) {
     m_logFiles->startWithPrefix(prefix);
 }
 
+void MainWindow::setDeviceColours(bool on) {
+    m_views->setDeviceColours(on);
+    m_session->setDeviceColours(on);
+}
+
 void MainWindow::openFinishedLog() {
     m_logFiles->openFinishedLog();
 }
@@ -390,6 +395,7 @@ void MainWindow::FormCreate() {
     if (!m_stores.extraSettings.problem().isEmpty())
         m_modal.showMessage(m_stores.extraSettings.problem());
     m_session->setCharset(m_stores.extraSettings.trafficCharset());
+    setDeviceColours(m_stores.extraSettings.deviceColours());
 
     m_macroPanel->FormCreateShowList();
     fitToScreen();

@@ -100,6 +100,8 @@ public:
     void sentLogModeClicked(bool showSendMode);
     void startLogWithPrefix(const QString& prefix);
     void openFinishedLog();
+    // The device's ANSI colours drawn, or their sequences shown as they come.
+    void setDeviceColours(bool on);
 
 signals:
     // What the main window asks of the application's other windows, which are built after

@@ -6,6 +6,7 @@
 #include "ui/IModalHost.h"
 #include "ui/WidgetFactory.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -57,6 +58,12 @@ SettingsWindow::SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSet
         CBCodePage->addItem(Charsets::name(c), QVariant::fromValue(int(c)));
     CBCodePage->setAccessibleName(QStringLiteral("Code page"));
     LblCodePage->setBuddy(CBCodePage);
+    DeviceColours = placeText<QCheckBox>(
+        this, "DeviceColours", QStringLiteral("ANSI colours"), QRect(320, 84, 245, 21),
+        QStringLiteral("Draw the colours a device asks for with ANSI escape sequences, and "
+                       "leave the sequences out of the text windows; the hex windows and the "
+                       "log file keep every byte"));
+    DeviceColours->setAccessibleName(QStringLiteral("ANSI colours"));
 
     sendAnsBT1 = placeText<QPushButton>(this, "sendAnsBT1", QStringLiteral("Save and Exit"),
                                         QRect(4, 111, 641, 25));
@@ -88,6 +95,7 @@ void SettingsWindow::FormActivate() {
     EditDirCmd->setText(m_settings.CmdDir());
     EditDirSendFile->setText(m_settings.DataDir());
     CBCodePage->setCurrentIndex(CBCodePage->findData(int(m_extra.trafficCharset())));
+    DeviceColours->setChecked(m_extra.deviceColours());
 }
 
 void SettingsWindow::chooseInto(QLineEdit* edit, const QString& prompt) {
@@ -137,6 +145,11 @@ void SettingsWindow::storeCodePage() {
         m_modal.showMessage(QStringLiteral("The code page could not be saved in ") +
                             m_extra.fileName());
     emit trafficCharsetChosen(charset);
+    const bool colours = DeviceColours->isChecked();
+    if (!m_extra.setDeviceColours(colours))
+        m_modal.showMessage(QStringLiteral("The colour setting could not be saved in ") +
+                            m_extra.fileName());
+    emit deviceColoursChosen(colours);
 }
 
 void SettingsWindow::FormClose() {

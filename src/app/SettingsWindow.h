@@ -7,6 +7,7 @@
 class ExtraSettings;
 class IModalHost;
 class MainSettings;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,11 +15,13 @@ class QPushButton;
 
 // The three working directories: log files, command files, data files. They live in
 // the main settings record; this window edits them and refuses paths the record
-// cannot hold. Below them, the code page of the traffic, kept in the extra settings.
+// cannot hold. Below them, the code page of the traffic and whether the device's ANSI
+// colours are drawn, kept in the extra settings.
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSettings& extra, IModalHost& modal);
+    SettingsWindow(QWidget* parent, MainSettings& settings, ExtraSettings& extra,
+                   IModalHost& modal);
 
     // "Sett": shows the window modally.
     void openSettings();
@@ -41,6 +44,7 @@ public:
     QPushButton* sendAnsBT1;
     QLabel* LblCodePage;
     QComboBox* CBCodePage;
+    QCheckBox* DeviceColours;
 
     // A stored path holds at most 249 characters.
     static constexpr int kLongPath = 250;
@@ -48,6 +52,8 @@ public:
 signals:
     // "Save and Exit" kept this code page for the traffic.
     void trafficCharsetChosen(Charset charset);
+    // "Save and Exit" kept the device's ANSI colours on or off.
+    void deviceColoursChosen(bool on);
     // The window was opened or closed (its button on the port bar shows it).
     void openChanged(bool open);
 

@@ -29,6 +29,14 @@ bool ExtraSettings::setValue(const QString& key, const QVariant& value) {
     return m_settings->status() != QSettings::AccessError;
 }
 
+bool ExtraSettings::deviceColours() const {
+    return value(QString::fromLatin1(DeviceColoursKey), false).toBool();
+}
+
+bool ExtraSettings::setDeviceColours(bool on) {
+    return setValue(QString::fromLatin1(DeviceColoursKey), on);
+}
+
 Charset ExtraSettings::trafficCharset() const {
     const QString name = value(QString::fromLatin1(TrafficCodePageKey)).toString();
     return Charsets::fromName(name).value_or(Charset::Windows1251);

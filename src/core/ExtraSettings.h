@@ -16,6 +16,7 @@ class ExtraSettings {
 public:
     static constexpr const char* FileName = "Parvelo.ini";
     static constexpr const char* TrafficCodePageKey = "Traffic/CodePage";
+    static constexpr const char* DeviceColoursKey = "View/AnsiColours";
 
     explicit ExtraSettings(const QString& workDir);
     ~ExtraSettings();
@@ -27,6 +28,9 @@ public:
     // The code page of the traffic; Windows-1251 unless another one was chosen.
     Charset trafficCharset() const;
     bool setTrafficCharset(Charset charset);
+    // The device's ANSI colours drawn in the text windows; off unless chosen.
+    bool deviceColours() const;
+    bool setDeviceColours(bool on);
 
     QString fileName() const { return m_path; }
     // Why the file is left alone (it is a FIFO, a directory or a device, which would hold

@@ -84,10 +84,10 @@ Lines format(QByteArrayView packet, QByteArrayView text, bool hexMode, bool with
         chars.squeeze();
 
     if (hexMode)
-        return {hex, chars};
+        return {hex, chars, prefix.size()};
     if (noChars)
         return {};
-    return {chars, hex};
+    return {chars, hex, prefix.size()};
 }
 
 } // namespace RxLogFormat

@@ -10,8 +10,9 @@
 namespace RxLogFormat {
 
 struct Lines {
-    QByteArray logLine;   // filtered, shown in MainWindow, written to the log file
-    QByteArray otherLine; // shown in MainWindowAdd
+    QByteArray logLine;         // filtered, shown in MainWindow, written to the log file
+    QByteArray otherLine;       // shown in MainWindowAdd
+    qsizetype prefixLength = 0; // the time and count in front of both, the program's own
     // Nothing is logged: the packet held only LF bytes in ASCII mode, or nothing. A
     // packet that ends inside a UTF-8 character may have no text yet; its hexadecimal
     // line still shows its bytes.

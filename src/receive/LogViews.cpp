@@ -64,20 +64,42 @@ QString LogViews::displayText(const QByteArray& line, Charset charset) {
     return DisplayLines::joined(line, charset);
 }
 
-void LogViews::showLine(const QByteArray& logLine, const QByteArray& otherLine) {
+void LogViews::showLine(const QByteArray& logLine, const QByteArray& otherLine,
+                        qsizetype prefixLength) {
     // Kept as the session made them until the frame: a fast stream passes the bound of
     // the live log several times a frame, and what it clears is never decoded.
-    m_pending.push_back({logLine, otherLine, m_session.options().charset});
+    m_pending.push_back({logLine, otherLine, m_session.options().charset, prefixLength,
+                         m_session.options().hexMode});
     m_frames.request();
+}
+
+void LogViews::setDeviceColours(bool on) {
+    m_deviceColours = on;
+    m_ansi.reset();
+}
+
+void LogViews::addLines(LogView* view, const QByteArray& bytes, Charset charset, bool coloured,
+                        qsizetype prefixLength) {
+    if (!coloured) {
+        DisplayLines::split(bytes, charset,
+                            [view](QString line) { view->addLine(std::move(line)); });
+        return;
+    }
+    // The prefix is in front of the packet's first line only.
+    qsizetype skip = prefixLength;
+    DisplayLines::split(bytes, charset, [this, view, &skip](QString line) {
+        StyledLine styled = m_ansi.decode(line, skip);
+        skip = 0;
+        view->addLine(std::move(styled.text), std::move(styled.runs));
+    });
 }
 
 void LogViews::flushPending() {
     for (PendingLine& p : m_pending) {
-        DisplayLines::split(p.logLine, p.charset,
-                            [this](QString line) { m_area.m_live->addLine(std::move(line)); });
-        DisplayLines::split(p.otherLine, p.charset, [this](QString line) {
-            m_area.m_liveCompanion->addLine(std::move(line));
-        });
+        const bool colours = m_deviceColours;
+        addLines(m_area.m_live, p.logLine, p.charset, colours && !p.hexMode, p.prefixLength);
+        addLines(m_area.m_liveCompanion, p.otherLine, p.charset, colours && p.hexMode,
+                 p.prefixLength);
         // Given up as soon as decoded, so a frame's bytes and characters are not held
         // together.
         p.logLine = QByteArray();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AnsiDecoder.h"
 #include "core/Charset.h"
 #include "receive/LogArea.h"
 
@@ -27,7 +28,10 @@ public:
              QObject* parent = nullptr);
 
     // logLine goes to the main window, otherLine to its companion.
-    void showLine(const QByteArray& logLine, const QByteArray& otherLine);
+    void showLine(const QByteArray& logLine, const QByteArray& otherLine, qsizetype prefixLength);
+    // The device's ANSI colours drawn in the text window (the main window in ASCII mode,
+    // its companion in HEX mode) from the next line on; the hex window shows the bytes.
+    void setDeviceColours(bool on);
     void PauseLog();
 
     void StartStopClick();
@@ -85,7 +89,15 @@ private:
         QByteArray logLine;
         QByteArray otherLine;
         Charset charset;
+        qsizetype prefixLength;
+        bool hexMode; // which of the two is the text
     };
+    // The lines of one logged line into a window, with the device's colours when asked.
+    void addLines(LogView* view, const QByteArray& bytes, Charset charset, bool coloured,
+                  qsizetype prefixLength);
+    bool m_deviceColours = false;
+    // Carries a colour and a split sequence from one packet to the next.
+    AnsiDecoder m_ansi;
     std::vector<PendingLine> m_pending;
     void dropPending();
     // Lines of the window in m_pending up to m_pendingCounted.

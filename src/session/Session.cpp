@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "core/AnsiDecoder.h"
 #include "core/CmdHistory.h"
 #include "core/CodePage.h"
 #include "core/LogLine.h"
@@ -198,7 +199,7 @@ void Session::logPacket(const PacketAssembler::Packet& packet, bool lineEnds) {
         return;
     m_stats.packetLogged(packet.closedAtMs);
     m_statsChanged = true;
-    logLine(lines.logLine, lines.otherLine);
+    logLine(lines.logLine, lines.otherLine, lines.prefixLength);
     emit packetLogged(lines.logLine.size(),
                       !lineEnds && !packet.dataFollows && m_link->bytesAvailable() == 0);
 }
@@ -213,11 +214,15 @@ void Session::afterBatch() {
     emit countersChanged();
 }
 
-void Session::logLine(const QByteArray& logLine, const QByteArray& otherLine) {
-    const bool match = !m_options.filter.isEmpty() && logLine.contains(m_options.filter);
+void Session::logLine(const QByteArray& logLine, const QByteArray& otherLine,
+                      qsizetype prefixLength) {
+    const bool match =
+        !m_options.filter.isEmpty() &&
+        (m_options.deviceColours ? AnsiDecoder::stripped(logLine, prefixLength) : logLine)
+            .contains(m_options.filter);
     const bool stopOnMatch = m_options.filterMode == FilterMode::StopOnMatch;
     if (stopOnMatch || m_options.filter.isEmpty() || match) {
-        emit lineLogged(logLine, otherLine);
+        emit lineLogged(logLine, otherLine, prefixLength);
         if (m_logToFile)
             writeLogLine(logLine);
     }
@@ -271,7 +276,7 @@ Session::SendResult Session::send(const SendRequest& request) {
         LogLine::prefix(LogLine::Direction::Sent, m_options.timeStamps, m_clock.timeOfDay(),
                         m_options.byteCounts, data.bytes.size());
     const QByteArray line = prefix + data.primaryText;
-    logLine(line, prefix + data.otherText);
+    logLine(line, prefix + data.otherText, prefix.size());
     emit sent(line, hexMode);
     return SendResult::Sent;
 }

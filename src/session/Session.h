@@ -36,6 +36,9 @@ struct SessionOptions {
     // How text is sent, shown and logged: commands come in encoded in it, and every
     // logged line is in it. The stored files keep their own code page.
     Charset charset = Charset::Windows1251;
+    // The device's ANSI colours are drawn, their sequences not shown: the filter then
+    // matches the text without them, as the user sees it.
+    bool deviceColours = false;
 };
 
 // The one source of time of a session, so that tests can hold it still.
@@ -64,6 +67,7 @@ public:
     void setHexMode(bool on) { m_options.hexMode = on; }
     void setFilter(const QByteArray& filter) { m_options.filter = filter; }
     void setFilterMode(FilterMode mode) { m_options.filterMode = mode; }
+    void setDeviceColours(bool on) { m_options.deviceColours = on; }
     // The deadline of the packet being gathered moves with it.
     void setTimeRx(qint32 ms);
     // The lines logged from now on are in the new code page (a log file already open
@@ -133,7 +137,9 @@ public:
 
     // A line pair for the log, in the traffic's code page: the filter decides whether it
     // is shown and written to the log file, and whether it pauses the log.
-    void logLine(const QByteArray& logLine, const QByteArray& otherLine);
+    // prefixLength: bytes of time and count in front of both, never part of the traffic.
+    void logLine(const QByteArray& logLine, const QByteArray& otherLine,
+                 qsizetype prefixLength = 0);
 
     // The log file: every shown log line, from start to stop, in the code page of the
     // traffic when it was started.
@@ -153,8 +159,9 @@ public:
     QString byteCounters() const;
 
 signals:
-    // A shown line pair: logLine for the main log, otherLine for its companion.
-    void lineLogged(const QByteArray& logLine, const QByteArray& otherLine);
+    // A shown line pair: logLine for the main log, otherLine for its companion; both begin
+    // with the same prefix of prefixLength bytes (time and count, or nothing).
+    void lineLogged(const QByteArray& logLine, const QByteArray& otherLine, qsizetype prefixLength);
     // In StopOnMatch mode a line matched the filter: the log pauses after it.
     void filterMatched();
     // A received packet was logged (shown or filtered out); lineQuiet: nothing more

@@ -96,6 +96,9 @@ void LogView::updateMetrics() {
     m_charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     m_ascent = fm.ascent();
     m_rawFont = QRawFont::fromFont(font());
+    QFont bold = font();
+    bold.setBold(true);
+    m_rawBold = QRawFont::fromFont(bold);
     m_glyphPositions.clear(); // the columns of the old font
     relayout();
     viewport()->update();
@@ -180,14 +183,17 @@ qsizetype LogView::subRowOf(QStringView line, qsizetype column) const {
     return std::min(1 + (column - wrap.first) / wrap.rest, rowsOf(line) - 1);
 }
 
-void LogView::pushLine(QString line) {
+void LogView::pushLine(QString line, std::vector<StyleRun> runs) {
     const qsizetype rows = (m_rowEnd.empty() ? 0 : m_rowEnd.back()) + rowsOf(line);
+    if (!runs.empty())
+        m_styled.emplace_back(qsizetype(m_lines.size()), std::move(runs));
     m_lines.push_back(std::move(line));
     m_rowEnd.push_back(rows);
 }
 
 void LogView::resetLines() {
     m_unsettled.reset();
+    m_styled.clear();
     m_lines.clear();
     m_rowEnd.clear();
     m_charEnd.clear();
@@ -231,6 +237,11 @@ void LogView::appendPlainText(const QString& text) {
 void LogView::addLine(QString line) {
     beginBatch();
     pushLine(std::move(line));
+}
+
+void LogView::addLine(QString line, std::vector<StyleRun> runs) {
+    beginBatch();
+    pushLine(std::move(line), std::move(runs));
 }
 
 void LogView::beginBatch() {
@@ -287,6 +298,7 @@ void LogView::setPlainText(const QString& text) {
 void LogView::copyLinesFrom(const LogView& other) {
     const std::optional<QString> before = textIfTold();
     m_lines = other.m_lines;
+    m_styled = other.m_styled;
     m_charEnd = other.m_charEnd;
     if (other.m_columns == m_columns)
         m_rowEnd = other.m_rowEnd;
@@ -356,18 +368,19 @@ void LogView::updateScrollBars(bool followTail) {
     m_bar->setRows(int(std::min<qsizetype>(range, INT_MAX)), visibleRows(), followTail);
 }
 
-void LogView::drawRow(QPainter& painter, QStringView text, int y) {
+void LogView::drawRow(QPainter& painter, QStringView text, int y, int x, const QRawFont* font) {
+    const QRawFont& raw = font && font->isValid() ? *font : m_rawFont;
     const auto size = text.size();
     m_glyphs.resize(std::size_t(size));
     int glyphs = int(size);
-    const bool drawn =
-        m_rawFont.isValid() &&
-        m_rawFont.glyphIndexesForChars(text.data(), int(size), m_glyphs.data(), &glyphs) &&
-        glyphs == size && std::find(m_glyphs.begin(), m_glyphs.end(), 0u) == m_glyphs.end();
+    const bool drawn = raw.isValid() &&
+                       raw.glyphIndexesForChars(text.data(), int(size), m_glyphs.data(), &glyphs) &&
+                       glyphs == size &&
+                       std::find(m_glyphs.begin(), m_glyphs.end(), 0u) == m_glyphs.end();
     if (!drawn) {
         // A character the font lacks (or a pair of surrogates) takes the text engine's
         // road, which finds it in another font.
-        painter.drawText(0, y + m_ascent, text.toString());
+        painter.drawText(x, y + m_ascent, text.toString());
         return;
     }
     if (m_glyphPositions.size() < std::size_t(size)) {
@@ -377,9 +390,32 @@ void LogView::drawRow(QPainter& painter, QStringView text, int y) {
             m_glyphPositions[i] = QPointF(qreal(i) * m_charWidth, 0);
     }
     QGlyphRun run;
-    run.setRawFont(m_rawFont);
+    run.setRawFont(raw);
     run.setRawData(m_glyphs.data(), m_glyphPositions.data(), int(size));
-    painter.drawGlyphRun(QPointF(0, y + m_ascent), run);
+    painter.drawGlyphRun(QPointF(x, y + m_ascent), run);
+}
+
+void LogView::drawStyledRow(QPainter& painter, QStringView line, qsizetype from, qsizetype length,
+                            const std::vector<StyleRun>& runs, int y) {
+    const QPen plain = painter.pen();
+    const qsizetype end = from + length;
+    qsizetype at = from;
+    const auto segment = [&](qsizetype a, qsizetype b, const QRawFont* font) {
+        if (b > a)
+            drawRow(painter, line.sliced(a, b - a), y, int((a - from) * m_charWidth), font);
+    };
+    for (const StyleRun& r : runs) {
+        const qsizetype a = std::max(at, r.start);
+        const qsizetype b = std::min(end, r.start + r.length);
+        if (b <= a)
+            continue;
+        segment(at, a, nullptr);
+        painter.setPen(r.style.foreground ? QColor::fromRgba(r.style.foreground) : plain.color());
+        segment(a, b, r.style.bold ? &m_rawBold : nullptr);
+        painter.setPen(plain);
+        at = b;
+    }
+    segment(at, end, nullptr);
 }
 
 void LogView::paintEvent(QPaintEvent*) {
@@ -401,6 +437,9 @@ void LogView::paintEvent(QPaintEvent*) {
     auto match = std::lower_bound(m_matches.begin(), m_matches.end(), index,
                                   [](const TextMatch& m, qsizetype line) { return m.line < line; });
     const QColor mark(255, 190, 0, 110);
+    auto styled = std::lower_bound(m_styled.begin(), m_styled.end(), index,
+                                   [](const std::pair<qsizetype, std::vector<StyleRun>>& s,
+                                      qsizetype line) { return s.first < line; });
     int row = 0;
     for (; row < rows && index < qsizetype(m_lines.size()); ++row) {
         const QString& line = m_lines[std::size_t(index)];
@@ -409,6 +448,18 @@ void LogView::paintEvent(QPaintEvent*) {
         const bool lastRow = from + rowLength >= line.size();
         const int y = row * m_lineHeight;
         p.fillRect(QRect(0, y, width, m_lineHeight), pal.color(QPalette::Base));
+        const std::vector<StyleRun>* runs =
+            styled != m_styled.end() && styled->first == index ? &styled->second : nullptr;
+        if (runs) {
+            for (const StyleRun& r : *runs) {
+                const qsizetype a = std::max(from, r.start);
+                const qsizetype b = std::min(from + rowLength, r.start + r.length);
+                if (r.style.background && b > a)
+                    p.fillRect(QRect(int((a - from) * m_charWidth), y, int((b - a) * m_charWidth),
+                                     m_lineHeight),
+                               QColor::fromRgba(r.style.background));
+            }
+        }
         for (auto m = match; m != m_matches.end() && m->line == index; ++m) {
             const qsizetype a = std::max(from, m->column);
             const qsizetype b = std::min(from + rowLength, m->column + m->length);
@@ -427,13 +478,19 @@ void LogView::paintEvent(QPaintEvent*) {
                                  m_lineHeight),
                            pal.color(QPalette::Highlight));
         }
-        if (from < line.size())
-            drawRow(p, QStringView(line).mid(from, rowLength), y);
+        if (from < line.size()) {
+            if (runs)
+                drawStyledRow(p, line, from, std::min(rowLength, line.size() - from), *runs, y);
+            else
+                drawRow(p, QStringView(line).mid(from, rowLength), y);
+        }
         if (lastRow) {
             ++index;
             sub = 0;
             while (match != m_matches.end() && match->line < index)
                 ++match;
+            while (styled != m_styled.end() && styled->first < index)
+                ++styled;
         } else {
             ++sub;
         }

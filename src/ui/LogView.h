@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AnsiDecoder.h"
 #include "core/TextSearch.h"
 
 #include <QAbstractScrollArea>
@@ -32,6 +33,9 @@ public:
     // they come; the scroll bar, the screen and assistive technology hear of them at the
     // next settle(), once per frame.
     void addLine(QString line);
+    // The same with the runs of it that are drawn in colours of their own (a device's
+    // ANSI colours); the text is what is read, copied and searched.
+    void addLine(QString line, std::vector<StyleRun> runs);
     // Returns whether the lines it showed filled the view on their own.
     bool settle();
     void setPlainText(const QString& text);
@@ -88,7 +92,7 @@ private:
 
     // Without telling anyone: setPlainText() and the batches below tell.
     void addLines(QStringView text);
-    void pushLine(QString line);
+    void pushLine(QString line, std::vector<StyleRun> runs = {});
     // Starts the batch that settle() shows, unless one is open.
     void beginBatch();
     void resetLines();
@@ -139,8 +143,15 @@ private:
     // The font's glyphs, drawn straight into their columns: a stream repaints whole
     // screens of new text, and shaping each row through the text engine cost more than
     // drawing it.
-    void drawRow(QPainter& painter, QStringView text, int y);
+    void drawRow(QPainter& painter, QStringView text, int y, int x = 0,
+                 const QRawFont* font = nullptr);
+    // A row [from, from + length) of a line with style runs: each run in its colours.
+    void drawStyledRow(QPainter& painter, QStringView line, qsizetype from, qsizetype length,
+                       const std::vector<StyleRun>& runs, int y);
     QRawFont m_rawFont;
+    QRawFont m_rawBold;
+    // The lines that have style runs, in line order: most lines have none.
+    std::vector<std::pair<qsizetype, std::vector<StyleRun>>> m_styled;
     std::vector<quint32> m_glyphs;
     std::vector<QPointF> m_glyphPositions;
     int m_lineHeight = 1;

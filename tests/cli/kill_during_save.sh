@@ -24,6 +24,9 @@ fail() {
 now_ms() { date +%s%3N; }
 
 start() {
+    # Emptied here, not only by the background redirection, which runs whenever the new
+    # process gets to it: until then the last run's "shown" would be read as this one's.
+    : >"$dir/out"
     QT_QPA_PLATFORM=offscreen "$program" --bench --workdir "$dir/run" >"$dir/out" 2>&1 &
     pid=$!
 }

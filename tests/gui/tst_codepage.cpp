@@ -44,11 +44,11 @@ QString chooseCodePage(RunningApp& app, const QString& key) {
         s->activateWindow();
         if (!QTest::qWaitForWindowActive(s))
             return int(QDialog::Rejected);
-        // The list comes right before "Save and Exit", the last stop of the window's Tab
-        // chain before the first line.
+        // The list comes right before "ANSI colours" and "Save and Exit", the last stops of
+        // the window's Tab chain before the first line.
         QTest::mouseClick(s->EdtDirLog, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         if (QApplication::focusWidget() != s->CBCodePage)
             return int(QDialog::Rejected);
         QTest::keyClicks(QApplication::focusWidget(), key);

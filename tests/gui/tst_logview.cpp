@@ -3,6 +3,8 @@
 // selection, and the text that assistive technology reads.
 #include "ui/LogView.h"
 
+#include "core/AnsiDecoder.h"
+
 #include "AccessibleTextKit.h"
 
 #include <QAccessible>
@@ -470,6 +472,31 @@ private slots:
         v.clear();
         QCOMPARE(v.findChild<QLabel*>(QStringLiteral("FindCount"))->text(),
                  QStringLiteral("not found"));
+    }
+
+    // A device's colours: a run's ink in its colour, another run's background filled, the
+    // text as it reads.
+    void styledRunsAreDrawnInTheirColours() {
+        SizedView s(20, 3);
+        LogView& v = s.v;
+        QPalette pal = v.palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        v.setPalette(pal);
+        v.addLine(QStringLiteral("EE  ok"),
+                  {{0, 2, {opaque(255, 0, 0), 0, true}}, {4, 2, {0, opaque(0, 0, 255), false}}});
+        v.settle();
+        QCOMPARE(v.toPlainText(), QStringLiteral("EE  ok"));
+        const QImage img = v.viewport()->grab().toImage();
+        bool redInk = false;
+        for (int y = 0; y < s.lh; ++y)
+            for (int x = 0; x < 2 * s.cw; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                redInk = redInk || (c.red() > 200 && c.green() < 120 && c.blue() < 120);
+            }
+        QVERIFY(redInk);
+        QCOMPARE(img.pixelColor(4 * s.cw + 1, 1), QColor(0, 0, 255));
+        QCOMPARE(img.pixelColor(3 * s.cw + 1, 1), QColor(Qt::white)); // between the runs
     }
 };
 

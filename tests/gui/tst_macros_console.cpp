@@ -1,6 +1,7 @@
 // The history popup under the console line and the tail line with its template list.
 #include "core/CmdHistory.h"
 #include "MacroTestKit.h"
+#include "OpenPortKit.h"
 #include "session/Session.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ private slots:
         QFETCH(bool, windowHex);
         QFETCH(QByteArray, tail);
         QFETCH(QByteArray, expected);
-        PtyDevice dev(QStringLiteral("/tmp/ttMC1"));
+        PtyDevice dev(ptyLinkName("MC1"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         app.find<QLineEdit>("MainStrCmd")->setText(console);
@@ -119,7 +120,7 @@ private slots:
         QFETCH(QString, console);
         QFETCH(QString, tail);
         QFETCH(QByteArray, expected);
-        PtyDevice dev(QStringLiteral("/tmp/ttMC2"));
+        PtyDevice dev(ptyLinkName("MC2"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         showActive(app);
@@ -139,7 +140,7 @@ private slots:
     // A megabyte pasted into the console line is sent whole: the line has no limit of its
     // own, and neither has the tail line.
     void aPastedMegabyteIsSentWhole() {
-        PtyDevice dev(QStringLiteral("/tmp/ttMC3"));
+        PtyDevice dev(ptyLinkName("MC3"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         showActive(app);

@@ -1,5 +1,6 @@
 // The send modes with and without a command file, against a device on a pseudo-terminal.
 #include "MacroTestKit.h"
+#include "OpenPortKit.h"
 #include "transmit/CommandFileList.h"
 #include "transmit/SendModes.h"
 
@@ -35,7 +36,7 @@ class TstMacrosSendModes : public QObject {
 
 private slots:
     void manualStepsThroughTheFileAndStartsAgain() {
-        PtyDevice dev(QStringLiteral("/tmp/ttMS1"));
+        PtyDevice dev(ptyLinkName("MS1"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         loadFile(app);
@@ -68,7 +69,7 @@ private slots:
     }
 
     void periodicSendsEachLineOnceAndStops() {
-        PtyDevice dev(QStringLiteral("/tmp/ttMS2"));
+        PtyDevice dev(ptyLinkName("MS2"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         app.find<QLineEdit>("PeriodTX")->setText(QStringLiteral("40"));
@@ -93,7 +94,7 @@ private slots:
     }
 
     void periodicCyclicGoesRoundWithoutEnd() {
-        PtyDevice dev(QStringLiteral("/tmp/ttMS3"));
+        PtyDevice dev(ptyLinkName("MS3"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         app.find<QLineEdit>("PeriodTX")->setText(QStringLiteral("20"));
@@ -111,7 +112,7 @@ private slots:
     }
 
     void periodicWithoutFileRepeatsTheConsoleLine() {
-        PtyDevice dev(QStringLiteral("/tmp/ttMS4"));
+        PtyDevice dev(ptyLinkName("MS4"));
         RunningApp app;
         app.find<QLineEdit>("PeriodTX")->setText(QStringLiteral("20"));
         app.find<QLineEdit>("MainStrCmd")->setText(QStringLiteral("TICK"));
@@ -138,7 +139,7 @@ private slots:
         QFETCH(bool, cyclic);
         QFETCH(QList<QByteArray>, expected);
         QFETCH(int, allSent);
-        PtyDevice dev(QStringLiteral("/tmp/ttMS5"));
+        PtyDevice dev(ptyLinkName("MS5"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         app.find<QLineEdit>("MainStrCmd")->setText(QStringLiteral("PING"));
@@ -162,7 +163,7 @@ private slots:
     }
 
     void whenChoosingSendsAClickedMacroOrLine() {
-        PtyDevice dev(QStringLiteral("/tmp/ttMS6"));
+        PtyDevice dev(ptyLinkName("MS6"));
         RunningApp app;
         QVERIFY(connectTo(app, dev));
         app.form().show();
@@ -193,7 +194,7 @@ private slots:
     }
 
     void sendOnConnectStartsTheFile() {
-        PtyDevice dev(QStringLiteral("/tmp/ttMS7"));
+        PtyDevice dev(ptyLinkName("MS7"));
         RunningApp app;
         loadFile(app);
         app.find<QCheckBox>("SendAsReconn")->setChecked(true);

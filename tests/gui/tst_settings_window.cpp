@@ -165,14 +165,15 @@ void TstSettingsWindow::codePageComesBeforeSaveAndExit() {
         QApplication::setActiveWindow(&s);
         QVERIFY(QTest::qWaitForWindowActive(&s));
         s.BTDirSendFile->setFocus();
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             focused << QApplication::focusWidget()->objectName();
         }
         QVERIFY(s.CBCodePage->geometry().bottom() < s.sendAnsBT1->geometry().top());
         QVERIFY(s.sendAnsBT1->geometry().bottom() < s.height());
     });
-    QCOMPARE(focused, (QStringList{QStringLiteral("CBCodePage"), QStringLiteral("sendAnsBT1")}));
+    QCOMPARE(focused, (QStringList{QStringLiteral("CBCodePage"), QStringLiteral("DeviceColours"),
+                                   QStringLiteral("sendAnsBT1")}));
 }
 
 QTEST_MAIN(TstSettingsWindow)
