@@ -35,6 +35,8 @@ program's own "bench:" lines with --bench (window shown, longest event-loop stal
               at least 5.
   sendrate    the project's bench_sendrate tool: commands/s in Periodic mode and from the
               command list, and the file-send line below.
+  colours     the 20 MB text throughput with a stream whose every line carries ANSI colour
+              sequences, with "ANSI colours" off and on: seconds, CPU s/MB, log exact.
   find        the project's bench_find tool: a log window holding 1.5 million characters
               searched as the find bar searches it (plain, any case, regular expression):
               median and worst milliseconds from the query to the counted matches.
@@ -341,8 +343,11 @@ def make_text(size):
     return b"".join(lines)[:size]
 
 
-def throughput_run(data, hex_mode):
+def throughput_run(data, hex_mode, colours=False):
     wd = prepare_workdir()
+    if colours:
+        with open(os.path.join(wd, "Parvelo.ini"), "a") as ini:
+            ini.write("\n[View]\nAnsiColours=true\n")
     dev = Device()
     extra = ["--timerx", "0", "--log", "BENCH"] + (["--hex"] if hex_mode else [])
     p = start_program(wd, dev, extra)
@@ -377,6 +382,36 @@ def throughput_run(data, hex_mode):
     dev.close()
     shutil.rmtree(wd, ignore_errors=True)
     return elapsed, cpu, rss, exact
+
+
+def make_coloured_text(size):
+    """The text stream with each line in a colour of its own and its level word in bold, as
+    a logging library writes it: about a fifth of the bytes are escape sequences."""
+    colours = [b"\x1b[0;32m", b"\x1b[0;33m", b"\x1b[0;31m", b"\x1b[1;36m", b"\x1b[38;5;208m"]
+    lines = make_text(size).split(b"\r\n")
+    out = []
+    total = 0
+    for n, line in enumerate(lines):
+        c = colours[n % len(colours)]
+        coloured = c + b"I (" + line[:8] + b") \x1b[1mbench\x1b[22m: " + line[9:] + b"\x1b[0m\r\n"
+        out.append(coloured)
+        total += len(coloured)
+        if total >= size:
+            break
+    return b"".join(out)[:size]
+
+
+def bench_colours():
+    """The 20 MB text throughput with a coloured stream, ANSI colours off and on."""
+    size = 20 * 1000 * 1000
+    data = make_coloured_text(size)
+    for name, on in (("off", False), ("on", True)):
+        runs = [throughput_run(data, False, colours=on) for _ in range(RUNS)]
+        secs = statistics.median(r[0] for r in runs)
+        cpu_mb = statistics.median(r[1] for r in runs) / (size / 1e6)
+        exact = all(r[3] for r in runs)
+        print(f"colours {name}: {secs:.2f} s for 20 MB of coloured text, CPU {cpu_mb:.3f} s/MB, "
+              f"log content {'exact' if exact else 'WRONG'}")
 
 
 def bench_throughput():
@@ -981,6 +1016,7 @@ BENCHES = {
     "startupx": bench_startupx,
     "sendrate": bench_sendrate,
     "find": bench_find,
+    "colours": bench_colours,
 }
 # Not in "all": "sendrate" already prints the file-send line, and the soak takes an hour.
 BY_NAME_ONLY = {
