@@ -12,6 +12,7 @@
 #include "core/AppInfo.h"
 #include "core/WorkDirLock.h"
 #include "macros/MacroEditorWindow.h"
+#include "plot/PlotWindow.h"
 #include "portbar/OpenPortWindow.h"
 #include "receive/LogNameWindow.h"
 #include "receive/OpenLogFileWindow.h"
@@ -60,10 +61,13 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_main->attachMacroEditor(m_macroEditor.get());
     m_main->attachCmdList(m_commandList.get());
     m_main->attachLogWindows(m_dataSendLog.get(), m_logName.get(), m_openLogFile.get());
+    m_plot = std::make_unique<PlotWindow>(main, m_stores->extraSettings, *m_startup);
+    m_main->attachPlot(m_plot.get());
 }
 
 AppWindows::~AppWindows() {
     // Children first: the auxiliary windows are parented to the main window.
+    m_plot.reset();
     m_openLogFile.reset();
     m_logName.reset();
     m_settings.reset();

@@ -21,6 +21,7 @@
 #include "macros/MacroEditorWindow.h"
 #include "macros/MacroGrid.h"
 #include "macros/MacroPanel.h"
+#include "plot/PlotWindow.h"
 #include "portbar/ConnectionControl.h"
 #include "portbar/LineControls.h"
 #include "portbar/ModemLamps.h"
@@ -54,6 +55,7 @@
 #include "ui/HelpLines.h"
 #include "ui/WidgetFactory.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
@@ -334,6 +336,8 @@ void MainWindow::applyStartOptions(const StartOptions& options) {
         m_connection->BTConnectClick();
     if (options.logPrefix)
         m_logFiles->startWithPrefix(*options.logPrefix);
+    if (options.plot && m_plot)
+        m_plot->openWindow();
 }
 
 void MainWindow::attachMacroEditor(MacroEditorWindow* editor) {
@@ -352,6 +356,17 @@ void MainWindow::BtListCmdClick() {
     setCmdListOpen(true);
     if (m_cmdList)
         m_cmdList->showWindow();
+}
+
+void MainWindow::attachPlot(PlotWindow* plot) {
+    m_plot = plot;
+    plot->setClock([session = m_session.get()] { return session->clockMs(); });
+    connect(m_session.get(), &Session::packetReceived, plot, &PlotWindow::addPacket);
+    // Offered where the numbers are seen: in the log windows' context menu.
+    auto* open = new QAction(QStringLiteral("Plot"), this);
+    open->setObjectName(QStringLiteral("PlotAction"));
+    connect(open, &QAction::triggered, plot, &PlotWindow::openWindow);
+    m_logArea->addViewAction(open);
 }
 
 void MainWindow::attachLogWindows(SentCommandsWindow* dataSendLog, LogNameWindow* logName,

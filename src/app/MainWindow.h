@@ -39,6 +39,7 @@ class MainLayout;
 class ModemLamps;
 class OpenLogFileWindow;
 class OpenPortWindow;
+class PlotWindow;
 class PortBar;
 class QFrame;
 class Receiver;
@@ -82,6 +83,7 @@ public:
     // The windows created after this one, which the main window opens.
     void attachWindows(AboutWindow* info, OpenPortWindow* openPortError);
     void attachSettings(SettingsWindow* settings);
+    void attachPlot(PlotWindow* plot);
     // Applies the command line over the stored settings for this run, as a user would.
     void applyStartOptions(const StartOptions& options);
     void attachMacroEditor(MacroEditorWindow* editor);
@@ -168,6 +170,7 @@ private:
     AboutWindow* m_info = nullptr;
     OpenPortWindow* m_openPortError = nullptr;
     CommandListWindow* m_cmdList = nullptr;
+    PlotWindow* m_plot = nullptr;
     bool m_closed = false;
     bool m_cmdListOpen = false;
     StartOverrides m_startOverrides;

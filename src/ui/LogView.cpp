@@ -523,5 +523,13 @@ void LogView::contextMenuEvent(QContextMenuEvent* event) {
     QAction* copyAction = menu.addAction(tr("Copy"), this, &LogView::copy);
     copyAction->setEnabled(!selectedText().isEmpty());
     menu.addAction(tr("Select All"), this, &LogView::selectAll);
+    if (!m_menuActions.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(m_menuActions);
+    }
     menu.exec(event->globalPos());
+}
+
+void LogView::addMenuAction(QAction* action) {
+    m_menuActions.append(action);
 }

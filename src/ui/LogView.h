@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QList>
 #include <QRawFont>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class LogScrollBar;
+class QAction;
 class QPainter;
 
 // A read-only view of log lines built for a fast stream: appending a line only
@@ -45,6 +47,8 @@ public:
     QString selectedText() const;
     void selectAll();
     void copy() const;
+    // An action of the program's own, offered in the context menu after the view's own.
+    void addMenuAction(QAction* action);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -135,4 +139,5 @@ private:
         bool wasEmpty = false;
     };
     std::optional<Unsettled> m_unsettled;
+    QList<QAction*> m_menuActions;
 };
