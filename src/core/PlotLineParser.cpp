@@ -177,10 +177,19 @@ PacketValues parsePacket(QByteArrayView packet) {
         const QByteArrayView line = packet.sliced(start, i - start);
         start = i + 1;
         bool blank = true;
-        for (char c : line)
+        bool digit = false;
+        for (char c : line) {
             blank = blank && isSpace(c);
+            digit = digit || isDigit(c);
+        }
         if (blank)
             continue;
+        // Every number holds a digit: a line of words is told at the cost of one look at
+        // each byte, which keeps a stream of text cheap for an open plot.
+        if (!digit) {
+            ++out.skippedLines;
+            continue;
+        }
         if (auto values = parseLine(line))
             out.lines.append(std::move(*values));
         else

@@ -9,10 +9,10 @@ double xAt(const PlotSeries& series, Axis axis, qsizetype i) {
 }
 
 namespace {
-// The first point whose x is at least x.
-qsizetype firstAtOrAfter(const PlotSeries& series, Axis axis, double x) {
+// The first point whose x is at least x, searched from `from` on.
+qsizetype firstAtOrAfter(const PlotSeries& series, Axis axis, double x, qsizetype from = 0) {
     if (axis == Axis::Time)
-        return series.lowerBound(x);
+        return series.lowerBound(x, from);
     const double i = std::ceil(x - double(series.dropped()));
     return qsizetype(std::clamp(i, 0.0, double(series.size())));
 }
@@ -32,10 +32,21 @@ QList<std::optional<Column>> columns(const PlotSeries& series, Axis axis, double
     out.reserve(count);
     const double width = (x1 - x0) / count;
     qsizetype from = firstAtOrAfter(series, axis, x0);
+    qsizetype step = 0;
     for (int c = 0; c < count; ++c) {
         // The last slice ends at x1 itself, not at a sum that rounding moved.
         const double end = c + 1 == count ? x1 : x0 + width * (c + 1);
-        const qsizetype to = std::max(from, firstAtOrAfter(series, axis, end));
+        // Points come at a steady pace more often than not: a slice usually ends where
+        // one as wide as the last would, which two reads confirm without a search.
+        const qsizetype guess = from + step;
+        qsizetype to;
+        if (axis == Axis::Time && step > 0 && guess <= series.size() &&
+            double(series.timeAt(guess - 1)) < end &&
+            (guess == series.size() || double(series.timeAt(guess)) >= end))
+            to = guess;
+        else
+            to = std::max(from, firstAtOrAfter(series, axis, end, from));
+        step = to - from;
         const auto e = series.extremes(from, to);
         out.append(e ? std::optional<Column>(Column{e->min, e->max}) : std::nullopt);
         from = to;

@@ -67,7 +67,7 @@ void PlotSeries::append(quint32 timeMs, double value) {
         ++m_dropped;
         if (m_head == ChunkPoints) {
             m_spare = std::move(m_chunks.front());
-            m_chunks.pop_front();
+            m_chunks.erase(m_chunks.begin());
             m_head = 0;
         }
     }
@@ -91,9 +91,24 @@ double PlotSeries::valueAt(qsizetype i) const {
     return chunkAt(p).value[p % ChunkPoints];
 }
 
-qsizetype PlotSeries::lowerBound(double timeMs) const {
-    qsizetype lo = 0;
-    qsizetype hi = m_size;
+qsizetype PlotSeries::lowerBound(double timeMs, qsizetype from) const {
+    // Galloping from `from`: a caller walking forward in small steps pays for the step,
+    // not for the whole history.
+    qsizetype lo = std::clamp<qsizetype>(from, 0, m_size);
+    if (lo > 0 && timeAt(lo - 1) >= timeMs)
+        return lowerBoundIn(timeMs, 0, lo);
+    // Every point before lo is earlier; the answer lies in [lo, hi].
+    qsizetype hi = lo;
+    qsizetype step = 1;
+    while (hi < m_size && timeAt(hi) < timeMs) {
+        lo = hi + 1;
+        hi += step;
+        step *= 2;
+    }
+    return lowerBoundIn(timeMs, lo, std::min(hi, m_size));
+}
+
+qsizetype PlotSeries::lowerBoundIn(double timeMs, qsizetype lo, qsizetype hi) const {
     while (lo < hi) {
         const qsizetype mid = lo + (hi - lo) / 2;
         if (timeAt(mid) < timeMs)
@@ -112,22 +127,27 @@ std::optional<PlotSeries::Extremes> PlotSeries::extremes(qsizetype from, qsizety
     qsizetype p = m_head + from;
     const qsizetype end = m_head + to;
     while (p < end) {
+        // One chunk at a time, so the points and blocks inside it are read without
+        // finding their chunk again.
         const Chunk& c = chunkAt(p);
-        const qsizetype offset = p % ChunkPoints;
-        if (offset == 0 && p + ChunkPoints <= end) {
+        qsizetype offset = p % ChunkPoints;
+        const qsizetype stop = std::min(end - (p - offset), ChunkPoints);
+        p += stop - offset;
+        if (offset == 0 && stop == ChunkPoints) {
             widen(lo, hi, c.min);
             widen(lo, hi, c.max);
-            p += ChunkPoints;
-        } else if (offset % BlockPoints == 0 && p + BlockPoints <= end) {
+            continue;
+        }
+        for (; offset < stop && offset % BlockPoints != 0; ++offset)
+            if (std::isfinite(c.value[offset]))
+                widen(lo, hi, c.value[offset]);
+        for (; offset + BlockPoints <= stop; offset += BlockPoints) {
             widen(lo, hi, c.blockMin[offset / BlockPoints]);
             widen(lo, hi, c.blockMax[offset / BlockPoints]);
-            p += BlockPoints;
-        } else {
-            const double v = c.value[offset];
-            if (std::isfinite(v))
-                widen(lo, hi, v);
-            ++p;
         }
+        for (; offset < stop; ++offset)
+            if (std::isfinite(c.value[offset]))
+                widen(lo, hi, c.value[offset]);
     }
     if (lo > hi)
         return std::nullopt;

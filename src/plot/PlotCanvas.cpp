@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -200,20 +199,22 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
         if (!shown(i))
             continue;
         const PlotSeries& s = m_data.series(i);
-        p.setPen(QPen(seriesColour(i), 1));
-        QPainterPath path;
-        bool open = false;
+        // A cosmetic pen of one pixel takes the rasteriser's fastest road for lines.
+        p.setPen(QPen(seriesColour(i), 0));
+        // Runs of points drawn as polylines: a path of thousands of elements would be
+        // stroked as one shape, which costs far more than the lines.
+        m_run.clear();
+        auto flush = [&] {
+            if (m_run.size() > 1)
+                p.drawPolyline(m_run.data(), int(m_run.size()));
+            m_run.clear();
+        };
         auto addPoint = [&](double px, double v) {
             if (!std::isfinite(v)) {
-                open = false; // a gap where the value is no number
+                flush(); // a gap where the value is no number
                 return;
             }
-            const QPointF pt(px, yToPixel(v));
-            if (open)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            open = true;
+            m_run.emplace_back(px, yToPixel(v));
         };
         const auto range = PlotReduction::indexRange(s, m_axis, m_x0, m_x1);
         if (range.to - range.from <= 2 * qsizetype(r.width())) {
@@ -224,17 +225,28 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
             for (qsizetype k = from; k < to; ++k)
                 addPoint(xToPixel(PlotReduction::xAt(s, m_axis, k), r), s.valueAt(k));
         } else {
+            // Each pixel column is one bar from its least to its greatest value, stretched
+            // to meet the bar before it so the curve stays whole: filled spans cost far
+            // less than the same pixels drawn as lines.
+            const QColor colour = seriesColour(i);
+            std::optional<std::pair<int, int>> before;
             for (int c = 0; c < columns[i].size(); ++c) {
                 const auto& col = columns[i][c];
                 if (!col) {
+                    before.reset();
                     continue;
                 }
-                const double px = r.left() + c + 0.5;
-                addPoint(px, col->min);
-                addPoint(px, col->max);
+                int top = int(std::floor(yToPixel(col->max)));
+                int bottom = int(std::floor(yToPixel(col->min)));
+                if (before) {
+                    top = std::min(top, before->second);
+                    bottom = std::max(bottom, before->first);
+                }
+                p.fillRect(r.left() + c, top, 1, bottom - top + 1, colour);
+                before = {int(std::floor(yToPixel(col->max))), int(std::floor(yToPixel(col->min)))};
             }
         }
-        p.drawPath(path);
+        flush();
     }
 
     for (int k = 0; k < 2; ++k) {

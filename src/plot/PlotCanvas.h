@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class PlotData;
 
@@ -78,5 +79,6 @@ private:
     bool m_following = true;
     std::optional<double> m_cursor[2];
     std::optional<QPoint> m_dragFrom;
+    std::vector<QPointF> m_run; // kept between frames so a frame allocates nothing
     bool m_dragged = false;
 };

@@ -25,8 +25,9 @@
 #include <limits>
 
 namespace {
-// 25 frames a second at most; a frame is drawn only when something came.
-constexpr int kFrameIntervalMs = 40;
+// About 30 frames a second at most, so that a host busy elsewhere, which delays the
+// timer now and then, still sees 25; a frame is drawn only when something came.
+constexpr int kFrameIntervalMs = 33;
 constexpr double kScaleLimit = 1e15;
 constexpr int kLegendWidth = 190;
 
@@ -90,6 +91,8 @@ void PlotWindow::buildControls() {
     m_frameTimer = new QTimer(this);
     m_frameTimer->setObjectName(QStringLiteral("PlotFrameTimer"));
     m_frameTimer->setInterval(kFrameIntervalMs);
+    // A coarse timer may stretch each interval by a few ms, and the rate with it.
+    m_frameTimer->setTimerType(Qt::PreciseTimer);
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{

@@ -21,9 +21,9 @@ class QTimer;
 
 // "Plot": the numbers of the received packets as curves while they come. It reads packets
 // only while it is open, on the time of their packet since the plot started or on their
-// sample number; the picture is drawn at most 25 times a second and only when something
-// came. The reading, the frame format, the axis, the series switched off and the scale are
-// kept in the extra settings file.
+// sample number; the picture is drawn about 30 times a second at most and only when
+// something came. The reading, the frame format, the axis, the series switched off and the scale
+// are kept in the extra settings file.
 class PlotWindow : public QWidget {
     Q_OBJECT
 public:

@@ -112,6 +112,10 @@ TEST(PlotSeries, TimesNeverGoBackAndARangeWithoutNumbersHasNoExtremes) {
     EXPECT_EQ(s.lowerBound(100), 0);
     EXPECT_EQ(s.lowerBound(101), 2);
     EXPECT_EQ(s.lowerBound(121), 3);
+    // A search from a later point finds the same, also when the answer lies before it.
+    for (qsizetype from : {0, 1, 2, 3, 7})
+        for (double t : {0.0, 100.0, 101.0, 120.0, 121.0})
+            EXPECT_EQ(s.lowerBound(t, from), s.lowerBound(t)) << from << " " << t;
     EXPECT_FALSE(s.extremes(0, 1));
     EXPECT_FALSE(s.extremes(2, 2));
     s.clear();
@@ -152,4 +156,26 @@ TEST(PlotReduction, ColumnsHoldTheExtremesOfTheirSliceOnEitherAxis) {
     EXPECT_EQ(PlotReduction::nearest(s, Axis::Time, -5), 0);
     EXPECT_EQ(PlotReduction::nearest(s, Axis::Sample, 99), 5);
     EXPECT_FALSE(PlotReduction::nearest(PlotSeries(), Axis::Time, 0));
+}
+
+// Slices found by stepping on from the last one, as a steady stream allows, hold the same
+// points as slices found by searching, also where the pace changes.
+TEST(PlotReduction, SlicesOfASteadyStreamHoldTheirOwnPoints) {
+    PlotSeries s(20000);
+    for (int i = 0; i < 20000; ++i)
+        s.append(quint32(i < 12000 ? i / 3 : 4000 + (i - 12000) * 2), std::sin(i * 0.01) * i);
+    const double x0 = 100;
+    const double x1 = 19000;
+    const int count = 97;
+    const auto cols = PlotReduction::columns(s, Axis::Time, x0, x1, count);
+    ASSERT_EQ(cols.size(), count);
+    for (int c = 0; c < count; ++c) {
+        const double a = x0 + (x1 - x0) / count * c;
+        const double b = c + 1 == count ? x1 : x0 + (x1 - x0) / count * (c + 1);
+        const auto e = s.extremes(s.lowerBound(a), s.lowerBound(b));
+        ASSERT_EQ(cols[c].has_value(), e.has_value()) << c;
+        if (e) {
+            EXPECT_EQ(*cols[c], (PlotReduction::Column{e->min, e->max})) << c;
+        }
+    }
 }
