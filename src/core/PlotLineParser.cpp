@@ -1,12 +1,13 @@
 #include "PlotLineParser.h"
 
+#include <array>
 #include <charconv>
 
 namespace PlotLineParser {
 
 namespace {
 
-bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -20,13 +21,13 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool isSpace(char c) {
+constexpr bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 bool isFieldSeparator(char c) {
     return c == ',' || c == ';';
 }
-bool isLineEnd(char c) {
+constexpr bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
@@ -169,32 +170,48 @@ std::optional<QList<Value>> parseLine(QByteArrayView line) {
 }
 
 PacketValues parsePacket(QByteArrayView packet) {
+    // One look at each byte through a table: a stream of words is told from numbers at the
+    // cost of the scan alone (every number holds a digit), which keeps an open plot cheap
+    // beside a fast text stream. Only a line with a digit is read further.
+    enum : quint8 { Text, Space, Digit, LineEnd };
+    static constexpr auto kClass = [] {
+        std::array<quint8, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = isLineEnd(char(c)) ? LineEnd
+                               : isSpace(char(c)) ? Space
+                               : isDigit(char(c)) ? Digit
+                                                  : Text;
+        return table;
+    }();
     PacketValues out;
+    const char* data = packet.data();
+    const qsizetype size = packet.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= packet.size(); ++i) {
-        if (i < packet.size() && !isLineEnd(packet[i]))
-            continue;
-        const QByteArrayView line = packet.sliced(start, i - start);
-        start = i + 1;
-        bool blank = true;
-        bool digit = false;
-        for (char c : line) {
-            blank = blank && isSpace(c);
-            digit = digit || isDigit(c);
-        }
-        if (blank)
-            continue;
-        // Every number holds a digit: a line of words is told at the cost of one look at
-        // each byte, which keeps a stream of text cheap for an open plot.
-        if (!digit) {
+    bool text = false;
+    bool digit = false;
+    auto endLine = [&](qsizetype end) {
+        if (digit) {
+            if (auto values = parseLine(packet.sliced(start, end - start)))
+                out.lines.append(std::move(*values));
+            else
+                ++out.skippedLines;
+        } else if (text) {
             ++out.skippedLines;
+        }
+        start = end + 1;
+        text = false;
+        digit = false;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint8 k = kClass[quint8(data[i])];
+        if (k == LineEnd) {
+            endLine(i);
             continue;
         }
-        if (auto values = parseLine(line))
-            out.lines.append(std::move(*values));
-        else
-            ++out.skippedLines;
+        text = text || k != Space;
+        digit = digit || k == Digit;
     }
+    endLine(size);
     return out;
 }
 
