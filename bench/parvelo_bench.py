@@ -850,8 +850,14 @@ def bench_plot():
     """The plot window open beside the same run without it, in one sitting: lines of 8
     numbers at 1000 a second, 20 MB of text without numbers, and the frame cost and memory
     of a long history on a private Xvfb."""
+    # The runs without and with the plot alternate, so a host whose load changes meanwhile
+    # weighs on both alike.
+    lines = {False: [], True: []}
+    for _ in range(RUNS):
+        for with_plot in (False, True):
+            lines[with_plot].append(plot_lines_run(with_plot))
     for with_plot in (False, True):
-        runs = [plot_lines_run(with_plot) for _ in range(RUNS)]
+        runs = lines[with_plot]
         cpu = statistics.median(r[0] for r in runs)
         fps = statistics.median(r[1] for r in runs)
         lost = max(r[2] for r in runs)
@@ -860,12 +866,17 @@ def bench_plot():
               + (f", {fps:.1f} frames/s" if with_plot else "") + f", bytes lost {lost}")
     size = 20 * 1000 * 1000
     data = make_words(size)
+    through = {False: [], True: []}
+    for _ in range(RUNS):
+        for with_plot in (False, True):
+            through[with_plot].append(throughput_run(data, False, ["--plot"] if with_plot else []))
     for with_plot in (False, True):
-        runs = [throughput_run(data, False, ["--plot"] if with_plot else []) for _ in range(RUNS)]
+        runs = through[with_plot]
         secs = statistics.median(r[0] for r in runs)
         exact = all(r[3] for r in runs)
         print(f"plot, throughput of 20 MB of text without numbers, "
-              f"{'plot window open' if with_plot else 'no plot window'}: {secs:.2f} s, "
+              f"{'plot window open' if with_plot else 'no plot window'}: {secs:.2f} s "
+              f"(runs {', '.join(f'{r[0]:.2f}' for r in runs)}), "
               f"log content {'exact' if exact else 'WRONG'}")
     tool = os.path.join(os.path.dirname(BIN), "..", "bench_plot")
     xserver = XServer()
