@@ -14,7 +14,7 @@ void PlotData::readText() {
     restart(m_startMs);
 }
 
-void PlotData::readFrames(const FrameFormat& format) {
+void PlotData::readFrames(const BinaryFrameFormat& format) {
     m_format = format;
     restart(m_startMs);
 }

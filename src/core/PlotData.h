@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameFormat.h"
+#include "BinaryFrameFormat.h"
 #include "PlotSeries.h"
 
 #include <QByteArray>
@@ -24,8 +24,8 @@ public:
     // Text lines (the start), or frames of this format. A change starts the data afresh: a
     // name means another thing in each.
     void readText();
-    void readFrames(const FrameFormat& format);
-    const std::optional<FrameFormat>& frameFormat() const { return m_format; }
+    void readFrames(const BinaryFrameFormat& format);
+    const std::optional<BinaryFrameFormat>& frameFormat() const { return m_format; }
 
     // Forgets the series and the counts; the plot's time starts at startMs.
     void restart(qint64 startMs);
@@ -60,7 +60,7 @@ private:
     void add(QByteArrayView name, double value, quint32 timeMs);
 
     qsizetype m_capacity;
-    std::optional<FrameFormat> m_format;
+    std::optional<BinaryFrameFormat> m_format;
     std::vector<Named> m_series; // a series is moved, never copied
     qint64 m_startMs = 0;
     qint64 m_skippedLines = 0;

@@ -180,7 +180,7 @@ void PlotWindow::readingChosen() {
     PlotStatus->clear();
     m_readingOk = true;
     if (frames) {
-        const auto parsed = FrameFormat::parse(m_choices.frameFormat);
+        const auto parsed = BinaryFrameFormat::parse(m_choices.frameFormat);
         const auto& now = m_data.frameFormat();
         if (!parsed.format) {
             // Nothing is read until the format is mended: packets read with a format the

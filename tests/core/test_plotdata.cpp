@@ -63,7 +63,7 @@ TEST(PlotData, NamesBeyondSixteenAreCountedNotKept) {
 TEST(PlotData, FramesGiveTheirFieldsAndPacketsOfAnotherLengthAreCounted) {
     PlotData d;
     d.addPacket("1 2", 0);
-    d.readFrames(*FrameFormat::parse(u"<rpm:u16 b").format);
+    d.readFrames(*BinaryFrameFormat::parse(u"<rpm:u16 b").format);
     EXPECT_EQ(d.seriesCount(), 0); // a change of reading starts afresh
     const quint64 before = d.generation();
     d.addPacket(QByteArray("\x10\x00\xff", 3), 3);

@@ -1,4 +1,4 @@
-#include "FrameFormat.h"
+#include "BinaryFrameFormat.h"
 
 #include "PacketAssembler.h"
 
@@ -13,33 +13,33 @@ namespace {
 struct TypeName {
     const char* word;
     char letter;
-    FrameFormat::Type type;
+    BinaryFrameFormat::Type type;
 };
 
 constexpr std::array<TypeName, 8> kTypes{{
-    {"i8", 'b', FrameFormat::Type::I8},
-    {"u8", 'B', FrameFormat::Type::U8},
-    {"i16", 'h', FrameFormat::Type::I16},
-    {"u16", 'H', FrameFormat::Type::U16},
-    {"i32", 'i', FrameFormat::Type::I32},
-    {"u32", 'I', FrameFormat::Type::U32},
-    {"f32", 'f', FrameFormat::Type::F32},
-    {"f64", 'd', FrameFormat::Type::F64},
+    {"i8", 'b', BinaryFrameFormat::Type::I8},
+    {"u8", 'B', BinaryFrameFormat::Type::U8},
+    {"i16", 'h', BinaryFrameFormat::Type::I16},
+    {"u16", 'H', BinaryFrameFormat::Type::U16},
+    {"i32", 'i', BinaryFrameFormat::Type::I32},
+    {"u32", 'I', BinaryFrameFormat::Type::U32},
+    {"f32", 'f', BinaryFrameFormat::Type::F32},
+    {"f64", 'd', BinaryFrameFormat::Type::F64},
 }};
 
-std::optional<FrameFormat::Type> typeOfWord(QStringView word) {
+std::optional<BinaryFrameFormat::Type> typeOfWord(QStringView word) {
     for (const TypeName& t : kTypes)
         if (word == QLatin1StringView(t.word))
             return t.type;
     return std::nullopt;
 }
 
-std::optional<FrameFormat::Type> typeOfLetter(QChar letter) {
+std::optional<BinaryFrameFormat::Type> typeOfLetter(QChar letter) {
     // A struct format's l and L are 4 bytes in its standard sizes, as i and I.
     if (letter == u'l')
-        return FrameFormat::Type::I32;
+        return BinaryFrameFormat::Type::I32;
     if (letter == u'L')
-        return FrameFormat::Type::U32;
+        return BinaryFrameFormat::Type::U32;
     for (const TypeName& t : kTypes)
         if (letter == QLatin1Char(t.letter))
             return t.type;
@@ -60,7 +60,7 @@ template <typename T> T readAs(const char* p, bool bigEndian) {
 
 } // namespace
 
-qsizetype FrameFormat::sizeOf(Type type) {
+qsizetype BinaryFrameFormat::sizeOf(Type type) {
     switch (type) {
     case Type::I8:
     case Type::U8:
@@ -78,10 +78,10 @@ qsizetype FrameFormat::sizeOf(Type type) {
     return 1;
 }
 
-FrameFormat::Parsed FrameFormat::parse(QStringView text) {
+BinaryFrameFormat::Parsed BinaryFrameFormat::parse(QStringView text) {
     // More fields than the plot has series would be decoded for nothing.
     constexpr qsizetype kMaxFields = 16;
-    FrameFormat f;
+    BinaryFrameFormat f;
     qsizetype cursor = 0;
     qsizetype i = 0;
     auto fail = [](const QString& why, qsizetype at) { return Parsed{std::nullopt, why, at}; };
@@ -190,7 +190,7 @@ FrameFormat::Parsed FrameFormat::parse(QStringView text) {
     return Parsed{f, {}, -1};
 }
 
-std::optional<QList<double>> FrameFormat::decode(QByteArrayView packet) const {
+std::optional<QList<double>> BinaryFrameFormat::decode(QByteArrayView packet) const {
     if (packet.size() != m_length)
         return std::nullopt;
     QList<double> values;

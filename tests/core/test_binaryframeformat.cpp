@@ -1,4 +1,4 @@
-#include "core/FrameFormat.h"
+#include "core/BinaryFrameFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 
 namespace {
 
-using Type = FrameFormat::Type;
+using Type = BinaryFrameFormat::Type;
 
-FrameFormat parsed(const QString& text) {
-    const auto p = FrameFormat::parse(text);
+BinaryFrameFormat parsed(const QString& text) {
+    const auto p = BinaryFrameFormat::parse(text);
     EXPECT_TRUE(p.format) << text.toStdString() << ": " << p.error.toStdString();
-    return p.format.value_or(FrameFormat{});
+    return p.format.value_or(BinaryFrameFormat{});
 }
 
-std::vector<double> decoded(const FrameFormat& f, const QByteArray& packet) {
+std::vector<double> decoded(const BinaryFrameFormat& f, const QByteArray& packet) {
     const auto v = f.decode(packet);
     return v ? std::vector<double>(v->begin(), v->end()) : std::vector<double>{};
 }
@@ -31,11 +31,11 @@ QByteArray bytes(std::initializer_list<int> list) {
 
 } // namespace
 
-TEST(FrameFormat, NotationsGiveTheFieldsTheirPlaces) {
+TEST(BinaryFrameFormat, NotationsGiveTheFieldsTheirPlaces) {
     struct Case {
         const char* text;
         bool bigEndian;
-        std::vector<FrameFormat::Field> fields;
+        std::vector<BinaryFrameFormat::Field> fields;
         qsizetype length;
     };
     const Case cases[] = {
@@ -56,15 +56,16 @@ TEST(FrameFormat, NotationsGiveTheFieldsTheirPlaces) {
         {"<f64@2 2x", false, {{"1", Type::F64, 2}}, 12},
     };
     for (const Case& c : cases) {
-        const FrameFormat f = parsed(QString::fromLatin1(c.text));
+        const BinaryFrameFormat f = parsed(QString::fromLatin1(c.text));
         EXPECT_EQ(f.bigEndian(), c.bigEndian) << c.text;
-        EXPECT_EQ(std::vector<FrameFormat::Field>(f.fields().begin(), f.fields().end()), c.fields)
+        EXPECT_EQ(std::vector<BinaryFrameFormat::Field>(f.fields().begin(), f.fields().end()),
+                  c.fields)
             << c.text;
         EXPECT_EQ(f.frameLength(), c.length) << c.text;
     }
 }
 
-TEST(FrameFormat, MistakesAreNamedWithTheirPlace) {
+TEST(BinaryFrameFormat, MistakesAreNamedWithTheirPlace) {
     struct Case {
         const char* text;
         qsizetype at;
@@ -75,14 +76,14 @@ TEST(FrameFormat, MistakesAreNamedWithTheirPlace) {
         {"<h@65536", 3}, {"<17B", 1}, {"<70000x", 1}, {"<65535x h", 8},
     };
     for (const Case& c : cases) {
-        const auto p = FrameFormat::parse(QString::fromLatin1(c.text));
+        const auto p = BinaryFrameFormat::parse(QString::fromLatin1(c.text));
         EXPECT_FALSE(p.format) << c.text;
         EXPECT_FALSE(p.error.isEmpty()) << c.text;
         EXPECT_EQ(p.errorAt, c.at) << c.text << ": " << p.error.toStdString();
     }
 }
 
-TEST(FrameFormat, DecodesEachTypeInBothByteOrders) {
+TEST(BinaryFrameFormat, DecodesEachTypeInBothByteOrders) {
     // The same values written little-endian and big-endian.
     const float f = -1.25f;
     const double d = 1e-3;
@@ -115,8 +116,8 @@ TEST(FrameFormat, DecodesEachTypeInBothByteOrders) {
     EXPECT_NE(decoded(parsed("<bBhHiIfd"), frame(true)), expected);
 }
 
-TEST(FrameFormat, PacketsOfAnotherLengthAreNotFrames) {
-    const FrameFormat f = parsed("<H@1");
+TEST(BinaryFrameFormat, PacketsOfAnotherLengthAreNotFrames) {
+    const BinaryFrameFormat f = parsed("<H@1");
     EXPECT_EQ(decoded(f, bytes({0xAA, 0x34, 0x12})), std::vector<double>{0x1234});
     for (const QByteArray& packet : {QByteArray(), bytes({0x34, 0x12}), bytes({1, 2, 3, 4})})
         EXPECT_FALSE(f.decode(packet)) << packet.size();

@@ -20,7 +20,7 @@
 //   type@N                             the field starts at byte N; the next one follows it
 // A packet must be exactly as long as the format, up to the end of its furthest field or
 // skipped byte: a packet of another length is not one of these frames.
-class FrameFormat {
+class BinaryFrameFormat {
 public:
     enum class Type { I8, U8, I16, U16, I32, U32, F32, F64 };
 
@@ -51,8 +51,8 @@ private:
     qsizetype m_length = 0;
 };
 
-struct FrameFormat::Parsed {
-    std::optional<FrameFormat> format;
+struct BinaryFrameFormat::Parsed {
+    std::optional<BinaryFrameFormat> format;
     QString error;
     qsizetype errorAt = -1;
 };
