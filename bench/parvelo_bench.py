@@ -3,8 +3,8 @@
 
   bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [--minutes 60] [BENCH ...]
 
-BENCH is "all" (the default) or any of the names below; "filesend" and "soak" run only
-when named. Every figure is a median over --runs runs. The program runs offscreen except
+BENCH is "all" (the default) or any of the names below; "filesend", "plot" and "soak" run
+only when named. Every figure is a median over --runs runs. The program runs offscreen except
 where an X server is named. Receive figures are set beside two peers, each reading a
 pseudo-terminal of the same kind into a file in the same run: `cat` (the "plain reader",
 the physical limit here) and picocom; each peer's file is checked to hold exactly the
@@ -42,6 +42,13 @@ program's own "bench:" lines with --bench (window shown, longest event-loop stal
               median and worst milliseconds from the query to the counted matches.
   filesend    bench_sendrate's file sending only: a file of just under 1 MB to a
               pseudo-terminal, seconds with the sent-commands window closed and open.
+  plot        the plot window open (--plot) beside the same run without it: 8 series of
+              text numbers at 1000 lines/s for 10 s (1 ms writes, time-out 0, log file on):
+              CPU % of a core, the plot's frames/s (its paints, counted with --bench) and
+              bytes lost; 20 MB of text without numbers as fast as the device takes it:
+              seconds and the log content; and the project's bench_plot tool on a private
+              Xvfb: 8 series of 1,000 and of 1,000,000 points, the median frame time with
+              the newest 10 s and with the whole history in view, and the RSS a point takes.
   soak        --minutes long (60 by default), on Xvfb with the window shown, HEX, log file
               on and the additional log windows on ("AW" clicked with xdotool, checked in
               the pixels and kept as screenshots): 300 KB/s of seeded random bytes in 1 ms
@@ -285,13 +292,20 @@ def start_program(wd, dev, extra, bench=True, display=None):
 
 
 def stop_program(p):
+    return stop_program_figures(p)[0]
+
+
+def stop_program_figures(p):
+    """The worst event-loop stall and the frames the plot drew, from the program's own lines."""
     p.send_signal(signal.SIGTERM)
     out, _ = p.communicate(timeout=30)
-    stall = None
+    stall = frames = None
     for line in out.splitlines():
         if line.startswith("bench: max-stall-ms"):
             stall = int(line.split()[-1])
-    return stall
+        elif line.startswith("bench: plot-frames"):
+            frames = int(line.split()[-1])
+    return stall, frames
 
 
 def log_files(wd, prefix):
@@ -343,13 +357,13 @@ def make_text(size):
     return b"".join(lines)[:size]
 
 
-def throughput_run(data, hex_mode, colours=False):
+def throughput_run(data, hex_mode, more=(), colours=False):
     wd = prepare_workdir()
     if colours:
         with open(os.path.join(wd, "Parvelo.ini"), "a") as ini:
             ini.write("\n[View]\nAnsiColours=true\n")
     dev = Device()
-    extra = ["--timerx", "0", "--log", "BENCH"] + (["--hex"] if hex_mode else [])
+    extra = ["--timerx", "0", "--log", "BENCH"] + (["--hex"] if hex_mode else []) + list(more)
     p = start_program(wd, dev, extra)
     files = log_files(wd, "BENCH")
     if not files:
@@ -834,6 +848,92 @@ def bench_filesend():
     print(out.strip())
 
 
+# ---------------------------------------------------------------- 8. plot
+PLOT_SERIES = 8
+
+
+def plot_lines(seconds, step=0.001):
+    """One line of PLOT_SERIES numbers per write, one write per step."""
+    chunks = []
+    for k in range(round(seconds / step)):
+        values = (f"{(k * (s + 1)) % 1000 - 500}" for s in range(PLOT_SERIES))
+        chunks.append((" ".join(values) + "\r\n").encode())
+    return chunks
+
+
+def plot_lines_run(with_plot, seconds=10, step=0.001):
+    """CPU % of a core, the plot's frames per second and bytes lost while lines of numbers
+    come one per write, the log file on."""
+    wd = prepare_workdir()
+    dev = Device()
+    extra = ["--timerx", "0", "--log", "PLOT"] + (["--plot"] if with_plot else [])
+    p = start_program(wd, dev, extra)
+    logf = log_files(wd, "PLOT")[0]
+    chunks = plot_lines(seconds, step)
+    cpu0 = proc_cpu_seconds(p.pid)
+    elapsed = feed_at_rate(dev, chunks, step)
+    time.sleep(0.5)
+    cpu = proc_cpu_seconds(p.pid) - cpu0
+    _, frames = stop_program_figures(p)
+    content = strip_breaks(open(logf, "rb").read())
+    lost = bytes_lost(b"".join(chunks), content, False)
+    dev.close()
+    shutil.rmtree(wd, ignore_errors=True)
+    return 100 * cpu / elapsed, (frames or 0) / elapsed, lost
+
+
+def make_words(size):
+    """Text without a number: the plot reads every line and finds nothing to draw."""
+    words = [b"alpha", b"bravo", b"charlie", b"delta", b"echo", b"foxtrot", b"golf", b"hotel"]
+    rnd = random.Random(5)
+    out = bytearray()
+    while len(out) < size:
+        out += b" ".join(rnd.choice(words) for _ in range(9)) + b"\r\n"
+    return bytes(out[:size])
+
+
+def bench_plot():
+    """The plot window open beside the same run without it, in one sitting: lines of 8
+    numbers at 1000 a second, 20 MB of text without numbers, and the frame cost and memory
+    of a long history on a private Xvfb."""
+    # The runs without and with the plot alternate, so a host whose load changes meanwhile
+    # weighs on both alike.
+    lines = {False: [], True: []}
+    for _ in range(RUNS):
+        for with_plot in (False, True):
+            lines[with_plot].append(plot_lines_run(with_plot))
+    for with_plot in (False, True):
+        runs = lines[with_plot]
+        cpu = statistics.median(r[0] for r in runs)
+        fps = statistics.median(r[1] for r in runs)
+        lost = max(r[2] for r in runs)
+        print(f"plot, {PLOT_SERIES} series at 1000 lines/s (1 ms writes), log file on, "
+              f"{'plot window open' if with_plot else 'no plot window'}: CPU {cpu:.1f} % of a core"
+              + (f", {fps:.1f} frames/s" if with_plot else "") + f", bytes lost {lost}")
+    size = 20 * 1000 * 1000
+    data = make_words(size)
+    through = {False: [], True: []}
+    for _ in range(RUNS):
+        for with_plot in (False, True):
+            through[with_plot].append(throughput_run(data, False, ["--plot"] if with_plot else []))
+    for with_plot in (False, True):
+        runs = through[with_plot]
+        secs = statistics.median(r[0] for r in runs)
+        exact = all(r[3] for r in runs)
+        print(f"plot, throughput of 20 MB of text without numbers, "
+              f"{'plot window open' if with_plot else 'no plot window'}: {secs:.2f} s "
+              f"(runs {', '.join(f'{r[0]:.2f}' for r in runs)}), "
+              f"log content {'exact' if exact else 'WRONG'}")
+    tool = os.path.join(os.path.dirname(BIN), "..", "bench_plot")
+    xserver = XServer()
+    try:
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=xserver.display)
+        out = subprocess.run([tool], env=env, capture_output=True, text=True, check=True).stdout
+        print(out.strip() + " (Xvfb)")
+    finally:
+        xserver.close()
+
+
 # ---------------------------------------------------------------- 7. soak
 SOAK_RATE = 300000
 SOAK_SEED = 2024
@@ -1021,6 +1121,7 @@ BENCHES = {
 # Not in "all": "sendrate" already prints the file-send line, and the soak takes an hour.
 BY_NAME_ONLY = {
     "filesend": bench_filesend,
+    "plot": bench_plot,
     "soak": lambda: bench_soak(MINUTES),
 }
 

@@ -12,6 +12,7 @@
 #include "core/ShutdownReport.h"
 #include "core/WorkDirLock.h"
 #include "macros/MacroEditorWindow.h"
+#include "plot/PlotWindow.h"
 #include "portbar/OpenPortWindow.h"
 #include "receive/LogNameWindow.h"
 #include "receive/OpenLogFileWindow.h"
@@ -54,6 +55,7 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
                                                   m_stores->extraSettings, *m_startup);
     m_logName = std::make_unique<LogNameWindow>(main);
     m_openLogFile = std::make_unique<OpenLogFileWindow>(main);
+    m_plot = std::make_unique<PlotWindow>(main, m_stores->extraSettings, *m_startup);
     connectWindows();
 }
 
@@ -107,6 +109,11 @@ void AppWindows::connectWindows() {
         if (const std::optional<QString> prefix = m_logName->chosenPrefix())
             m_main->startLogWithPrefix(*prefix);
     });
+    Session* session = &main->session();
+    m_plot->setClock([session] { return session->clockMs(); });
+    QObject::connect(session, &Session::packetReceived, m_plot.get(), &PlotWindow::addPacket);
+    QObject::connect(main, &MainWindow::plotRequested, m_plot.get(), &PlotWindow::openWindow);
+
     QObject::connect(main, &MainWindow::finishedLogOffered, m_openLogFile.get(), [this, &modal] {
         if (modal.runDialog(m_openLogFile.get()) == QDialog::Accepted)
             m_main->openFinishedLog();
@@ -115,6 +122,7 @@ void AppWindows::connectWindows() {
 
 AppWindows::~AppWindows() {
     // Children first: the auxiliary windows are parented to the main window.
+    m_plot.reset();
     m_openLogFile.reset();
     m_logName.reset();
     m_settings.reset();

@@ -17,10 +17,11 @@ class SentCommandsWindow;
 class SettingsWindow;
 class LogNameWindow;
 class OpenLogFileWindow;
+class PlotWindow;
 class WorkDirLock;
 struct RunStores;
 
-// The program's ten windows, created in their fixed order; the main window first,
+// The program's windows, created in their fixed order (the plot last); the main window first,
 // the others hidden until asked for. Destroyed in reverse order.
 class AppWindows {
 public:
@@ -48,6 +49,7 @@ public:
     SentCommandsWindow* dataSendLog() const { return m_dataSendLog.get(); }
     SettingsWindow* settings() const { return m_settings.get(); }
     LogNameWindow* logName() const { return m_logName.get(); }
+    PlotWindow* plot() const { return m_plot.get(); }
 
     // The stored files of the run, as the windows hold them.
     RunStores& stores() const { return *m_stores; }
@@ -71,4 +73,5 @@ private:
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<LogNameWindow> m_logName;
     std::unique_ptr<OpenLogFileWindow> m_openLogFile;
+    std::unique_ptr<PlotWindow> m_plot;
 };

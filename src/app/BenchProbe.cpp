@@ -12,6 +12,9 @@ constexpr int kTickMs = 10;
 
 BenchProbe::BenchProbe(QWidget* mainWindow) : m_main(mainWindow) {
     m_main->installEventFilter(this);
+    m_plotCanvas = m_main->findChild<QWidget*>(QStringLiteral("PlotCanvas"));
+    if (m_plotCanvas)
+        m_plotCanvas->installEventFilter(this);
     // The window may already be on screen (shown by a message during start-up).
     QTimer::singleShot(0, this, [this] { reportShown(); });
     m_ticker.setTimerType(Qt::PreciseTimer);
@@ -23,6 +26,7 @@ BenchProbe::BenchProbe(QWidget* mainWindow) : m_main(mainWindow) {
 
 BenchProbe::~BenchProbe() {
     std::printf("bench: max-stall-ms %lld\n", static_cast<long long>(m_maxStallMs));
+    std::printf("bench: plot-frames %lld\n", static_cast<long long>(m_plotFrames));
     std::fflush(stdout);
 }
 
@@ -42,6 +46,8 @@ void BenchProbe::reportShown() {
 }
 
 bool BenchProbe::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_plotCanvas && event->type() == QEvent::Paint)
+        ++m_plotFrames;
     if (watched == m_main && !m_shown &&
         (event->type() == QEvent::Paint || event->type() == QEvent::Expose ||
          event->type() == QEvent::Show))

@@ -49,6 +49,7 @@
 #include "ui/HelpLines.h"
 #include "ui/WidgetFactory.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
@@ -247,6 +248,11 @@ void MainWindow::connectPanels() {
     connect(m_sentLog.get(), &SentLogControl::lineAdded, this, &MainWindow::sentLineAdded);
     connect(m_sentLog.get(), &SentLogControl::lookChanged, this, &MainWindow::sentLogLookChanged);
     connect(m_logFiles.get(), &LogFileControl::prefixAsked, this, &MainWindow::logPrefixAsked);
+    // The plot is offered where the numbers are seen: in the log windows' context menu.
+    auto* plot = new QAction(QStringLiteral("Plot"), this);
+    plot->setObjectName(QStringLiteral("PlotAction"));
+    connect(plot, &QAction::triggered, this, &MainWindow::plotRequested);
+    m_logArea->addViewAction(plot);
     connect(m_logFiles.get(), &LogFileControl::finishedLogOffered, this,
             &MainWindow::finishedLogOffered);
     connect(m_buttons, &WindowButtons::fontClicked, m_appearance.get(), &Appearance::BTFontClick);
@@ -368,6 +374,8 @@ void MainWindow::applyStartOptions(const StartOptions& options) {
         m_connection->BTConnectClick();
     if (options.logPrefix)
         m_logFiles->startWithPrefix(*options.logPrefix);
+    if (options.plot)
+        emit plotRequested();
 }
 
 void MainWindow::BtListCmdClick() {

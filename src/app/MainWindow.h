@@ -118,6 +118,8 @@ signals:
     void sentLogLookChanged(const QPalette& palette, const QFont& font);
     void logPrefixAsked();
     void finishedLogOffered();
+    // "Plot" in a log window's context menu, or --plot.
+    void plotRequested();
     // Shutdown, while the command list window is open: its store is saved first, and its
     // outcome goes into the report with the others.
     void commandListClosing(ShutdownReport& report);

@@ -65,6 +65,7 @@ StartOptionParser::StartOptionParser()
       m_timerx(QStringLiteral("timerx"), QStringLiteral("Receive time-out in ms."),
                QStringLiteral("MS")),
       m_hex(QStringLiteral("hex"), QStringLiteral("HEX data mode.")),
+      m_plot(QStringLiteral("plot"), QStringLiteral("Open the plot window at start.")),
       m_bench(QStringLiteral("bench"), QStringLiteral("Report measurements for the benchmarks.")) {
     m_parser.setApplicationDescription(
         QStringLiteral("Terminal for one serial port.\n"
@@ -73,7 +74,8 @@ StartOptionParser::StartOptionParser()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_bench.setFlags(QCommandLineOption::HiddenFromHelp);
-    m_parser.addOptions({m_workDir, m_port, m_baud, m_connect, m_log, m_timerx, m_hex, m_bench});
+    m_parser.addOptions(
+        {m_workDir, m_port, m_baud, m_connect, m_log, m_timerx, m_hex, m_plot, m_bench});
 }
 
 StartOptionsParse StartOptionParser::parse(const QStringList& arguments) {
@@ -119,6 +121,7 @@ StartOptionsParse StartOptionParser::parse(const QStringList& arguments) {
         o.timeRx = ms;
     }
     o.hex = m_parser.isSet(m_hex);
+    o.plot = m_parser.isSet(m_plot);
     o.bench = m_parser.isSet(m_bench);
     return result;
 }

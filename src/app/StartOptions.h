@@ -18,6 +18,7 @@ struct StartOptions {
     std::optional<QString> logPrefix;
     std::optional<int> timeRx;
     bool hex = false;
+    bool plot = false;  // the plot window opens with the main window
     bool bench = false; // measurement output for the benchmarks
 };
 
@@ -46,5 +47,6 @@ private:
     QCommandLineOption m_log;
     QCommandLineOption m_timerx;
     QCommandLineOption m_hex;
+    QCommandLineOption m_plot;
     QCommandLineOption m_bench;
 };

@@ -40,6 +40,12 @@ QString StartupMessages::chooseOpenFile(QWidget* parent, const QString& dir,
     return m_host.chooseOpenFile(parent, dir, filter);
 }
 
+QString StartupMessages::chooseSaveFile(QWidget* parent, const QString& suggested,
+                                        const QString& filter) {
+    showWaiting();
+    return m_host.chooseSaveFile(parent, suggested, filter);
+}
+
 QString StartupMessages::chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) {
     showWaiting();
     return m_host.chooseFolder(parent, prompt, dir);

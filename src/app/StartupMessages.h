@@ -23,6 +23,8 @@ public:
     int runDialog(QDialog* dialog) override;
     bool ask(const QString& text, const QString& yes, const QString& no) override;
     QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) override;
+    QString chooseSaveFile(QWidget* parent, const QString& suggested,
+                           const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) override;
 

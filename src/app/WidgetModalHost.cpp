@@ -36,6 +36,11 @@ QString WidgetModalHost::chooseOpenFile(QWidget* parent, const QString& dir,
     return QFileDialog::getOpenFileName(parent ? parent : m_parent, QString(), dir, filter);
 }
 
+QString WidgetModalHost::chooseSaveFile(QWidget* parent, const QString& suggested,
+                                        const QString& filter) {
+    return QFileDialog::getSaveFileName(parent ? parent : m_parent, QString(), suggested, filter);
+}
+
 QString WidgetModalHost::chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) {
     return QFileDialog::getExistingDirectory(parent ? parent : m_parent, prompt, dir);
 }

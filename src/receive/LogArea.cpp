@@ -78,6 +78,11 @@ void LogArea::setLogFont(const LogFontLook& look) {
         Look::setFontSize(w, look.points);
 }
 
+void LogArea::addViewAction(QAction* action) {
+    for (LogView* view : {m_live, m_liveCompanion, m_paused, m_pausedCompanion})
+        view->addMenuAction(action);
+}
+
 void LogArea::arrange(const QRect& area, const LogArrangement& arrangement) {
     const int half = area.width() / 2;
     const int mainWidth = arrangement.addWindows ? half : area.width();

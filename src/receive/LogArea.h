@@ -6,6 +6,7 @@
 #include <QRect>
 
 class LogView;
+class QAction;
 class QColor;
 class QWidget;
 struct LogFontLook;
@@ -34,6 +35,9 @@ public:
     // The font size the settings keep for the log windows at start-up.
     void setFontSize(int points);
     void setLogFont(const LogFontLook& look);
+
+    // Offered in the context menu of each of the four windows.
+    void addViewAction(QAction* action);
 
     // The windows take the area: the full width, or its halves with the companions.
     void arrange(const QRect& area, const LogArrangement& arrangement);

@@ -199,6 +199,7 @@ void Session::logPacket(const PacketAssembler::Packet& packet, bool lineEnds) {
         return;
     m_stats.packetLogged(packet.closedAtMs);
     m_statsChanged = true;
+    emit packetReceived(packet.bytes, packet.closedAtMs);
     logLine(lines.logLine, lines.otherLine, lines.prefixLength);
     emit packetLogged(lines.logLine.size(),
                       !lineEnds && !packet.dataFollows && m_link->bytesAvailable() == 0);

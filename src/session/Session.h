@@ -60,6 +60,8 @@ public:
     ~Session() override;
 
     void setClock(SessionClock clock);
+    // Now on the session's monotonic clock, in ms: the time of the packets it reports.
+    qint64 clockMs() const { return nowMs(); }
 
     const SessionOptions& options() const { return m_options; }
     void setTimeStamps(bool on) { m_options.timeStamps = on; }
@@ -167,6 +169,9 @@ signals:
     // A received packet was logged (shown or filtered out); lineQuiet: nothing more
     // has arrived since, so an answer-driven send may follow.
     void packetLogged(qsizetype logChars, bool lineQuiet);
+    // A received packet closed: its bytes as they came, whatever the code page, and the
+    // moment it closed on the session's clock (clockMs()).
+    void packetReceived(const QByteArray& bytes, qint64 closedAtMs);
     // A send went out; logLine is its line in the log.
     void sent(const QByteArray& logLine, bool hexMode);
     // A send changed the history.

@@ -28,6 +28,10 @@ public:
     // Runs one of the program's own windows modally; returns its result code.
     virtual int runDialog(QDialog* dialog) = 0;
     virtual QString chooseOpenFile(QWidget* parent, const QString& dir, const QString& filter) = 0;
+    // A file to write, proposed as `suggested`; empty when cancelled. The dialog asks before
+    // a file is replaced.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& suggested,
+                                   const QString& filter) = 0;
     // A directory, without a trailing separator; empty when cancelled. prompt says what it is for.
     virtual QString chooseFolder(QWidget* parent, const QString& prompt, const QString& dir) = 0;
     // Nothing when the user cancels the font; a cancelled colour keeps the initial one.

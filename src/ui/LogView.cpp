@@ -617,7 +617,15 @@ void LogView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(tr("Select All"), this, &LogView::selectAll);
     QAction* find = menu.addAction(QStringLiteral("Find\u2026"), this, &LogView::openFind);
     find->setShortcut(QKeySequence::Find);
+    if (!m_menuActions.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(m_menuActions);
+    }
     menu.exec(event->globalPos());
+}
+
+void LogView::addMenuAction(QAction* action) {
+    m_menuActions.append(action);
 }
 
 bool LogView::findOpen() const {

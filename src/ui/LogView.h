@@ -4,6 +4,7 @@
 #include "core/TextSearch.h"
 
 #include <QAbstractScrollArea>
+#include <QList>
 #include <QRawFont>
 #include <QString>
 
@@ -13,6 +14,7 @@
 
 class FindBar;
 class LogScrollBar;
+class QAction;
 class QPainter;
 
 // A read-only view of log lines built for a fast stream: appending a line only
@@ -52,6 +54,8 @@ public:
     QString selectedText() const;
     void selectAll();
     void copy() const;
+    // An action of the program's own, offered in the context menu after the view's own.
+    void addMenuAction(QAction* action);
 
     // Ctrl+F and the context menu's "Find…": the find bar at the view's top right. It
     // searches every line the view holds, marks each match and selects the one it shows;
@@ -170,4 +174,6 @@ private:
     TextSearch m_search;
     std::vector<TextMatch> m_matches;
     std::optional<std::size_t> m_currentMatch;
+
+    QList<QAction*> m_menuActions;
 };

@@ -47,6 +47,12 @@ public:
         openFileStarts << start;
         return fileToOpen;
     }
+    QString fileToSave;              // empty: the save dialog is cancelled
+    QStringList saveFileSuggestions; // what each save dialog proposed
+    QString chooseSaveFile(QWidget*, const QString& suggested, const QString&) override {
+        saveFileSuggestions << suggested;
+        return fileToSave;
+    }
     QString chooseFolder(QWidget*, const QString& prompt, const QString&) override {
         folderPrompts << prompt;
         return folderToChoose;

@@ -85,7 +85,8 @@ void TestConnection::firstStartInEmptyDirectory() {
         QVERIFY(!w->isVisible());
     }
     QCOMPARE(order, (QStringList{"TFormEditHelpCmd", "TInfo", "TOpenPortError", "TForm7", "TForm8",
-                                 "TDataSendLog", "TSettings", "TFormLogName", "TOpenLogFile"}));
+                                 "TDataSendLog", "TSettings", "TFormLogName", "TOpenLogFile",
+                                 "PlotWindow"}));
 }
 
 void TestConnection::quitDuringStartUpMessagesDropsTheRestAndSaves() {

@@ -397,6 +397,35 @@ TEST_F(SessionTest, ALogFileKeepsTheCodePageItWasStartedIn) {
     EXPECT_EQ(fileBytes(logPath()), QStringLiteral("\uFFFD✓\r\n\r\nПри\r\n\r\n").toUtf8());
 }
 
+// What reads the packets for numbers gets each one's own bytes, also where the code page
+// joins a character split between two packets and where the filter keeps the packet out
+// of the log, with the moment it closed on the session's clock.
+TEST_F(SessionTest, ReportsEveryPacketsOwnBytesAndWhenItClosed) {
+    PtyDevice dev;
+    openOn(dev);
+    session.setTimeRx(20);
+    session.setCharset(Charset::Utf8);
+    session.setFilterMode(FilterMode::OnlyMatching);
+    session.setFilter("no such text");
+    QList<QByteArray> packets;
+    QList<qint64> closedAt;
+    QObject::connect(&session, &Session::packetReceived, [&](const QByteArray& bytes, qint64 at) {
+        packets.append(bytes);
+        closedAt.append(at);
+    });
+    const qint64 before = session.clockMs();
+    dev.write("1 \xD0");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 1; }));
+    dev.write("\x96 2\xFF");
+    ASSERT_TRUE(waitFor([&] { return quiet.size() == 2; }));
+    EXPECT_EQ(packets, (QList<QByteArray>{"1 \xD0", "\x96 2\xFF"}));
+    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_EQ(closedAt.size(), 2);
+    EXPECT_LE(before, closedAt[0]);
+    EXPECT_LE(closedAt[0], closedAt[1]);
+    EXPECT_LE(closedAt[1], session.clockMs());
+}
+
 // A port on a port server is one more link under the same session: it opens in the
 // background, and its bytes take the same road in and out as a local port's.
 TEST_F(SessionTest, ANetworkPortTakesTheSameRoadAsALocalOne) {

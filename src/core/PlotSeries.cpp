@@ -1,0 +1,160 @@
+#include "PlotSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double kNone = std::numeric_limits<double>::infinity();
+constexpr qsizetype kBlocks = PlotSeries::ChunkPoints / PlotSeries::BlockPoints;
+static_assert(PlotSeries::ChunkPoints % PlotSeries::BlockPoints == 0);
+
+void widen(double& lo, double& hi, double v) {
+    if (v < lo)
+        lo = v;
+    if (v > hi)
+        hi = v;
+}
+} // namespace
+
+// Left uninitialised on purpose: a chunk's pages are touched only as points arrive.
+struct PlotSeries::Chunk {
+    quint32 time[ChunkPoints];
+    double value[ChunkPoints];
+    double blockMin[kBlocks];
+    double blockMax[kBlocks];
+    double min;
+    double max;
+};
+
+PlotSeries::PlotSeries(qsizetype capacity) : m_capacity(std::max<qsizetype>(capacity, 1)) {}
+PlotSeries::~PlotSeries() = default;
+PlotSeries::PlotSeries(PlotSeries&&) noexcept = default;
+PlotSeries& PlotSeries::operator=(PlotSeries&&) noexcept = default;
+
+PlotSeries::Chunk& PlotSeries::chunkAt(qsizetype position) const {
+    return *m_chunks[static_cast<size_t>(position / ChunkPoints)];
+}
+
+void PlotSeries::append(quint32 timeMs, double value) {
+    if (m_size > 0)
+        timeMs = std::max(timeMs, timeAt(m_size - 1));
+    const qsizetype position = m_head + m_size;
+    const qsizetype offset = position % ChunkPoints;
+    if (offset == 0) {
+        m_chunks.push_back(m_spare ? std::move(m_spare) : std::unique_ptr<Chunk>(new Chunk));
+        m_chunks.back()->min = kNone;
+        m_chunks.back()->max = -kNone;
+    }
+    Chunk& c = *m_chunks.back();
+    const qsizetype block = offset / BlockPoints;
+    if (offset % BlockPoints == 0) {
+        c.blockMin[block] = kNone;
+        c.blockMax[block] = -kNone;
+    }
+    c.time[offset] = timeMs;
+    c.value[offset] = value;
+    if (std::isfinite(value)) {
+        widen(c.blockMin[block], c.blockMax[block], value);
+        widen(c.min, c.max, value);
+    }
+    ++m_size;
+    if (m_size > m_capacity) {
+        // The dropped point stays inside its block's extremes; extremes() reads a block's
+        // summary only where the range holds the whole block, which it no longer can.
+        ++m_head;
+        --m_size;
+        ++m_dropped;
+        if (m_head == ChunkPoints) {
+            m_spare = std::move(m_chunks.front());
+            m_chunks.erase(m_chunks.begin());
+            m_head = 0;
+        }
+    }
+}
+
+void PlotSeries::clear() {
+    m_chunks.clear();
+    m_spare.reset();
+    m_head = 0;
+    m_size = 0;
+    m_dropped = 0;
+}
+
+quint32 PlotSeries::timeAt(qsizetype i) const {
+    const qsizetype p = m_head + i;
+    return chunkAt(p).time[p % ChunkPoints];
+}
+
+double PlotSeries::valueAt(qsizetype i) const {
+    const qsizetype p = m_head + i;
+    return chunkAt(p).value[p % ChunkPoints];
+}
+
+qsizetype PlotSeries::lowerBound(double timeMs, qsizetype from) const {
+    // Galloping from `from`: a caller walking forward in small steps pays for the step,
+    // not for the whole history.
+    qsizetype lo = std::clamp<qsizetype>(from, 0, m_size);
+    if (lo > 0 && timeAt(lo - 1) >= timeMs)
+        return lowerBoundIn(timeMs, 0, lo);
+    // Every point before lo is earlier; the answer lies in [lo, hi].
+    qsizetype hi = lo;
+    qsizetype step = 1;
+    while (hi < m_size && timeAt(hi) < timeMs) {
+        lo = hi + 1;
+        hi += step;
+        step *= 2;
+    }
+    return lowerBoundIn(timeMs, lo, std::min(hi, m_size));
+}
+
+qsizetype PlotSeries::lowerBoundIn(double timeMs, qsizetype lo, qsizetype hi) const {
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (timeAt(mid) < timeMs)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::optional<PlotSeries::Extremes> PlotSeries::extremes(qsizetype from, qsizetype to) const {
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, m_size);
+    double lo = kNone;
+    double hi = -kNone;
+    qsizetype p = m_head + from;
+    const qsizetype end = m_head + to;
+    while (p < end) {
+        // One chunk at a time, so the points and blocks inside it are read without
+        // finding their chunk again.
+        const Chunk& c = chunkAt(p);
+        qsizetype offset = p % ChunkPoints;
+        const qsizetype stop = std::min(end - (p - offset), ChunkPoints);
+        p += stop - offset;
+        if (offset == 0 && stop == ChunkPoints) {
+            widen(lo, hi, c.min);
+            widen(lo, hi, c.max);
+            continue;
+        }
+        for (; offset < stop && offset % BlockPoints != 0; ++offset)
+            if (std::isfinite(c.value[offset]))
+                widen(lo, hi, c.value[offset]);
+        for (; offset + BlockPoints <= stop; offset += BlockPoints) {
+            widen(lo, hi, c.blockMin[offset / BlockPoints]);
+            widen(lo, hi, c.blockMax[offset / BlockPoints]);
+        }
+        for (; offset < stop; ++offset)
+            if (std::isfinite(c.value[offset]))
+                widen(lo, hi, c.value[offset]);
+    }
+    if (lo > hi)
+        return std::nullopt;
+    return Extremes{lo, hi};
+}
+
+qsizetype PlotSeries::bytesHeld() const {
+    const qsizetype chunks = static_cast<qsizetype>(m_chunks.size()) + (m_spare ? 1 : 0);
+    return chunks * static_cast<qsizetype>(sizeof(Chunk));
+}
