@@ -44,7 +44,15 @@ inline constexpr qint64 kCharWaitMs = 1000;
 // After a damaged block the receiver waits until the line is this quiet before its NAK, so
 // that the tail of the damaged block is not read as the start of the next.
 inline constexpr qint64 kPurgeQuietMs = 1000;
+// A sender lets this much pass between the receiver's answer and its next block. Receivers
+// such as lrzsz's throw their input away right after writing an ACK or a prompt, so a block
+// that comes back sooner (on a pseudo-terminal, or over a short USB round trip) is lost and
+// costs a whole time-out. Times are whole milliseconds: 2 leaves at least one full one.
+inline constexpr qint64 kTurnaroundMs = 2;
 // Tries of one block (or prompts at the start) before the transfer ends.
 inline constexpr int kMaxRetries = 10;
+// The end of the last file is sent this often before a silent receiver is taken to have it:
+// every block was confirmed by then.
+inline constexpr int kEndTries = 3;
 
 } // namespace TransferPace

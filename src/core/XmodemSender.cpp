@@ -48,6 +48,9 @@ QByteArray XmodemSender::onByte(char c, qint64 now, bool& dropRest) {
         return {};
     }
     m_cans = 0;
+    // Nothing the receiver says can be about a block it has not been sent yet.
+    if (m_held)
+        return {};
     switch (m_stage) {
     case Stage::AwaitStart:
         if (c == kCrcPrompt || (c == kNak && !ymodem())) {
@@ -107,8 +110,7 @@ QByteArray XmodemSender::onByte(char c, qint64 now, bool& dropRest) {
         if (c == kNak) {
             if (ymodem() && m_tries == 0) {
                 ++m_tries;
-                m_deadline = now + TransferPace::kBlockWaitMs;
-                return m_unit;
+                return hold(now);
             }
             return resend(QStringLiteral("the receiver refused the end of file"), now);
         }
@@ -179,8 +181,7 @@ QByteArray XmodemSender::fileDone(qint64 now) {
 QByteArray XmodemSender::sendNew(QByteArray unit, Stage stage, qint64 now) {
     m_unit = std::move(unit);
     m_stage = stage;
-    m_deadline = now + TransferPace::kBlockWaitMs;
-    return m_unit;
+    return hold(now);
 }
 
 QByteArray XmodemSender::resend(const QString& why, qint64 now) {
@@ -189,16 +190,47 @@ QByteArray XmodemSender::resend(const QString& why, qint64 now) {
         return fail(TransferFailure::TooManyRetries,
                     QStringLiteral("too many retries: %1").arg(why));
     report(TransferEvent{TransferEvent::Kind::Retry, why});
-    m_deadline = now + TransferPace::kBlockWaitMs;
-    return m_unit;
+    return hold(now);
+}
+
+QByteArray XmodemSender::hold(qint64 now) {
+    if (m_turnaroundMs <= 0) {
+        m_deadline = now + TransferPace::kBlockWaitMs;
+        return m_unit;
+    }
+    m_held = true;
+    m_deadline = now + m_turnaroundMs;
+    return {};
 }
 
 QByteArray XmodemSender::tick(qint64 now) {
     if (m_stage == Stage::Over || now < m_deadline)
         return {};
+    if (m_held) {
+        m_held = false;
+        m_deadline = now + TransferPace::kBlockWaitMs;
+        return m_unit;
+    }
     if (m_stage == Stage::AwaitStart)
         return fail(TransferFailure::NoStart,
                     QStringLiteral("time-out waiting for the receiver to start"));
+    // Every block of the file was confirmed; only the confirmation of its end is missing. A
+    // receiver that ends at once may throw that last ACK away itself (lrzsz's flush their
+    // output as they exit, and on a pseudo-terminal nothing waits for it to be read).
+    const bool lastEnd =
+        (m_stage == Stage::AwaitEotAck && !ymodem()) || m_stage == Stage::AwaitEndAck;
+    if (lastEnd && m_tries + 1 >= TransferPace::kEndTries) {
+        ++m_retries;
+        if (m_stage == Stage::AwaitEotAck) {
+            TransferEvent end{TransferEvent::Kind::FileEnd};
+            end.file = {file().name, {}, file().size, file().modified};
+            report(end);
+        }
+        m_stage = Stage::Over;
+        report(TransferEvent{TransferEvent::Kind::Finished,
+                             QStringLiteral("the receiver did not confirm the end")});
+        return {};
+    }
     if (m_unit.isEmpty()) {
         // Waiting for a prompt with nothing of ours outstanding.
         ++m_retries;

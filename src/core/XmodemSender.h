@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pace.h"
 #include "TransferMachine.h"
 
 #include <vector>
@@ -18,6 +19,9 @@ public:
     std::optional<qint64> deadline() const override;
     bool isOver() const override { return m_stage == Stage::Over; }
     TransferProgress progress() const override;
+    // The pause between the receiver's answer and our next block (TransferPace::kTurnaroundMs);
+    // 0 answers at once.
+    void setTurnaround(qint64 ms) { m_turnaroundMs = ms; }
 
 private:
     enum class Stage {
@@ -34,6 +38,7 @@ private:
     QByteArray onByte(char c, qint64 now, bool& dropRest);
     QByteArray sendNew(QByteArray unit, Stage stage, qint64 now);
     QByteArray resend(const QString& why, qint64 now);
+    QByteArray hold(qint64 now);
     QByteArray startFile(qint64 now);
     QByteArray nextDataUnit(qint64 now);
     QByteArray fileDone(qint64 now);
@@ -50,6 +55,8 @@ private:
     qint64 m_unitBytes = 0; // of the file's data in m_unit
     qint64 m_offset = 0;    // of the file's data confirmed
     quint8 m_number = 1;
+    bool m_held = false; // m_unit waits for the turnaround before it goes
+    qint64 m_turnaroundMs = TransferPace::kTurnaroundMs;
     int m_tries = 0;
     int m_cans = 0;
     qint64 m_deadline = 0;

@@ -326,3 +326,22 @@ TEST(Ymodem, BatchKeepsNamesSizesAndOrder) {
     }
     EXPECT_EQ(o.fileEnds, 3);
 }
+
+// Every block was confirmed and only the ACK of the end is lost (a receiver that flushes its
+// output as it exits): the sender finishes and says so, instead of failing a delivered file.
+TEST(XmodemFaults, AnUnconfirmedEndStillFinishes) {
+    const QByteArray file = pattern(1000);
+    for (const BlockProtocol protocol : {BlockProtocol::Xmodem, BlockProtocol::Ymodem}) {
+        XmodemSender sender(protocol, {{"f", file, -1, 0}});
+        XmodemReceiver receiver(protocol);
+        // XMODEM: 8 blocks, then the EOT; YMODEM: block 0, 1 block, EOT, end of the batch.
+        const int lastAck = protocol == BlockProtocol::Xmodem ? 9 : 4;
+        const Outcome o =
+            run(sender, receiver, {}, onAck(lastAck, [](QByteArray w) { return w.mid(1); }));
+        const TransferEvent* done = o.last(o.sent, Kind::Finished);
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(done->text, "the receiver did not confirm the end");
+        EXPECT_EQ(o.count(o.sent, Kind::FileEnd), 1);
+        EXPECT_EQ(o.data.left(file.size()), file);
+    }
+}

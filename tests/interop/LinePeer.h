@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A program on the far end of a pseudo-terminal, as a device would be on a serial line: its
+// standard input and output are the raw slave side, the test holds the master.
+class LinePeer {
+public:
+    // Runs program with args in dir; its standard error goes to dir/peer.log.
+    LinePeer(const QString& program, const QStringList& args, const QString& dir);
+    ~LinePeer();
+    LinePeer(const LinePeer&) = delete;
+    LinePeer& operator=(const LinePeer&) = delete;
+
+    bool isRunning() const { return m_pid > 0; }
+    int master() const { return m_master; }
+    // Bytes for the program; false once it is gone.
+    bool write(QByteArrayView bytes);
+    // Exit status, once the program has ended within timeoutMs; it is killed after that.
+    std::optional<int> wait(int timeoutMs);
+    QString log() const;
+
+    static bool installed(const QString& program);
+
+private:
+    int m_master = -1;
+    int m_pid = -1;
+    QString m_dir;
+};
