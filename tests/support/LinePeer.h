@@ -12,6 +12,9 @@ class LinePeer {
 public:
     // Runs program with args in dir; its standard error goes to dir/peer.log.
     LinePeer(const QString& program, const QStringList& args, const QString& dir);
+    // The same on a line the test made: lineFd becomes the program's standard input and
+    // output (the master side of a pseudo-terminal whose slave the program under test opens).
+    LinePeer(const QString& program, const QStringList& args, const QString& dir, int lineFd);
     ~LinePeer();
     LinePeer(const LinePeer&) = delete;
     LinePeer& operator=(const LinePeer&) = delete;
@@ -27,6 +30,8 @@ public:
     static bool installed(const QString& program);
 
 private:
+    bool spawn(const QString& program, const QStringList& args, int lineFd);
+
     int m_master = -1;
     int m_pid = -1;
     QString m_dir;

@@ -29,9 +29,26 @@ LinePeer::LinePeer(const QString& program, const QStringList& args, const QStrin
     ::tcgetattr(slave, &t);
     ::cfmakeraw(&t);
     ::tcsetattr(slave, TCSANOW, &t);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    const bool started = spawn(program, args, slave);
+    // Only the program holds the slave now: its end shows on the master as EIO.
+    ::close(slave);
+    if (!started) {
+        ::close(master);
+        return;
+    }
+    m_master = master;
+}
+
+LinePeer::LinePeer(const QString& program, const QStringList& args, const QString& dir, int lineFd)
+    : m_dir(dir) {
+    spawn(program, args, lineFd);
+}
+
+bool LinePeer::spawn(const QString& program, const QStringList& args, int lineFd) {
     const QByteArray path = QStandardPaths::findExecutable(program).toLocal8Bit();
-    const QByteArray logPath = QFile::encodeName(dir + "/peer.log");
-    const QByteArray cwd = QFile::encodeName(dir);
+    const QByteArray logPath = QFile::encodeName(m_dir + "/peer.log");
+    const QByteArray cwd = QFile::encodeName(m_dir);
     std::vector<QByteArray> argBytes{program.toLocal8Bit()};
     for (const QString& a : args)
         argBytes.push_back(a.toLocal8Bit());
@@ -42,24 +59,19 @@ LinePeer::LinePeer(const QString& program, const QStringList& args, const QStrin
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, slave, 0);
-    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_adddup2(&actions, lineFd, 0);
+    posix_spawn_file_actions_adddup2(&actions, lineFd, 1);
+    posix_spawn_file_actions_addclose(&actions, lineFd);
     posix_spawn_file_actions_addopen(&actions, 2, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    posix_spawn_file_actions_addclose(&actions, master);
-    posix_spawn_file_actions_addclose(&actions, slave);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.constData());
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    // Only the program holds the slave now: its end shows on the master as EIO.
-    ::close(slave);
-    if (rc != 0) {
-        ::close(master);
-        return;
-    }
-    m_master = master;
+    if (rc != 0)
+        return false;
     m_pid = pid;
+    return true;
 }
 
 LinePeer::~LinePeer() {
