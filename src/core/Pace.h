@@ -54,5 +54,8 @@ inline constexpr int kMaxRetries = 10;
 // The end of the last file is sent this often before a silent receiver is taken to have it:
 // every block was confirmed by then.
 inline constexpr int kEndTries = 3;
+// ... each after this wait: a receiver acknowledges the end at once, and one that is gone
+// (lrzsz's end as they acknowledge it) would otherwise hold the sender for half a minute.
+inline constexpr qint64 kEndWaitMs = 1000;
 
 } // namespace TransferPace

@@ -193,9 +193,18 @@ QByteArray XmodemSender::resend(const QString& why, qint64 now) {
     return hold(now);
 }
 
+bool XmodemSender::awaitingLastEnd() const {
+    return (m_stage == Stage::AwaitEotAck && !ymodem()) || m_stage == Stage::AwaitEndAck;
+}
+
+// The answer to the very end comes at once or not at all (see kEndWaitMs).
+qint64 XmodemSender::answerWait() const {
+    return awaitingLastEnd() ? TransferPace::kEndWaitMs : TransferPace::kBlockWaitMs;
+}
+
 QByteArray XmodemSender::hold(qint64 now) {
     if (m_turnaroundMs <= 0) {
-        m_deadline = now + TransferPace::kBlockWaitMs;
+        m_deadline = now + answerWait();
         return m_unit;
     }
     m_held = true;
@@ -208,7 +217,7 @@ QByteArray XmodemSender::tick(qint64 now) {
         return {};
     if (m_held) {
         m_held = false;
-        m_deadline = now + TransferPace::kBlockWaitMs;
+        m_deadline = now + answerWait();
         return m_unit;
     }
     if (m_stage == Stage::AwaitStart)
@@ -217,9 +226,7 @@ QByteArray XmodemSender::tick(qint64 now) {
     // Every block of the file was confirmed; only the confirmation of its end is missing. A
     // receiver that ends at once may throw that last ACK away itself (lrzsz's flush their
     // output as they exit, and on a pseudo-terminal nothing waits for it to be read).
-    const bool lastEnd =
-        (m_stage == Stage::AwaitEotAck && !ymodem()) || m_stage == Stage::AwaitEndAck;
-    if (lastEnd && m_tries + 1 >= TransferPace::kEndTries) {
+    if (awaitingLastEnd() && m_tries + 1 >= TransferPace::kEndTries) {
         ++m_retries;
         if (m_stage == Stage::AwaitEotAck) {
             TransferEvent end{TransferEvent::Kind::FileEnd};

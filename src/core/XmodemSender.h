@@ -39,6 +39,8 @@ private:
     QByteArray sendNew(QByteArray unit, Stage stage, qint64 now);
     QByteArray resend(const QString& why, qint64 now);
     QByteArray hold(qint64 now);
+    bool awaitingLastEnd() const;
+    qint64 answerWait() const;
     QByteArray startFile(qint64 now);
     QByteArray nextDataUnit(qint64 now);
     QByteArray fileDone(qint64 now);

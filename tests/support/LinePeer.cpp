@@ -115,6 +115,14 @@ std::optional<int> LinePeer::wait(int timeoutMs) {
     return std::nullopt;
 }
 
+std::optional<int> LinePeer::exited() {
+    int status = 0;
+    if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return std::nullopt;
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 QString LinePeer::log() const {
     QFile f(m_dir + "/peer.log");
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();

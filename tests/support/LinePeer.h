@@ -25,6 +25,8 @@ public:
     bool write(QByteArrayView bytes);
     // Exit status, once the program has ended within timeoutMs; it is killed after that.
     std::optional<int> wait(int timeoutMs);
+    // Exit status if the program has ended, without waiting.
+    std::optional<int> exited();
     QString log() const;
 
     static bool installed(const QString& program);
