@@ -42,6 +42,7 @@ TransferRunner::TransferRunner(Session& session, QObject* parent)
             return;
         if (m_child) {
             m_stopped = true;
+            m_stopWhy = QStringLiteral("the port was lost");
             m_child->kill();
             return; // its end settles the files
         }
@@ -91,6 +92,7 @@ QString TransferRunner::start(const TransferRequest& request) {
         return QStringLiteral("The folder %1 does not exist.").arg(request.folder);
     m_request = request;
     m_stopped = false;
+    m_stopWhy.clear();
     m_totalBytes = 0;
     m_finalPath.clear();
     m_child.reset();
@@ -136,18 +138,18 @@ QString TransferRunner::startBlocks(const TransferRequest& request) {
     return {};
 }
 
-void TransferRunner::stop() {
+void TransferRunner::stop(const QString& why) {
     if (!m_running)
         return;
     m_stopped = true;
+    m_stopWhy = why;
     if (m_child) {
         // The other side's ZMODEM ends on five CANs in a row; ours is ended here.
         m_session.writeRaw(XmodemBlock::cancelBytes() + XmodemBlock::cancelBytes());
         m_child->kill();
         return;
     }
-    pump(
-        m_machine->cancel(TransferFailure::CancelledByUser, QStringLiteral("stopped by the user")));
+    pump(m_machine->cancel(TransferFailure::CancelledByUser, why));
 }
 
 void TransferRunner::onRaw(const QByteArray& bytes) {
@@ -373,8 +375,7 @@ void TransferRunner::onZmodemEnded(int exitCode) {
         const double seconds = std::max<qint64>(now() - m_startMs, 1) / 1000.0;
         message = QStringLiteral("Finished in %1 s: %2").arg(seconds, 0, 'f', 1).arg(words);
     } else if (m_stopped) {
-        message = m_session.isOpen() ? QStringLiteral("stopped by the user")
-                                     : QStringLiteral("the port was lost");
+        message = m_stopWhy;
     } else {
         message = QStringLiteral("%1 ended with status %2: %3")
                       .arg(m_request.send ? "sz" : "rz")

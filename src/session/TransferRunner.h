@@ -47,8 +47,9 @@ public:
 
     // Empty when the transfer started, else why not (nothing happened then).
     QString start(const TransferRequest& request);
-    // The user stops: the other side is told, the transfer ends as failed.
-    void stop();
+    // The user stops (or the port is closed under the transfer): the other side is told,
+    // the transfer ends as failed with why.
+    void stop(const QString& why = QStringLiteral("stopped by the user"));
     bool isRunning() const { return m_running; }
 
     // Where lrzsz's program is, empty where it is not installed.
@@ -92,4 +93,5 @@ private:
     std::unique_ptr<ZmodemChild> m_child;
     std::unique_ptr<QTemporaryDir> m_staging; // rz writes here; files leave it when settled
     bool m_stopped = false;
+    QString m_stopWhy;
 };
