@@ -2,7 +2,9 @@
 // holds as its standard input and output, so the protocol runs between Parvelo's session
 // and lrzsz over a real kernel tty.
 #include "core/CmdHistory.h"
+#include "core/XmodemSender.h"
 #include "LinePeer.h"
+#include "PtyDevice.h"
 #include "serial/LineSettings.h"
 #include "session/Session.h"
 #include "session/TransferRunner.h"
@@ -277,5 +279,55 @@ TEST_F(TransferRunnerTest, ZmodemWithoutLrzszSaysHowToInstallIt) {
     qputenv("PATH", pathVar);
     EXPECT_TRUE(refused.contains("apt install lrzsz")) << refused.toStdString();
     EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(session.isDiverted());
+}
+
+// A device that goes away in the middle of a file ends the transfer with that reason, and
+// what came of the file stays as its part.
+TEST(TransferRunnerLoss, ADeviceGoneMidFileKeepsThePartAndSaysSo) {
+    PtyDevice dev(QStringLiteral("/tmp/ttPvTr%1").arg(QCoreApplication::applicationPid() % 10000));
+    ASSERT_TRUE(dev.isValid());
+    CmdHistory history;
+    Session session{history};
+    LineSettings s;
+    s.devicePath = dev.portPath();
+    s.baudRate = 115200;
+    s.dataBits = 8;
+    ASSERT_TRUE(session.open(s));
+    ASSERT_TRUE(waitFor([&] { return session.isOpen(); }, 3000));
+    TransferRunner runner{session};
+    bool ended = false;
+    QString message;
+    QObject::connect(&runner, &TransferRunner::finished, [&](bool ok, const QString& m) {
+        ended = true;
+        EXPECT_FALSE(ok);
+        message = m;
+    });
+    QTemporaryDir dir;
+    const QByteArray file = randomBytes(64 * 1024);
+
+    // The test plays the device's YMODEM sender itself, so that it can vanish mid-file.
+    QElapsedTimer clock;
+    clock.start();
+    XmodemSender device(BlockProtocol::Ymodem, {{"f.bin", file, -1, 0}});
+    dev.write(device.begin(clock.elapsed()));
+    ASSERT_TRUE(runner.start({false, TransferKind::Ymodem, {}, dir.path()}).isEmpty());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QByteArray in = dev.drain();
+            if (!in.isEmpty())
+                dev.write(device.receive(in, clock.elapsed()));
+            dev.write(device.tick(clock.elapsed()));
+            return device.progress().bytes >= 5 * 1024;
+        },
+        20000));
+    dev.unplug();
+    // The loss shows at the receiver's next word to the line, a time-out later at most.
+    ASSERT_TRUE(waitFor([&] { return ended; }, 30000));
+    EXPECT_TRUE(message.startsWith("the port was lost")) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("f.bin")));
+    const QByteArray part = readFile(dir.filePath("f.bin.part"));
+    EXPECT_GE(part.size(), 5 * 1024);
+    EXPECT_TRUE(file.startsWith(part));
     EXPECT_FALSE(session.isDiverted());
 }
