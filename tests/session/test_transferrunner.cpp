@@ -208,13 +208,13 @@ INSTANTIATE_TEST_SUITE_P(Lrzsz, TransferWays,
                                          WayCase{false, TransferKind::Zmodem, "sz", ""}));
 
 // A file being received exists only as NAME.part until it is complete: stopped half way, the
-// part stays and nothing takes the final name. (lrzsz's ZMODEM crosses a pseudo-terminal
-// faster than a stop can be placed half way.)
+// part stays and nothing takes the final name. (ZMODEM crosses a pseudo-terminal at many
+// megabytes a second: its file is large enough for a stop to land half way.)
 TEST_F(TransferRunnerTest, AStoppedReceiveKeepsOnlyThePart) {
-    for (const TransferKind kind : {TransferKind::Ymodem}) {
+    for (const TransferKind kind : {TransferKind::Ymodem, TransferKind::Zmodem}) {
         SCOPED_TRACE(TransferRunner::kindName(kind).toStdString());
         ended = false;
-        const QByteArray file = randomBytes(4 * kMega);
+        const QByteArray file = randomBytes((kind == TransferKind::Zmodem ? 64 : 4) * kMega);
         writeFile(path("big.bin"), file);
         const QString folder = path(TransferRunner::kindName(kind));
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -225,6 +225,13 @@ TEST_F(TransferRunnerTest, AStoppedReceiveKeepsOnlyThePart) {
         bool stopped = false;
         ASSERT_TRUE(
             transfer(request, kind == TransferKind::Zmodem ? "sz" : "sb", {"-k", "big.bin"}, [&] {
+                // lrzsz tells its progress only as it ends: for ZMODEM the file itself shows
+                // how far it got, in the folder the runner gives rz.
+                if (kind == TransferKind::Zmodem) {
+                    for (const QFileInfo& d : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden |
+                                                                         QDir::NoDotAndDotDot))
+                        seen = std::max(seen, QFileInfo(d.filePath() + "/big.bin").size());
+                }
                 if (!stopped && seen > 200000) {
                     stopped = true;
                     runner.stop();
