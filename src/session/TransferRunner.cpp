@@ -157,6 +157,10 @@ void TransferRunner::onRaw(const QByteArray& bytes) {
         return;
     if (m_child) {
         m_child->fromLine(bytes);
+        if (!m_request.send) {
+            m_relayed += bytes.size();
+            emit progressed(m_relayed, m_relayTotal, 0, 0);
+        }
         return;
     }
     pump(m_machine->receive(bytes, now()));
@@ -334,12 +338,24 @@ QString TransferRunner::startZmodem(const TransferRequest& request) {
         dir = m_staging->path();
     }
     m_child = std::make_unique<ZmodemChild>();
+    // The progress of ZMODEM is the bytes that crossed the line its way: lrzsz tells its own
+    // only as it ends.
+    m_relayed = 0;
+    m_relayTotal = -1;
+    if (request.send) {
+        m_relayTotal = 0;
+        for (const QString& f : args)
+            m_relayTotal += QFileInfo(f).size();
+    }
     connect(m_child.get(), &ZmodemChild::toLine, this, [this](const QByteArray& bytes) {
-        if (m_running)
-            m_session.writeRaw(bytes);
+        if (!m_running)
+            return;
+        m_session.writeRaw(bytes);
+        if (m_request.send) {
+            m_relayed += bytes.size();
+            emit progressed(m_relayed, m_relayTotal, 0, 0);
+        }
     });
-    connect(m_child.get(), &ZmodemChild::progressed, this,
-            [this](qint64 bytes, qint64 total) { emit progressed(bytes, total, 0, 0); });
     connect(m_child.get(), &ZmodemChild::ended, this, &TransferRunner::onZmodemEnded);
     m_running = true;
     m_startMs = now();

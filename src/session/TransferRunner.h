@@ -91,6 +91,8 @@ private:
     QString m_lastFileName;
     // ZMODEM.
     std::unique_ptr<ZmodemChild> m_child;
+    qint64 m_relayed = 0;                     // bytes that crossed the line in the file's direction
+    qint64 m_relayTotal = -1;                 // the files' sizes when sending
     std::unique_ptr<QTemporaryDir> m_staging; // rz writes here; files leave it when settled
     bool m_stopped = false;
     QString m_stopWhy;

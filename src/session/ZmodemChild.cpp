@@ -47,9 +47,9 @@ void ZmodemChild::kill() {
 
 void ZmodemChild::onStderr() {
     m_stderr += m_process.readAllStandardError();
-    // Progress comes as lines ended by a carriage return, rewritten in place on a terminal.
-    static const QRegularExpression progress(
-        QStringLiteral(R"(Bytes (?:Sent|received):\s*(\d+)\s*/\s*(\d+))"));
+    // Its lines end in a carriage return (rewritten in place on a terminal) or a line feed;
+    // on a pipe it writes them only as it ends, so the progress lines are no live measure.
+    static const QRegularExpression progress(QStringLiteral(R"(^Bytes (?:Sent|received):)"));
     for (;;) {
         const auto it = std::find_if(m_stderr.cbegin(), m_stderr.cend(),
                                      [](char c) { return c == '\r' || c == '\n'; });
@@ -60,10 +60,7 @@ void ZmodemChild::onStderr() {
         m_stderr.remove(0, end + 1);
         if (line.isEmpty())
             continue;
-        const QRegularExpressionMatch m = progress.match(line);
-        if (m.hasMatch())
-            emit progressed(m.captured(1).toLongLong(), m.captured(2).toLongLong());
-        else
+        if (!progress.match(line).hasMatch())
             m_lastWords = line;
     }
 }

@@ -7,7 +7,7 @@
 
 // lrzsz's sz or rz as a child process that speaks ZMODEM through its standard input and
 // output; what it writes goes to the line through toLine, what the line brings comes in
-// through fromLine. Its standard error tells the progress and its last words.
+// through fromLine. Its standard error tells its last words.
 class ZmodemChild : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +23,6 @@ public:
 
 signals:
     void toLine(const QByteArray& bytes);
-    void progressed(qint64 bytes, qint64 total);
     // exitCode -1: it did not start, or was killed.
     void ended(int exitCode);
 

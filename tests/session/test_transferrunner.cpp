@@ -225,13 +225,6 @@ TEST_F(TransferRunnerTest, AStoppedReceiveKeepsOnlyThePart) {
         bool stopped = false;
         ASSERT_TRUE(
             transfer(request, kind == TransferKind::Zmodem ? "sz" : "sb", {"-k", "big.bin"}, [&] {
-                // lrzsz tells its progress only as it ends: for ZMODEM the file itself shows
-                // how far it got, in the folder the runner gives rz.
-                if (kind == TransferKind::Zmodem) {
-                    for (const QFileInfo& d : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden |
-                                                                         QDir::NoDotAndDotDot))
-                        seen = std::max(seen, QFileInfo(d.filePath() + "/big.bin").size());
-                }
                 if (!stopped && seen > 200000) {
                     stopped = true;
                     runner.stop();
