@@ -19,8 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/parvelo/parvelo)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # X11 is served by qt6-qpa-plugins; the Wayland plugin is wanted on most desktops but
-# the program runs without it (through XWayland).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# the program runs without it (through XWayland). lrzsz's sz and rz carry ZMODEM transfers;
+# XMODEM and YMODEM need nothing beside the program.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, lrzsz")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack puts the summary above this and indents the lines, but does not wrap them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -25,3 +25,37 @@ inline constexpr int kMaxLinesBeforeSend = 10000;
 inline constexpr qint64 kMaxRxCharsBeforeSend = 1000000;
 
 } // namespace LiveLogBounds
+
+// The block transfers' waits and limits, as the peers on the other side of the line expect
+// them: a sender gives its receiver a minute to start, a receiver prompts again after a few
+// seconds of silence, and either side gives up on a block after ten tries.
+namespace TransferPace {
+
+// A sender waits this long for the receiver's first prompt.
+inline constexpr qint64 kStartWaitMs = 60000;
+// A receiver repeats its CRC prompt this often, and after kCrcPrompts unanswered ones
+// falls back to checksum prompts (where the protocol has them), repeated every kBlockWaitMs.
+inline constexpr qint64 kCrcPromptMs = 3000;
+inline constexpr int kCrcPrompts = 3;
+// The wait for the answer to a block, and for the next block.
+inline constexpr qint64 kBlockWaitMs = 10000;
+// Inside a block the bytes come back to back; a gap this long means the rest is lost.
+inline constexpr qint64 kCharWaitMs = 1000;
+// After a damaged block the receiver waits until the line is this quiet before its NAK, so
+// that the tail of the damaged block is not read as the start of the next.
+inline constexpr qint64 kPurgeQuietMs = 1000;
+// A sender lets this much pass between the receiver's answer and its next block. Receivers
+// such as lrzsz's throw their input away right after writing an ACK or a prompt, so a block
+// that comes back sooner (on a pseudo-terminal, or over a short USB round trip) is lost and
+// costs a whole time-out. Times are whole milliseconds: 2 leaves at least one full one.
+inline constexpr qint64 kTurnaroundMs = 2;
+// Tries of one block (or prompts at the start) before the transfer ends.
+inline constexpr int kMaxRetries = 10;
+// The end of the last file is sent this often before a silent receiver is taken to have it:
+// every block was confirmed by then.
+inline constexpr int kEndTries = 3;
+// ... each after this wait: a receiver acknowledges the end at once, and one that is gone
+// (lrzsz's end as they acknowledge it) would otherwise hold the sender for half a minute.
+inline constexpr qint64 kEndWaitMs = 1000;
+
+} // namespace TransferPace

@@ -123,6 +123,12 @@ void Session::readWaiting() {
         if (arrival.bytes.isEmpty())
             break;
         m_rxBytes += arrival.bytes.size();
+        if (m_diverted) {
+            emit rawReceived(arrival.bytes);
+            if (!m_link->isOpen())
+                break;
+            continue;
+        }
         // The clock is read with each read taken: logging the packets before it takes
         // time, and the read's moment must not slide with it.
         const qint64 at = (m_clock.monotonicNs() - arrival.ageNs) / 1000000;
@@ -280,6 +286,33 @@ Session::SendResult Session::send(const SendRequest& request) {
     logLine(line, prefix + data.otherText, prefix.size());
     emit sent(line, hexMode);
     return SendResult::Sent;
+}
+
+void Session::setDiverted(bool on) {
+    if (on == m_diverted)
+        return;
+    // The packet gathered so far came before the transfer and is logged; what still waits in
+    // the link is the transfer's (a receiver's first prompt, often).
+    if (on) {
+        if (auto packet = m_assembler.onLineEnd(nowMs()))
+            logPacket(*packet, true);
+        afterBatch();
+    }
+    m_diverted = on;
+    arm();
+    if (on && m_link->isOpen() && m_link->bytesAvailable() > 0)
+        QTimer::singleShot(0, this, &Session::onReadyRead);
+}
+
+bool Session::writeRaw(const QByteArray& bytes) {
+    if (!m_link->isOpen())
+        return false;
+    if (bytes.isEmpty())
+        return true;
+    m_link->write(bytes);
+    m_txBytes += bytes.size();
+    emit countersChanged();
+    return true;
 }
 
 QString Session::startLogFile(const QString& path) {

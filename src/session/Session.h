@@ -137,6 +137,16 @@ public:
     // line pair.
     SendResult send(const SendRequest& request);
 
+    // A file transfer takes the line over: while the line is diverted, every byte read goes
+    // out through rawReceived instead of into packets and the log, and writeRaw puts bytes
+    // on the line as they are, without encoding, purge or log line. The counters count both.
+    // Diverting logs the packet being gathered first: those bytes came before the transfer;
+    // what the link holds unread is the transfer's.
+    void setDiverted(bool on);
+    bool isDiverted() const { return m_diverted; }
+    // False where the port is not open.
+    bool writeRaw(const QByteArray& bytes);
+
     // A line pair for the log, in the traffic's code page: the filter decides whether it
     // is shown and written to the log file, and whether it pauses the log.
     // prefixLength: bytes of time and count in front of both, never part of the traffic.
@@ -172,6 +182,8 @@ signals:
     // A received packet closed: its bytes as they came, whatever the code page, and the
     // moment it closed on the session's clock (clockMs()).
     void packetReceived(const QByteArray& bytes, qint64 closedAtMs);
+    // Bytes read while the line is diverted.
+    void rawReceived(const QByteArray& bytes);
     // A send went out; logLine is its line in the log.
     void sent(const QByteArray& logLine, bool hexMode);
     // A send changed the history.
@@ -231,5 +243,6 @@ private:
     bool m_logToFile = false;
     Charset m_logCharset = Charset::Windows1251;
     bool m_statsChanged = false;
+    bool m_diverted = false;
     bool m_busy = false; // a modal opened from inside the log output must not re-enter
 };

@@ -7,6 +7,11 @@
 #include "transmit/Transmitter.h"
 #include "ui/IModalHost.h"
 
+#include "core/Charset.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,7 +23,7 @@
 FileSendControl::FileSendControl(FileSendPanel& panel, MainSettings& settings, IModalHost& modal,
                                  Session& session, Transmitter& transmitter, QObject* parent)
     : QObject(parent), ui(panel), m_settings(settings), m_modal(modal), m_session(session),
-      m_transmitter(transmitter) {
+      m_transmitter(transmitter), m_transfer(session) {
     m_timer.setObjectName(QStringLiteral("TimerSendFile"));
     m_timer.setInterval(Pace::kFileSendTickMs);
     connect(&m_timer, &QTimer::timeout, this, &FileSendControl::TimerSendFileTimer);
@@ -31,9 +36,124 @@ FileSendControl::FileSendControl(FileSendPanel& panel, MainSettings& settings, I
             m_soon.start();
     });
     connect(ui.Button49, &QPushButton::clicked, this, &FileSendControl::Button49Click);
+
+    const struct {
+        QAction* action;
+        bool send;
+        TransferKind kind;
+    } entries[] = {
+        {ui.SendXmodem, true, TransferKind::Xmodem},
+        {ui.SendXmodem1K, true, TransferKind::Xmodem1K},
+        {ui.SendYmodem, true, TransferKind::Ymodem},
+        {ui.SendZmodem, true, TransferKind::Zmodem},
+        {ui.ReceiveXmodem, false, TransferKind::Xmodem},
+        {ui.ReceiveYmodem, false, TransferKind::Ymodem},
+        {ui.ReceiveZmodem, false, TransferKind::Zmodem},
+    };
+    for (const auto& e : entries) {
+        connect(e.action, &QAction::triggered, this, [this, send = e.send, kind = e.kind] {
+            send ? sendWith(kind) : receiveWith(kind);
+        });
+    }
+    // ZMODEM is lrzsz's: where it is missing, the entry says how to get it.
+    for (QAction* zmodem : {ui.SendZmodem, ui.ReceiveZmodem}) {
+        if (TransferRunner::zmodemProgram(zmodem == ui.SendZmodem).isEmpty()) {
+            zmodem->setText(zmodem->text() + QStringLiteral(" (needs lrzsz: apt install lrzsz)"));
+            zmodem->setEnabled(false);
+        }
+    }
+    m_transfer.mayReplace = [this](const QString& path) {
+        return m_modal.ask(
+            QStringLiteral("%1 exists already. Replace it with the received file?").arg(path),
+            QStringLiteral("Replace"), QStringLiteral("Keep both"));
+    };
+    connect(&m_transfer, &TransferRunner::logged, this, [this](const QString& line) {
+        const QByteArray text =
+            Charsets::encode(m_session.options().charset, QStringLiteral("[transfer] ") + line);
+        m_session.logLine(text, text);
+    });
+    connect(&m_transfer, &TransferRunner::progressed, this, &FileSendControl::transferProgressed);
+    connect(&m_transfer, &TransferRunner::finished, this, &FileSendControl::transferFinished);
+}
+
+bool FileSendControl::transferMayStart() {
+    if (m_sender.isSending() || m_transfer.isRunning())
+        return false;
+    if (!m_session.isOpen()) {
+        emit openPortRequired();
+        return false;
+    }
+    return true;
+}
+
+void FileSendControl::sendWith(TransferKind kind) {
+    if (!transferMayStart())
+        return;
+    const QString dataDir = m_settings.DataDir();
+    const QString path = m_modal.chooseOpenFile(
+        ui.Button49->window(), QFileInfo(dataDir).isDir() ? dataDir : QString(), QString());
+    if (path.isEmpty())
+        return;
+    ui.FileNameMemo->clear();
+    ui.FileNameMemo->appendPlainText(path);
+    m_transferName = TransferRunner::kindName(kind) + QStringLiteral(" send");
+    startTransfer({true, kind, {path}, {}});
+}
+
+void FileSendControl::receiveWith(TransferKind kind) {
+    if (!transferMayStart())
+        return;
+    const QString dataDir = m_settings.DataDir();
+    const QString folder =
+        m_modal.chooseFolder(ui.Button49->window(), QStringLiteral("Folder for the received files"),
+                             QFileInfo(dataDir).isDir() ? dataDir : QString());
+    if (folder.isEmpty())
+        return;
+    TransferRequest request{false, kind, {}, folder};
+    if (kind == TransferKind::Xmodem)
+        request.files = {QDir(folder).filePath(QDateTime::currentDateTime().toString(
+            QStringLiteral("'xmodem-'yyyyMMdd-HHmmss'.bin'")))};
+    ui.FileNameMemo->clear();
+    ui.FileNameMemo->appendPlainText(request.files.isEmpty() ? folder : request.files.first());
+    m_transferName = TransferRunner::kindName(kind) + QStringLiteral(" receive");
+    startTransfer(request);
+}
+
+void FileSendControl::startTransfer(const TransferRequest& request) {
+    const QString refused = m_transfer.start(request);
+    if (!refused.isEmpty()) {
+        m_modal.showMessage(refused);
+        return;
+    }
+    if (!m_transfer.isRunning())
+        return; // it ended at once
+    ui.Button49->setText(QString::fromLatin1(FileSender::SendingCaption));
+    ui.SendFileLavel->setText(m_transferName + QStringLiteral(": waiting"));
+}
+
+void FileSendControl::transferProgressed(qint64 bytes, qint64 total, int blocks, int retries) {
+    QString text = m_transferName + QStringLiteral(": %1").arg(bytes);
+    if (total >= 0)
+        text += QStringLiteral("/%1").arg(total);
+    if (blocks > 0 || retries > 0)
+        text += QStringLiteral(" blocks %1 retries %2").arg(blocks).arg(retries);
+    ui.SendFileLavel->setText(text);
+}
+
+void FileSendControl::transferFinished(bool ok, const QString& message) {
+    ui.Button49->setText(m_sender.buttonCaption());
+    ui.SendFileLavel->setText(m_transferName +
+                              (ok ? QStringLiteral(": done") : QStringLiteral(": failed")));
+    // The user's own stop needs no message; every other end that lost the file does.
+    if (!ok && !message.startsWith(QStringLiteral("stopped by the user")))
+        m_modal.showMessage(m_transferName + QStringLiteral(" failed: ") + message);
 }
 
 void FileSendControl::Button49Click() {
+    if (m_transfer.isRunning()) {
+        m_transfer.stop();
+        return;
+    }
     ui.Button49->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { ui.Button49->setEnabled(true); });
 
@@ -113,6 +233,8 @@ void FileSendControl::sendWhileRoom() {
 }
 
 void FileSendControl::portClosed() {
+    if (m_transfer.isRunning())
+        m_transfer.stop(QStringLiteral("the port was closed"));
     if (!m_sender.isSending())
         return;
     // The label keeps how far the file got; it also says that it ends there, and why.

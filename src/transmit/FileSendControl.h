@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileSender.h"
+#include "session/TransferRunner.h"
 
 #include <QObject>
 #include <QString>
@@ -13,9 +14,10 @@ class Session;
 class Transmitter;
 
 // "Send File...": the bytes of a file go out in HEX chunks, each an ordinary send through
-// the one transmit operation. The 1 ms timer sends one per tick while a file is being sent;
-// besides, whenever the port has room the next chunks follow at once, so the file goes at
-// the speed of the line and not of the timer.
+// the one transmit operation. Its context menu sends and receives files with a protocol; the
+// button then stops the transfer, the progress label follows it and the log gets its events. The 1
+// ms timer sends one per tick while a file is being sent; besides, whenever the port has room the
+// next chunks follow at once, so the file goes at the speed of the line and not of the timer.
 class FileSendControl : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,10 @@ public:
     void TimerSendFileTimer();
     // The port went away: what is left of the file is dropped.
     void portClosed();
+    // The entries of Button49's context menu: a file transfer over the open port. Receiving
+    // asks for the folder the files go to (XMODEM names its file by the time it came).
+    void sendWith(TransferKind kind);
+    void receiveWith(TransferKind kind);
 
 signals:
     // "Send File..." was chosen with the port closed.
@@ -36,6 +42,10 @@ private:
     void backToIdle();
     FileSender::Step step();
     void sendWhileRoom();
+    bool transferMayStart();
+    void startTransfer(const TransferRequest& request);
+    void transferProgressed(qint64 bytes, qint64 total, int blocks, int retries);
+    void transferFinished(bool ok, const QString& message);
 
     FileSendPanel& ui;
     MainSettings& m_settings;
@@ -45,4 +55,6 @@ private:
     QTimer m_timer{this}; // TimerSendFile: a chunk per tick while a file is being sent
     QTimer m_soon;        // the next chunks, as soon as the event loop is free
     FileSender m_sender;
+    TransferRunner m_transfer;
+    QString m_transferName; // "YMODEM send", for the progress
 };

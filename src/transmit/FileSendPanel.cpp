@@ -4,6 +4,7 @@
 #include "ui/Colours.h"
 #include "ui/WidgetFactory.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +22,25 @@ FileSendPanel::FileSendPanel(QWidget* panel, QWidget* statistics) : QObject(pane
     Button49 =
         placeText<QPushButton>(panel, "Button49", QString::fromLatin1(FileSender::IdleCaption),
                                QRect(kButtonLeft, 258, 86, 28));
+    // The transfers live in the button's context menu, so that the window's design and its
+    // tab order stay as they are.
+    Button49->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto entry = [this](const char* name, const QString& text) {
+        auto* action = new QAction(text, Button49);
+        action->setObjectName(QString::fromLatin1(name));
+        Button49->addAction(action);
+        return action;
+    };
+    SendXmodem = entry("SendXmodem", QStringLiteral("Send with XMODEM..."));
+    SendXmodem1K = entry("SendXmodem1K", QStringLiteral("Send with XMODEM-1K..."));
+    SendYmodem = entry("SendYmodem", QStringLiteral("Send with YMODEM..."));
+    SendZmodem = entry("SendZmodem", QStringLiteral("Send with ZMODEM..."));
+    auto* separator = new QAction(Button49);
+    separator->setSeparator(true);
+    Button49->addAction(separator);
+    ReceiveXmodem = entry("ReceiveXmodem", QStringLiteral("Receive with XMODEM..."));
+    ReceiveYmodem = entry("ReceiveYmodem", QStringLiteral("Receive with YMODEM..."));
+    ReceiveZmodem = entry("ReceiveZmodem", QStringLiteral("Receive with ZMODEM..."));
 }
 
 void FileSendPanel::setButtonShown(bool shown) {

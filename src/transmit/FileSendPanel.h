@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QAction;
 class QColor;
 class QLabel;
 class QPlainTextEdit;
@@ -26,4 +27,12 @@ private:
     QLabel* SendFileLavel = nullptr;
     QPlainTextEdit* FileNameMemo = nullptr;
     QPushButton* Button49 = nullptr;
+    // The context menu of Button49: the file transfers, in this order.
+    QAction* SendXmodem = nullptr;
+    QAction* SendXmodem1K = nullptr;
+    QAction* SendYmodem = nullptr;
+    QAction* SendZmodem = nullptr;
+    QAction* ReceiveXmodem = nullptr;
+    QAction* ReceiveYmodem = nullptr;
+    QAction* ReceiveZmodem = nullptr;
 };

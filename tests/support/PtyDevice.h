@@ -17,6 +17,8 @@ public:
     PtyDevice& operator=(const PtyDevice&) = delete;
 
     bool isValid() const { return m_master >= 0; }
+    // The device's side itself, for a program that plays the device (it is non-blocking).
+    int masterFd() const { return m_master; }
     QString slavePath() const { return m_slavePath; }
     // The name the program is given: the link when there is one, else the slave path.
     QString portPath() const { return m_linkPath.isEmpty() ? m_slavePath : m_linkPath; }
