@@ -19,19 +19,24 @@ bool isFinal(char16_t c) {
 }
 
 // Appends c in the style, extending the last run when it has the same one.
-void put(StyledLine& out, QChar c, const TextStyle& style) {
+// Appends text in the style, extending the last run when it has the same one.
+void put(StyledLine& out, QStringView text, const TextStyle& style) {
     const qsizetype at = out.text.size();
-    out.text += c;
-    if (style.isPlain())
+    out.text += text;
+    if (style.isPlain() || text.isEmpty())
         return;
     if (!out.runs.empty()) {
         StyleRun& last = out.runs.back();
         if (last.style == style && last.start + last.length == at) {
-            ++last.length;
+            last.length += text.size();
             return;
         }
     }
-    out.runs.push_back({at, 1, style});
+    out.runs.push_back({at, text.size(), style});
+}
+
+void put(StyledLine& out, QChar c, const TextStyle& style) {
+    put(out, QStringView(&c, 1), style);
 }
 
 } // namespace
@@ -83,12 +88,19 @@ StyledLine AnsiDecoder::decode(QStringView line, qsizetype skip) {
     for (qsizetype i = skip; i < line.size(); ++i) {
         const char16_t c = line[i].unicode();
         switch (m_state) {
-        case State::Text:
-            if (c == kEsc)
+        case State::Text: {
+            if (c == kEsc) {
                 m_state = State::Escape;
-            else
-                put(out, line[i], m_style);
+                continue;
+            }
+            // The text up to the next sequence goes in at once: most of a line is text.
+            qsizetype end = line.indexOf(QChar(kEsc), i);
+            if (end < 0)
+                end = line.size();
+            put(out, line.sliced(i, end - i), m_style);
+            i = end - 1;
             continue;
+        }
         case State::Escape:
             if (c == u'[')
                 m_state = State::Csi;
