@@ -59,7 +59,8 @@ struct TransferApp {
             QTest::keyClick(menu, Qt::Key_Return);
         });
         button->setFocus();
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4));
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                  button->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(button, &menuKey);
         return *shown;
     }
