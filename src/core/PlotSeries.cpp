@@ -9,11 +9,11 @@ constexpr double kNone = std::numeric_limits<double>::infinity();
 constexpr qsizetype kBlocks = PlotSeries::ChunkPoints / PlotSeries::BlockPoints;
 static_assert(PlotSeries::ChunkPoints % PlotSeries::BlockPoints == 0);
 
+// Without branches: the values of a curve are as unpredictable to the branch predictor as
+// they are to the eye.
 void widen(double& lo, double& hi, double v) {
-    if (v < lo)
-        lo = v;
-    if (v > hi)
-        hi = v;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
 }
 } // namespace
 

@@ -25,9 +25,12 @@
 #include <limits>
 
 namespace {
-// About 30 frames a second at most, so that a host busy elsewhere, which delays the
-// timer now and then, still sees 25; a frame is drawn only when something came.
-constexpr int kFrameIntervalMs = 33;
+// A frame is drawn only when something came, and values come a packet at a time. A
+// stream closes a packet whenever the line pauses, some 30 times a second for lines every
+// millisecond; a tick close to that rate beats against it and misses every third packet.
+// Ticks at 50 a second catch nearly each one, and a busy host that delays them still
+// draws 25 frames a second.
+constexpr int kFrameIntervalMs = 20;
 constexpr double kScaleLimit = 1e15;
 constexpr int kLegendWidth = 190;
 
