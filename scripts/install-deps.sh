@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config git iproute2
-qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins qt6-wayland libgl-dev
+qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-declarative-dev qt6-qpa-plugins qt6-wayland libgl-dev
 googletest libgtest-dev ser2net lrzsz
 clang libclang-rt-14-dev
 xvfb xauth fonts-dejavu-core

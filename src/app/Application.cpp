@@ -8,6 +8,7 @@
 #include "app/StartOptions.h"
 #include "app/WidgetModalHost.h"
 #include "core/AppInfo.h"
+#include "script/HeadlessRun.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,6 +46,23 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppInfo::kVersion));
 }
 
+// A script without a window: no display is asked for, and no window's lock is taken.
+int runHeadless(int argc, char** argv, const StartOptions& options) {
+    QCoreApplication app(argc, argv);
+    const QString dir = resolveWorkDir(options.workDir);
+    if (!QDir(dir).exists()) {
+        std::fprintf(stderr, "parvelo: cannot use the working directory %s\n", qPrintable(dir));
+        return kUsageError;
+    }
+    HeadlessRun run({*options.script, dir, options.port, options.baud, options.timeRx,
+                     options.hex, options.logPrefix},
+                    stdout, stderr);
+    QuitOnSignal quitOnSignal;
+    QObject::connect(&quitOnSignal, &QuitOnSignal::signalReceived, &run,
+                     &HeadlessRun::stopBySignal);
+    return run.exec();
+}
+
 } // namespace
 
 int runParvelo(int argc, char** argv) {
@@ -65,6 +83,8 @@ int runParvelo(int argc, char** argv) {
         std::fprintf(stderr, "parvelo: %s\nTry 'parvelo --help'.\n", qPrintable(parsed.error));
         return kUsageError;
     }
+    if (parsed.options.script)
+        return runHeadless(argc, argv, parsed.options);
     QApplication app(argc, argv);
     applyDesktopIdentity();
 

@@ -20,7 +20,7 @@
 #include "portbar/ConnectionControl.h"
 #include "portbar/LineControls.h"
 #include "portbar/ModemLamps.h"
-#include "portbar/NetworkPortMemory.h"
+#include "core/NetworkPortMemory.h"
 #include "portbar/PortBar.h"
 #include "receive/LogArea.h"
 #include "receive/LogBar.h"

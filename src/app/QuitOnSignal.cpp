@@ -22,7 +22,7 @@ void onSignal(int sig) {
         return;
     }
     g_signalsSeen = 1;
-    const char byte = 1;
+    const char byte = char(sig);
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
 }
 } // namespace
@@ -33,8 +33,9 @@ QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent) {
     ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
+        char byte = 0;
         [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
+        emit signalReceived(int(byte));
         emit quitRequested();
     });
     struct sigaction sa {};

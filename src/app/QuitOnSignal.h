@@ -14,6 +14,8 @@ public:
 
 signals:
     void quitRequested();
+    // The same, with the signal's number.
+    void signalReceived(int signalNumber);
 
 private:
     QSocketNotifier* m_notifier = nullptr;

@@ -66,6 +66,10 @@ StartOptionParser::StartOptionParser()
                QStringLiteral("MS")),
       m_hex(QStringLiteral("hex"), QStringLiteral("HEX data mode.")),
       m_plot(QStringLiteral("plot"), QStringLiteral("Open the plot window at start.")),
+      m_script(QStringLiteral("script"),
+               QStringLiteral("Run the script without a window on the port and exit with its "
+                              "status; takes --port, --baud, --timerx, --hex, --log and --workdir."),
+               QStringLiteral("FILE")),
       m_bench(QStringLiteral("bench"), QStringLiteral("Report measurements for the benchmarks.")) {
     m_parser.setApplicationDescription(
         QStringLiteral("Terminal for one serial port.\n"
@@ -75,7 +79,7 @@ StartOptionParser::StartOptionParser()
     m_parser.addVersionOption();
     m_bench.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.addOptions(
-        {m_workDir, m_port, m_baud, m_connect, m_log, m_timerx, m_hex, m_plot, m_bench});
+        {m_workDir, m_port, m_baud, m_connect, m_log, m_timerx, m_hex, m_plot, m_script, m_bench});
 }
 
 StartOptionsParse StartOptionParser::parse(const QStringList& arguments) {
@@ -123,5 +127,16 @@ StartOptionsParse StartOptionParser::parse(const QStringList& arguments) {
     o.hex = m_parser.isSet(m_hex);
     o.plot = m_parser.isSet(m_plot);
     o.bench = m_parser.isSet(m_bench);
+    if (m_parser.isSet(m_script)) {
+        o.script = m_parser.value(m_script);
+        // A run without a window connects by itself and has no window to open.
+        for (const QCommandLineOption* windowOnly : {&m_connect, &m_plot, &m_bench}) {
+            if (m_parser.isSet(*windowOnly)) {
+                result.error = QStringLiteral("--%1 needs the window; --script runs without one")
+                                   .arg(windowOnly->names().first());
+                return result;
+            }
+        }
+    }
     return result;
 }

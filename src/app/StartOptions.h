@@ -19,6 +19,7 @@ struct StartOptions {
     std::optional<int> timeRx;
     bool hex = false;
     bool plot = false;  // the plot window opens with the main window
+    std::optional<QString> script; // run it without a window, and exit with its status
     bool bench = false; // measurement output for the benchmarks
 };
 
@@ -48,5 +49,6 @@ private:
     QCommandLineOption m_timerx;
     QCommandLineOption m_hex;
     QCommandLineOption m_plot;
+    QCommandLineOption m_script;
     QCommandLineOption m_bench;
 };

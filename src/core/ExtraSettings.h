@@ -17,6 +17,9 @@ public:
     static constexpr const char* FileName = "Parvelo.ini";
     static constexpr const char* TrafficCodePageKey = "Traffic/CodePage";
     static constexpr const char* DeviceColoursKey = "View/AnsiColours";
+    // The frame's parity and flow control, by their stored names (FrameFormat).
+    static constexpr const char* ParityKey = "Line/Parity";
+    static constexpr const char* FlowKey = "Line/FlowControl";
 
     explicit ExtraSettings(const QString& workDir);
     ~ExtraSettings();

@@ -73,6 +73,11 @@ LineControls::LineControls(PortBar& bar, ModemLamps& lamps, Session& session, Ex
             m_break.setEnabled(false);
     });
     connect(&m_session, &Session::lineControlUnsupported, this, &LineControls::refresh);
+    // A script drives the lines too: the menu shows the levels the port has.
+    connect(&m_session, &Session::lineControlsDriven, this, [this] {
+        m_dtr.setChecked(m_session.dataTerminalReady());
+        m_rts.setChecked(m_session.requestToSend());
+    });
     connect(&m_session, &Session::modemLinesChanged, this, &LineControls::showLines);
 
     // The port box keeps its edit actions; while connected it is locked, and the connect

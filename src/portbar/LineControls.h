@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ExtraSettings.h"
 #include "core/FrameFormat.h"
 #include "serial/DeviceLink.h"
 
@@ -47,8 +48,8 @@ public:
     void chooseParity(Parity parity);
     void chooseFlow(FlowControl flow);
 
-    static constexpr const char* ParityKey = "Line/Parity";
-    static constexpr const char* FlowKey = "Line/FlowControl";
+    static constexpr const char* ParityKey = ExtraSettings::ParityKey;
+    static constexpr const char* FlowKey = ExtraSettings::FlowKey;
     // How often the counts are read while the port is open.
     static constexpr int kErrorPollMs = 500;
 

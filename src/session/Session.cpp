@@ -81,8 +81,26 @@ bool Session::open(const LineSettings& settings) {
 }
 
 void Session::onLinkOpened() {
+    m_dtr = false;
+    m_rts = false;
     arm();
     emit linkOpened();
+}
+
+bool Session::setDataTerminalReady(bool on) {
+    if (!m_link->setDataTerminalReady(on))
+        return false;
+    m_dtr = on;
+    emit lineControlsDriven();
+    return true;
+}
+
+bool Session::setRequestToSend(bool on) {
+    if (!m_link->setRequestToSend(on))
+        return false;
+    m_rts = on;
+    emit lineControlsDriven();
+    return true;
 }
 
 void Session::close() {

@@ -103,8 +103,12 @@ public:
 
     // The line controls of the open port; false where it cannot drive them (and
     // lineControlRefusal() then says why).
-    bool setDataTerminalReady(bool on) { return m_link->setDataTerminalReady(on); }
-    bool setRequestToSend(bool on) { return m_link->setRequestToSend(on); }
+    // The port opens with both lines off; lineControlsDriven() tells each change made here,
+    // whoever made it (the window's menu or a script).
+    bool setDataTerminalReady(bool on);
+    bool setRequestToSend(bool on);
+    bool dataTerminalReady() const { return m_dtr; }
+    bool requestToSend() const { return m_rts; }
     bool sendBreak() { return m_link->sendBreak(); }
     QString lineControlRefusal() const { return m_link->lineControlRefusal(); }
     // The modem input lines (ModemLine bits); none while the port cannot tell them.
@@ -202,6 +206,8 @@ signals:
     void openFailed();
     // The modem lines (ModemLine bits) as the device reports them.
     void modemLinesChanged(quint8 lines);
+    // DTR or RTS was set through the session.
+    void lineControlsDriven();
     // The port turned out not to drive DTR and RTS; lineControlRefusal() says why.
     void lineControlUnsupported();
     // Writing the log file failed; the file has been closed with what it held.
@@ -244,5 +250,7 @@ private:
     Charset m_logCharset = Charset::Windows1251;
     bool m_statsChanged = false;
     bool m_diverted = false;
+    bool m_dtr = false;
+    bool m_rts = false;
     bool m_busy = false; // a modal opened from inside the log output must not re-enter
 };

@@ -1,4 +1,4 @@
-#include "portbar/NetworkPortMemory.h"
+#include "core/NetworkPortMemory.h"
 
 #include "core/ExtraSettings.h"
 #include "core/NetworkAddress.h"

@@ -1,0 +1,43 @@
+#include "ExpectBuffer.h"
+
+#include <algorithm>
+
+void ExpectBuffer::append(const QString& text) {
+    m_text += text;
+    const qsizetype over = m_text.size() - m_limit;
+    if (over > 0) {
+        m_text.remove(0, over);
+        m_dropped += over;
+        m_searchedTo = std::max<qsizetype>(0, m_searchedTo - over);
+    }
+}
+
+void ExpectBuffer::consume(qsizetype end) {
+    m_text.remove(0, end);
+    m_searchedTo = 0;
+}
+
+std::optional<QString> ExpectBuffer::take(const QString& literal) {
+    if (literal != m_lastLiteral) {
+        m_lastLiteral = literal;
+        m_searchedTo = 0;
+    }
+    // Text searched before, short of the literal's length, cannot hold it.
+    const qsizetype from = std::max<qsizetype>(0, m_searchedTo - literal.size() + 1);
+    const qsizetype at = m_text.indexOf(literal, from);
+    if (at < 0) {
+        m_searchedTo = m_text.size();
+        return std::nullopt;
+    }
+    consume(at + literal.size());
+    return literal;
+}
+
+std::optional<QString> ExpectBuffer::take(const QRegularExpression& expression) {
+    const QRegularExpressionMatch match = expression.match(m_text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString matched = match.captured(0);
+    consume(match.capturedEnd(0));
+    return matched;
+}
