@@ -5,7 +5,7 @@
 # -O1 without debug information and unity builds keep the second build short; assertions
 # stay on (a Debug configuration).
 #   scripts/test-sanitized.sh                  every test
-#   scripts/test-sanitized.sh --below-windows  the parsers, stores, link and session only:
+#   scripts/test-sanitized.sh --below-windows  the parsers, stores, link, session and scripts:
 #                                              the short run CI makes
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ targets=""
 labels=""
 case "${1:-}" in
   --below-windows)
-    targets="--target core_tests serial_tests session_tests"
+    targets="--target core_tests serial_tests session_tests script_tests"
     labels="-L below-windows" ;;
   "") ;;
   *) echo "usage: $0 [--below-windows]" >&2; exit 2 ;;

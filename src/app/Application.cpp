@@ -54,8 +54,8 @@ int runHeadless(int argc, char** argv, const StartOptions& options) {
         std::fprintf(stderr, "parvelo: cannot use the working directory %s\n", qPrintable(dir));
         return kUsageError;
     }
-    HeadlessRun run({*options.script, dir, options.port, options.baud, options.timeRx,
-                     options.hex, options.logPrefix},
+    HeadlessRun run({*options.script, dir, options.port, options.baud, options.timeRx, options.hex,
+                     options.logPrefix},
                     stdout, stderr);
     QuitOnSignal quitOnSignal;
     QObject::connect(&quitOnSignal, &QuitOnSignal::signalReceived, &run,

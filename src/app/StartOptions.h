@@ -18,9 +18,9 @@ struct StartOptions {
     std::optional<QString> logPrefix;
     std::optional<int> timeRx;
     bool hex = false;
-    bool plot = false;  // the plot window opens with the main window
+    bool plot = false;             // the plot window opens with the main window
     std::optional<QString> script; // run it without a window, and exit with its status
-    bool bench = false; // measurement output for the benchmarks
+    bool bench = false;            // measurement output for the benchmarks
 };
 
 // The parsed options, or the message of a usage error.

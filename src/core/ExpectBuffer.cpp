@@ -23,7 +23,8 @@ std::optional<QString> ExpectBuffer::take(const QString& literal) {
         m_searchedTo = 0;
     }
     // Text searched before, short of the literal's length, cannot hold it.
-    const qsizetype from = std::max<qsizetype>(0, m_searchedTo - literal.size() + 1);
+    const qsizetype from =
+        m_searchedTo > 0 ? std::max<qsizetype>(0, m_searchedTo - literal.size() + 1) : 0;
     const qsizetype at = m_text.indexOf(literal, from);
     if (at < 0) {
         m_searchedTo = m_text.size();

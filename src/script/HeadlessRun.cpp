@@ -46,8 +46,7 @@ struct HeadlessRun::Parts {
     QEventLoop loop;
 };
 
-HeadlessRun::HeadlessRun(HeadlessOptions options, std::FILE* out, std::FILE* err,
-                         QObject* parent)
+HeadlessRun::HeadlessRun(HeadlessOptions options, std::FILE* out, std::FILE* err, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_out(out), m_err(err) {}
 
 HeadlessRun::~HeadlessRun() = default;
@@ -84,7 +83,8 @@ int HeadlessRun::exec() {
     p.settings.holdWrites(held);
     p.macros.holdWrites(held);
     p.commandLists.holdWrites(held);
-    QStringList messages = p.settings.load(dir.filePath(QLatin1String(kCfgVexaFileName))).messages();
+    QStringList messages =
+        p.settings.load(dir.filePath(QLatin1String(kCfgVexaFileName))).messages();
     messages += p.macros.load(dir.filePath(QLatin1String(kCmdConfigFileName))).messages();
     messages += p.commandLists.load(dir.filePath(QStringLiteral("AddCmd"))).messages();
     if (!p.extra.problem().isEmpty())
@@ -106,9 +106,9 @@ int HeadlessRun::exec() {
                                       : state.port.baudText);
     request.dataBitsText = listed(kDataBits, state.port.dataBitsIndex, QStringLiteral("8"));
     request.stopBitsIndex = std::max(0, state.port.stopBitsIndex);
-    request.parity =
-        FrameFormat::parityFromName(p.extra.value(QLatin1String(ExtraSettings::ParityKey)).toString())
-            .value_or(Parity::None);
+    request.parity = FrameFormat::parityFromName(
+                         p.extra.value(QLatin1String(ExtraSettings::ParityKey)).toString())
+                         .value_or(Parity::None);
     request.flow =
         FrameFormat::flowFromName(p.extra.value(QLatin1String(ExtraSettings::FlowKey)).toString())
             .value_or(FlowControl::None);

@@ -31,8 +31,7 @@ public:
     static constexpr int kUsage = 2;
     static constexpr int kPortFailed = 3;
 
-    HeadlessRun(HeadlessOptions options, std::FILE* out, std::FILE* err,
-                QObject* parent = nullptr);
+    HeadlessRun(HeadlessOptions options, std::FILE* out, std::FILE* err, QObject* parent = nullptr);
     ~HeadlessRun() override;
 
     // Runs to the end in the application's event loop and returns the exit status.

@@ -15,14 +15,14 @@ int milliseconds(double ms) {
 }
 } // namespace
 
-void ScriptApi::send(const QString& text, const QJSValue& tail) {
-    m_worker.send(text, tail.isUndefined() ? std::nullopt : std::optional(tail.toString()));
+void ScriptApi::send(const QString& text, const QJSValue& tail, const QJSValue& hex) {
+    m_worker.send(text, tail.isUndefined() ? std::nullopt : std::optional(tail.toString()),
+                  hex.isUndefined() ? std::nullopt : std::optional(hex.toBool()));
 }
 
 QJSValue ScriptApi::expect(const QJSValue& pattern, const QJSValue& timeoutMs) {
-    return m_worker.expect(pattern, timeoutMs.isUndefined()
-                                        ? ScriptWorker::kDefaultExpectMs
-                                        : milliseconds(timeoutMs.toNumber()));
+    return m_worker.expect(pattern, timeoutMs.isUndefined() ? ScriptWorker::kDefaultExpectMs
+                                                            : milliseconds(timeoutMs.toNumber()));
 }
 
 void ScriptApi::wait(double ms) {

@@ -13,7 +13,7 @@ class ScriptApi : public QObject {
 public:
     explicit ScriptApi(ScriptWorker& worker) : m_worker(worker) {}
 
-    Q_INVOKABLE void send(const QString& text, const QJSValue& tail);
+    Q_INVOKABLE void send(const QString& text, const QJSValue& tail, const QJSValue& hex);
     Q_INVOKABLE QJSValue expect(const QJSValue& pattern, const QJSValue& timeoutMs);
     Q_INVOKABLE void wait(double ms);
     Q_INVOKABLE void print(const QString& text);

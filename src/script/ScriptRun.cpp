@@ -6,8 +6,7 @@
 
 #include <QThread>
 
-ScriptRun::ScriptRun(ScriptTarget& target, QObject* parent)
-    : QObject(parent), m_target(target) {
+ScriptRun::ScriptRun(ScriptTarget& target, QObject* parent) : QObject(parent), m_target(target) {
     qRegisterMetaType<ScriptEnd>();
 }
 

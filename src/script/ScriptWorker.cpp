@@ -11,7 +11,9 @@ namespace {
 // the function it returns.
 const char* const kPrelude = R"JS((function (api, g) {
     var handlers = [];
-    g.send = function (text, tail) { api.send(String(text), tail === undefined ? undefined : String(tail)); };
+    var tailOf = function (tail) { return tail === undefined ? undefined : String(tail); };
+    g.send = function (text, tail) { api.send(String(text), tailOf(tail), undefined); };
+    g.sendHex = function (text, tail) { api.send(String(text), tailOf(tail), true); };
     g.expect = function (pattern, timeoutMs) { return api.expect(pattern, timeoutMs); };
     g.wait = function (ms) { api.wait(Number(ms)); };
     g.print = function () { api.print(Array.prototype.map.call(arguments, String).join(" ")); };
@@ -59,8 +61,7 @@ ScriptWorker::ScriptWorker(std::shared_ptr<ScriptBridge> bridge, QObject* home,
 
 ScriptWorker::~ScriptWorker() = default;
 
-template <typename R>
-std::optional<R> ScriptWorker::onTarget(std::function<R(ScriptTarget&)> fn) {
+template <typename R> std::optional<R> ScriptWorker::onTarget(std::function<R(ScriptTarget&)> fn) {
     auto result = std::make_shared<std::optional<R>>();
     const quint64 call = m_bridge->newCall();
     QMetaObject::invokeMethod(
@@ -157,8 +158,9 @@ void ScriptWorker::pump() {
         // After a handler failed the rest still reach expect, not the handlers.
         if (!m_listening || m_handlerFailed)
             continue;
-        const QJSValue result = m_dispatch.call(
-            {QJSValue(text), m_engine->toScriptValue(packet.bytes), QJSValue(double(packet.timeMs))});
+        const QJSValue result =
+            m_dispatch.call({QJSValue(text), m_engine->toScriptValue(packet.bytes),
+                             QJSValue(double(packet.timeMs))});
         if (result.isError() && !m_exiting && !m_bridge->stopped()) {
             m_handlerFailed = true;
             m_handlerError = result;
@@ -193,9 +195,10 @@ bool ScriptWorker::serveUntil(std::optional<ScriptBridge::Clock::time_point> dea
     }
 }
 
-void ScriptWorker::send(const QString& text, const std::optional<QString>& tail) {
+void ScriptWorker::send(const QString& text, const std::optional<QString>& tail,
+                        std::optional<bool> hex) {
     const auto error = onTarget<QString>(
-        [text, tail](ScriptTarget& target) { return target.send(text, tail, std::nullopt); });
+        [text, tail, hex](ScriptTarget& target) { return target.send(text, tail, hex); });
     if (error && !error->isEmpty())
         fail(QStringLiteral("send: ") + *error);
 }
@@ -278,7 +281,8 @@ void ScriptWorker::commandList(int number) {
 }
 
 QJSValue ScriptWorker::port() {
-    const auto state = onTarget<ScriptPortState>([](ScriptTarget& target) { return target.port(); });
+    const auto state =
+        onTarget<ScriptPortState>([](ScriptTarget& target) { return target.port(); });
     QJSValue out = m_engine->newObject();
     if (!state)
         return out;
@@ -291,9 +295,8 @@ QJSValue ScriptWorker::port() {
 }
 
 void ScriptWorker::setLine(bool dtr, bool on) {
-    const auto error = onTarget<QString>([dtr, on](ScriptTarget& target) {
-        return dtr ? target.setDtr(on) : target.setRts(on);
-    });
+    const auto error = onTarget<QString>(
+        [dtr, on](ScriptTarget& target) { return dtr ? target.setDtr(on) : target.setRts(on); });
     if (error && !error->isEmpty())
         fail(QStringLiteral("port.%1: ").arg(dtr ? "dtr" : "rts") + *error);
 }

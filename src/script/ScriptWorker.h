@@ -28,7 +28,7 @@ public:
     void run();
 
     // What the script's functions do, on the script's thread.
-    void send(const QString& text, const std::optional<QString>& tail);
+    void send(const QString& text, const std::optional<QString>& tail, std::optional<bool> hex);
     QJSValue expect(const QJSValue& pattern, int timeoutMs);
     void wait(int ms);
     void print(const QString& text) { emit printed(text); }
@@ -48,8 +48,7 @@ signals:
 
 private:
     // Runs fn on the target's thread and waits for it; none when the script was stopped.
-    template <typename R>
-    std::optional<R> onTarget(std::function<R(ScriptTarget&)> fn);
+    template <typename R> std::optional<R> onTarget(std::function<R(ScriptTarget&)> fn);
     // Hands the waiting packets to the script's handlers and to expect.
     void pump();
     // The script must return from the function it called: stopped, exited, or a handler

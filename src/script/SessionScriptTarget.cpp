@@ -40,8 +40,8 @@ QString SessionScriptTarget::lineRefused(const char* what) const {
     if (!m_session.isOpen())
         return QString::fromLatin1(kNotOpen);
     const QString why = m_session.lineControlRefusal();
-    return QStringLiteral("%1: %2")
-        .arg(QLatin1String(what), why.isEmpty() ? QStringLiteral("the port refused it") : why);
+    return QStringLiteral("%1: %2").arg(
+        QLatin1String(what), why.isEmpty() ? QStringLiteral("the port refused it") : why);
 }
 
 QString SessionScriptTarget::setDtr(bool on) {
@@ -59,11 +59,8 @@ QString SessionScriptTarget::sendBreak() {
 
 ScriptPortState SessionScriptTarget::port() const {
     const LineSettings& line = m_session.openSettings();
-    return {m_session.isOpen(),
-            m_sources.portName.isEmpty() ? line.devicePath : m_sources.portName,
-            line.baudRate,
-            m_session.dataTerminalReady(),
-            m_session.requestToSend()};
+    return {m_session.isOpen(), m_sources.portName.isEmpty() ? line.devicePath : m_sources.portName,
+            line.baudRate, m_session.dataTerminalReady(), m_session.requestToSend()};
 }
 
 Charset SessionScriptTarget::charset() const {
@@ -90,7 +87,7 @@ std::optional<ScriptCommand> SessionScriptTarget::macro(int list, int button,
 }
 
 std::optional<QList<ScriptCommand>> SessionScriptTarget::commandList(int number,
-                                                                    QString& error) const {
+                                                                     QString& error) const {
     const CmdListStore* store = m_sources.commandLists ? m_sources.commandLists() : nullptr;
     if (!store) {
         error = QStringLiteral("the command lists are not loaded");
