@@ -9,6 +9,7 @@
 #include "app/WidgetModalHost.h"
 #include "cmdlist/CommandEditWindow.h"
 #include "cmdlist/CommandListWindow.h"
+#include "core/Charset.h"
 #include "core/ShutdownReport.h"
 #include "core/WorkDirLock.h"
 #include "macros/MacroEditorWindow.h"
@@ -16,12 +17,17 @@
 #include "portbar/OpenPortWindow.h"
 #include "receive/LogNameWindow.h"
 #include "receive/OpenLogFileWindow.h"
+#include "script/ScriptRun.h"
+#include "script/SessionScriptTarget.h"
+#include "scriptwindow/ScriptWindow.h"
 #include "session/Session.h"
 #include "transmit/SentCommandsWindow.h"
 #include "ui/IModalHost.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 
 AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modalHost)
     : m_lock(std::make_unique<WorkDirLock>(workDir)),
@@ -56,7 +62,9 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
     m_logName = std::make_unique<LogNameWindow>(main);
     m_openLogFile = std::make_unique<OpenLogFileWindow>(main);
     m_plot = std::make_unique<PlotWindow>(main, m_stores->extraSettings, *m_startup);
+    m_script = std::make_unique<ScriptWindow>(main, m_stores->extraSettings, *m_startup);
     connectWindows();
+    connectScript();
 }
 
 // The main window asks for the others through its signals; they answer through its slots.
@@ -120,8 +128,79 @@ void AppWindows::connectWindows() {
     });
 }
 
+// A script acts on the main window's session, with the stores as the windows hold them.
+void AppWindows::connectScript() {
+    MainWindow* main = m_main.get();
+    Session& session = main->session();
+    SessionScriptTarget::Sources sources{
+        .macros = [this] { return &m_stores->macroStore; },
+        .commandLists = [this] { return &m_commandList->store(); },
+        .tail = [main] { return main->tailText(); },
+        .portName = {},
+    };
+    m_scriptTarget = std::make_unique<SessionScriptTarget>(session, std::move(sources));
+    m_scriptRun = std::make_unique<ScriptRun>(*m_scriptTarget);
+    ScriptRun* run = m_scriptRun.get();
+    ScriptWindow* window = m_script.get();
+    QObject::connect(&session, &Session::packetReceived, run, &ScriptRun::packetReceived);
+    QObject::connect(main, &MainWindow::scriptRequested, window, &ScriptWindow::openWindow);
+    QObject::connect(main, &MainWindow::scriptStopRequested, run, &ScriptRun::stop);
+    QObject::connect(window, &ScriptWindow::stopRequested, run, &ScriptRun::stop);
+    QObject::connect(window, &ScriptWindow::runRequested, window,
+                     [this](const QString& path) { runScript(path); });
+    // What a script prints is seen in its window and, as a line of its own, in the log.
+    QObject::connect(run, &ScriptRun::printed, window, [window, &session](const QString& text) {
+        window->showLine(text);
+        const QByteArray line = Charsets::encode(session.options().charset, text);
+        session.logLine(line, line);
+    });
+    QObject::connect(run, &ScriptRun::finished, window, [window, main](const ScriptEnd& end) {
+        switch (end.how) {
+        case ScriptEnd::How::Ended:
+            window->showLine(QStringLiteral("The script ended."));
+            break;
+        case ScriptEnd::How::Exited:
+            window->showLine(QStringLiteral("The script exited with status %1.").arg(end.status));
+            break;
+        case ScriptEnd::How::Failed:
+            window->showLine(end.message);
+            break;
+        case ScriptEnd::How::Stopped:
+            window->showLine(QStringLiteral("The script was stopped."));
+            break;
+        }
+        window->showRunning(QString());
+        main->showScriptRunning(QString());
+    });
+}
+
+void AppWindows::runScript(const QString& path) {
+    if (m_scriptRun->running())
+        return;
+    Session& session = m_main->session();
+    if (!session.isOpen()) {
+        m_script->showLine(QStringLiteral("Connect first: a script runs on the open port."));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_script->showLine(
+            QStringLiteral("Cannot read the script %1: %2").arg(path, file.errorString()));
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    m_script->showLine(QStringLiteral("Running %1").arg(path));
+    m_scriptRun->start(QString::fromUtf8(file.readAll()), path, session.clockMs());
+    m_script->showRunning(name);
+    m_main->showScriptRunning(name);
+}
+
 AppWindows::~AppWindows() {
+    // The script first: it acts on the main window's session and the command list's store.
+    m_scriptRun.reset();
+    m_scriptTarget.reset();
     // Children first: the auxiliary windows are parented to the main window.
+    m_script.reset();
     m_plot.reset();
     m_openLogFile.reset();
     m_logName.reset();

@@ -18,10 +18,14 @@ class SettingsWindow;
 class LogNameWindow;
 class OpenLogFileWindow;
 class PlotWindow;
+class ScriptRun;
+class ScriptWindow;
+class SessionScriptTarget;
 class WorkDirLock;
 struct RunStores;
 
-// The program's windows, created in their fixed order (the plot last); the main window first,
+// The program's windows, created in their fixed order (the plot and the script window last);
+// the main window first,
 // the others hidden until asked for. Destroyed in reverse order.
 class AppWindows {
 public:
@@ -50,6 +54,7 @@ public:
     SettingsWindow* settings() const { return m_settings.get(); }
     LogNameWindow* logName() const { return m_logName.get(); }
     PlotWindow* plot() const { return m_plot.get(); }
+    ScriptWindow* script() const { return m_script.get(); }
 
     // The stored files of the run, as the windows hold them.
     RunStores& stores() const { return *m_stores; }
@@ -58,6 +63,8 @@ public:
 
 private:
     void connectWindows();
+    void connectScript();
+    void runScript(const QString& path);
 
     std::unique_ptr<WorkDirLock> m_lock; // released last
     std::unique_ptr<IModalHost> m_modal;
@@ -74,4 +81,7 @@ private:
     std::unique_ptr<LogNameWindow> m_logName;
     std::unique_ptr<OpenLogFileWindow> m_openLogFile;
     std::unique_ptr<PlotWindow> m_plot;
+    std::unique_ptr<ScriptWindow> m_script;
+    std::unique_ptr<SessionScriptTarget> m_scriptTarget;
+    std::unique_ptr<ScriptRun> m_scriptRun; // stopped and joined before the session goes
 };

@@ -33,7 +33,7 @@ const Stack kStacks[] = {
       "BTResetCnt", "CBLists",   "STListName",  "ListNameEDT",    "RBName",  "RbData",
       "ListDec",    "ListInc",   "SaveF",       "ButtonReadFile", "DelList", "Button*",
       "OldCmdList", "STLog",     "StaticText1", "OpenLogBT",      "STH*",    "PStats",
-      "EditAllCmd", "SendStart", "Button49",    "FastOldCmd",     "LBTail"}},
+      "EditAllCmd", "SendStart", "Button49",    "FastOldCmd",     "LBTail",  "ScriptBt"}},
     {"PStats",
      {"LSend", "LRead", "MinTimeWait", "MaxTimeWait", "LampCTS", "LampDSR", "LampDCD", "LampRI",
       "BTClrStat", "SendFileLavel", "FileNameMemo"}},
@@ -53,6 +53,7 @@ const char* const kTabOrder[] = {
     "ListDec",      "ListInc",     "SaveF",         "ButtonReadFile", "DelList",
     "Button*",      "OldCmdList",  "FastOldCmd",    "OpenLogBT",      "BTClrStat",
     "FileNameMemo", "LBTail",      "EditAllCmd",    "SendStart",      "Button49",
+    "ScriptBt",
 };
 
 QStringList expanded(const char* name) {

@@ -13,6 +13,7 @@
 #include "core/AppInfo.h"
 #include "core/CodePage.h"
 #include "core/MainState.h"
+#include "core/NetworkPortMemory.h"
 #include "core/ShutdownReport.h"
 #include "macros/MacroEditorMode.h"
 #include "macros/MacroGrid.h"
@@ -20,7 +21,6 @@
 #include "portbar/ConnectionControl.h"
 #include "portbar/LineControls.h"
 #include "portbar/ModemLamps.h"
-#include "core/NetworkPortMemory.h"
 #include "portbar/PortBar.h"
 #include "receive/LogArea.h"
 #include "receive/LogBar.h"
@@ -30,6 +30,7 @@
 #include "receive/Receiver.h"
 #include "receive/StatisticsBox.h"
 #include "receive/ViewOptionsBar.h"
+#include "scriptwindow/ScriptButton.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
 #include "transmit/ByteCounters.h"
@@ -110,6 +111,7 @@ void MainWindow::buildPanels() {
     m_statisticsBox = new StatisticsBox(m_stats->area());
     m_lamps = new ModemLamps(m_stats->area(), 6, 46);
     m_fileSendPanel = new FileSendPanel(m_bottomFrame, m_stats->area());
+    m_scriptButton = new ScriptButton(m_bottomFrame);
 
     restoreDesignOrder(this);
     CaptionFit::fitAll(this);
@@ -253,6 +255,12 @@ void MainWindow::connectPanels() {
     plot->setObjectName(QStringLiteral("PlotAction"));
     connect(plot, &QAction::triggered, this, &MainWindow::plotRequested);
     m_logArea->addViewAction(plot);
+    auto* script = new QAction(QStringLiteral("Script..."), this);
+    script->setObjectName(QStringLiteral("ScriptAction"));
+    connect(script, &QAction::triggered, this, &MainWindow::scriptRequested);
+    m_logArea->addViewAction(script);
+    connect(m_scriptButton, &ScriptButton::openRequested, this, &MainWindow::scriptRequested);
+    connect(m_scriptButton, &ScriptButton::stopRequested, this, &MainWindow::scriptStopRequested);
     connect(m_logFiles.get(), &LogFileControl::finishedLogOffered, this,
             &MainWindow::finishedLogOffered);
     connect(m_buttons, &WindowButtons::fontClicked, m_appearance.get(), &Appearance::BTFontClick);
@@ -304,6 +312,7 @@ void MainWindow::connectPanels() {
         m_logFileLine->followWidth(dw);
         m_helpLines->followWidth(dw);
         m_fileSendPanel->followWidth(dw);
+        m_scriptButton->followWidth(dw);
     });
 
     // The desktop's usual quit key; through close() so the stores are saved as on any
@@ -319,6 +328,14 @@ QString MainWindow::workFile(const char* name) const {
 
 bool MainWindow::portIsOpen() const {
     return m_session->isOpen();
+}
+
+void MainWindow::showScriptRunning(const QString& name) {
+    m_scriptButton->showRunning(name);
+}
+
+QString MainWindow::tailText() const {
+    return m_consolePanel->tail();
 }
 
 MacroEditorHost& MainWindow::macroEditorHost() {

@@ -18,6 +18,7 @@ class ConsoleLine;
 class ConsolePanel;
 class FileSendControl;
 class FileSendPanel;
+class ScriptButton;
 class HelpLines;
 class HelpPanel;
 class HistoryPopup;
@@ -102,6 +103,10 @@ public:
     void openFinishedLog();
     // The device's ANSI colours drawn, or their sequences shown as they come.
     void setDeviceColours(bool on);
+    // name: the script that runs; empty once none does.
+    void showScriptRunning(const QString& name);
+    // The tail line's text, which a script's sends take by default.
+    QString tailText() const;
 
 signals:
     // What the main window asks of the application's other windows, which are built after
@@ -120,6 +125,9 @@ signals:
     void finishedLogOffered();
     // "Plot" in a log window's context menu, or --plot.
     void plotRequested();
+    // "Script..." on its button or in a log window's context menu; the lit button's "Stop".
+    void scriptRequested();
+    void scriptStopRequested();
     // Shutdown, while the command list window is open: its store is saved first, and its
     // outcome goes into the report with the others.
     void commandListClosing(ShutdownReport& report);
@@ -163,6 +171,7 @@ private:
     LogFileLine* m_logFileLine = nullptr;
     HelpLines* m_helpLines = nullptr;
     FileSendPanel* m_fileSendPanel = nullptr;
+    ScriptButton* m_scriptButton = nullptr;
     StatisticsBox* m_statisticsBox = nullptr;
     ModemLamps* m_lamps = nullptr;
 
