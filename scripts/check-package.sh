@@ -35,7 +35,8 @@ for f in /usr/bin/parvelo \
          /usr/share/icons/hicolor/256x256/apps/$id.png \
          /usr/share/man/man1/parvelo.1.gz \
          /usr/share/doc/parvelo/copyright \
-         /usr/share/doc/parvelo/changelog.gz; do
+         /usr/share/doc/parvelo/changelog.gz \
+         /usr/share/doc/parvelo/examples/at_check.js; do
   echo "$files" | grep -qx "$f" || say "missing $f"
 done
 # Nothing outside /usr, and no device rules: access to ports is the dialout group's.
