@@ -3,8 +3,8 @@
 
   bench/parvelo_bench.py [--bin build/src/parvelo] [--runs 3] [--minutes 60] [BENCH ...]
 
-BENCH is "all" (the default) or any of the names below; "filesend", "plot" and "soak" run
-only when named. Every figure is a median over --runs runs. The program runs offscreen except
+BENCH is "all" (the default) or any of the names below; "filesend", "plot", "script" and
+"soak" run only when named. Every figure is a median over --runs runs. The program runs offscreen except
 where an X server is named. Receive figures are set beside two peers, each reading a
 pseudo-terminal of the same kind into a file in the same run: `cat` (the "plain reader",
 the physical limit here) and picocom; each peer's file is checked to hold exactly the
@@ -49,6 +49,12 @@ program's own "bench:" lines with --bench (window shown, longest event-loop stal
               seconds and the log content; and the project's bench_plot tool on a private
               Xvfb: 8 series of 1,000 and of 1,000,000 points, the median frame time with
               the newest 10 s and with the whole history in view, and the RSS a point takes.
+  script      parvelo --script without a window, HEX, time-out 0, log file on, 300 KB/s of
+              seeded random bytes in 1 ms chunks for 10 s: CPU % of a core with a script
+              that counts and sums every byte in an onPacket handler beside one that only
+              waits, the bytes the handler missed and the bytes lost from the log file;
+              and the time from starting a run to the first byte its script sends, at
+              least 5 starts.
   soak        --minutes long (60 by default), on Xvfb with the window shown, HEX, log file
               on and the additional log windows on ("AW" clicked with xdotool, checked in
               the pixels and kept as screenshots): 300 KB/s of seeded random bytes in 1 ms
@@ -1106,6 +1112,103 @@ def bench_soak(minutes):
         shutil.rmtree(wd, ignore_errors=True)
 
 
+# ---------------------------------------------------------------- 9. script
+def script_stream_run(with_handler, seconds=10):
+    """CPU % of a core, bytes the script's handler missed and bytes lost from the log while
+    the soak's stream comes to a run of --script."""
+    wd = prepare_workdir()
+    dev = Device()
+    chunks = list(soak_chunks(round(seconds * 1000)))
+    sent = b"".join(chunks)
+    script = os.path.join(wd, "stream.js")
+    with open(script, "w") as f:
+        if with_handler:
+            f.write("var n = 0, sum = 0;\n"
+                    "onPacket(function (p) {\n"
+                    "    for (var i = 0; i < p.bytes.length; ++i) sum = (sum + p.bytes[i]) % 65536;\n"
+                    "    n += p.bytes.length;\n"
+                    f"    if (n >= {len(sent)}) {{ print(n, sum); exit(0); }}\n"
+                    "});\n")
+        else:
+            f.write(f"wait({seconds * 1000 + 60000});\n")
+    p = subprocess.Popen([BIN, "--workdir", wd, "--script", script, "--port", dev.link, "--baud",
+                          "3000000", "--timerx", "0", "--hex", "--log", "SCRIPT"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    deadline = time.monotonic() + 10
+    while not log_files(wd, "SCRIPT") and time.monotonic() < deadline:
+        time.sleep(0.02)
+    cpu0 = proc_cpu_seconds(p.pid)
+    elapsed = feed_at_rate(dev, chunks, 0.001)
+    time.sleep(0.5)
+    cpu = proc_cpu_seconds(p.pid) - cpu0
+    missed = None
+    if with_handler:
+        out, _ = p.communicate(timeout=30)
+        fields = out.split()
+        got = int(fields[0]) if len(fields) == 2 else 0
+        missed = len(sent) - got
+        if len(fields) != 2 or int(fields[1]) != sum(sent) % 65536:
+            missed = -1 if missed == 0 else missed
+    else:
+        p.send_signal(signal.SIGTERM)
+        p.communicate(timeout=30)
+    content = strip_breaks(open(log_files(wd, "SCRIPT")[0], "rb").read())
+    lost = bytes_lost(sent, content, True)
+    dev.close()
+    shutil.rmtree(wd, ignore_errors=True)
+    return 100 * cpu / elapsed, missed, lost
+
+
+def script_first_byte():
+    """Seconds from starting a run of --script to the first byte its script sends."""
+    wd = prepare_workdir()
+    dev = Device()
+    script = os.path.join(wd, "first.js")
+    with open(script, "w") as f:
+        f.write("send('x', '');\n")
+    t0 = time.monotonic()
+    p = subprocess.Popen([BIN, "--workdir", wd, "--script", script, "--port", dev.link, "--baud",
+                          "115200"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    seconds = None
+    while time.monotonic() - t0 < 10:
+        if select.select([dev.master], [], [], 0.5)[0]:
+            try:
+                if os.read(dev.master, 64):
+                    seconds = time.monotonic() - t0
+                    break
+            except (BlockingIOError, OSError):
+                pass
+    p.wait(timeout=20)
+    dev.close()
+    shutil.rmtree(wd, ignore_errors=True)
+    return seconds
+
+
+def bench_script():
+    """A script's handler on the soak's stream beside a script that only waits, in one
+    sitting and alternating; then the start of a run to its first byte."""
+    runs = {False: [], True: []}
+    for _ in range(RUNS):
+        for with_handler in (False, True):
+            runs[with_handler].append(script_stream_run(with_handler))
+    for with_handler in (False, True):
+        r = runs[with_handler]
+        cpu = statistics.median(x[0] for x in r)
+        lost = max(x[2] for x in r)
+        what = "onPacket counting every byte" if with_handler else "a script that only waits"
+        missed = ""
+        if with_handler:
+            m = [x[1] for x in r]
+            missed = f", bytes the handler missed {max(m) if min(m) >= 0 else 'WRONG SUM'}"
+        print(f"script, 300 KB/s in 1 ms chunks, HEX, log file on, {what}: CPU {cpu:.1f} % of a "
+              f"core (runs {', '.join(f'{x[0]:.1f}' for x in r)}){missed}, bytes lost {lost}")
+    starts = [script_first_byte() for _ in range(max(5, RUNS))]
+    shown = [s for s in starts if s is not None]
+    print(f"script, start of a run to its first byte sent: median "
+          f"{statistics.median(shown) * 1000:.0f} ms (runs "
+          f"{', '.join(f'{s * 1000:.0f}' for s in shown)}; no byte in {len(starts) - len(shown)})")
+
+
 BENCHES = {
     "throughput": bench_throughput,
     "sustained": bench_sustained,
@@ -1122,6 +1225,7 @@ BENCHES = {
 BY_NAME_ONLY = {
     "filesend": bench_filesend,
     "plot": bench_plot,
+    "script": bench_script,
     "soak": lambda: bench_soak(MINUTES),
 }
 
