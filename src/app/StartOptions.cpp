@@ -66,11 +66,9 @@ StartOptionParser::StartOptionParser()
                QStringLiteral("MS")),
       m_hex(QStringLiteral("hex"), QStringLiteral("HEX data mode.")),
       m_plot(QStringLiteral("plot"), QStringLiteral("Open the plot window at start.")),
-      m_script(
-          QStringLiteral("script"),
-          QStringLiteral("Run the script without a window on the port and exit with its "
-                         "status; takes --port, --baud, --timerx, --hex, --log and --workdir."),
-          QStringLiteral("FILE")),
+      m_script(QStringLiteral("script"),
+               QStringLiteral("Run the script without a window and exit with its status."),
+               QStringLiteral("FILE")),
       m_bench(QStringLiteral("bench"), QStringLiteral("Report measurements for the benchmarks.")) {
     m_parser.setApplicationDescription(
         QStringLiteral("Terminal for one serial port.\n"

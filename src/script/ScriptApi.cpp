@@ -64,3 +64,7 @@ void ScriptApi::setRts(bool on) {
 void ScriptApi::sendBreak() {
     m_worker.sendBreak();
 }
+
+void ScriptApi::transfer(bool send, const QString& path, const QString& protocol) {
+    m_worker.transfer(send, path, protocol);
+}

@@ -25,6 +25,7 @@ public:
     Q_INVOKABLE void setDtr(bool on);
     Q_INVOKABLE void setRts(bool on);
     Q_INVOKABLE void sendBreak();
+    Q_INVOKABLE void transfer(bool send, const QString& path, const QString& protocol);
 
 private:
     ScriptWorker& m_worker;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Charset.h"
+#include "session/TransferRunner.h"
 
 #include <QList>
 #include <QString>
@@ -44,4 +45,14 @@ public:
     virtual std::optional<ScriptCommand> macro(int list, int button, QString& error) const = 0;
     // The enabled rows of command list `number` (1..100), in order.
     virtual std::optional<QList<ScriptCommand>> commandList(int number, QString& error) const = 0;
+
+    // A file transfer over the port: empty when it started, else why not.
+    virtual QString startTransfer(const TransferRequest& request) = 0;
+    struct TransferEnd {
+        bool ok = false;
+        QString message;
+    };
+    // None while the transfer runs.
+    virtual std::optional<TransferEnd> transferEnded() const = 0;
+    virtual void stopTransfer() = 0;
 };

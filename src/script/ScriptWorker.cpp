@@ -24,6 +24,8 @@ const char* const kPrelude = R"JS((function (api, g) {
         handlers.push(handler);
         api.listen();
     };
+    g.sendFile = function (path, protocol) { api.transfer(true, String(path), protocol === undefined ? "ymodem" : String(protocol)); };
+    g.receiveFile = function (target, protocol) { api.transfer(false, String(target), protocol === undefined ? "ymodem" : String(protocol)); };
     g.macro = function (list, button) { api.macro(Number(list), Number(button)); };
     g.commandList = function (number) { api.commandList(Number(number)); };
     g.port = Object.freeze({
@@ -305,4 +307,63 @@ void ScriptWorker::sendBreak() {
     const auto error = onTarget<QString>([](ScriptTarget& target) { return target.sendBreak(); });
     if (error && !error->isEmpty())
         fail(QStringLiteral("port.sendBreak: ") + *error);
+}
+
+void ScriptWorker::transfer(bool send, const QString& path, const QString& protocol) {
+    const char* name = send ? "sendFile" : "receiveFile";
+    static const QList<std::pair<QString, TransferKind>> kinds = {
+        {QStringLiteral("xmodem"), TransferKind::Xmodem},
+        {QStringLiteral("xmodem-1k"), TransferKind::Xmodem1K},
+        {QStringLiteral("ymodem"), TransferKind::Ymodem},
+        {QStringLiteral("zmodem"), TransferKind::Zmodem},
+    };
+    std::optional<TransferKind> kind;
+    for (const auto& [text, k] : kinds)
+        if (text.compare(protocol, Qt::CaseInsensitive) == 0)
+            kind = k;
+    if (!kind) {
+        fail(QStringLiteral("%1: no protocol \"%2\" (xmodem, xmodem-1k, ymodem or zmodem)")
+                 .arg(QLatin1String(name), protocol));
+        return;
+    }
+    TransferRequest request;
+    request.send = send;
+    // A receiver takes 128- and 1024-byte blocks alike: XMODEM-1K is a sender's choice.
+    request.kind = !send && *kind == TransferKind::Xmodem1K ? TransferKind::Xmodem : *kind;
+    // Received with YMODEM or ZMODEM, the files keep the sender's names in the folder.
+    if (send || request.kind == TransferKind::Xmodem)
+        request.files = {path};
+    else
+        request.folder = path;
+    const auto refused = onTarget<QString>(
+        [request](ScriptTarget& target) { return target.startTransfer(request); });
+    if (!refused)
+        return;
+    if (!refused->isEmpty()) {
+        fail(QStringLiteral("%1: %2").arg(QLatin1String(name), *refused));
+        return;
+    }
+    // The transfer runs on the port's thread; its end is looked for a few times a second.
+    const auto stopIt = [this] {
+        // The transfer must not outlive the script that asked for it.
+        QMetaObject::invokeMethod(
+            m_home, [target = m_target] { target->stopTransfer(); }, Qt::QueuedConnection);
+    };
+    for (;;) {
+        const auto end = onTarget<std::optional<ScriptTarget::TransferEnd>>(
+            [](ScriptTarget& target) { return target.transferEnded(); });
+        if (!end) {
+            stopIt();
+            return;
+        }
+        if (*end) {
+            if (!(*end)->ok)
+                fail(QStringLiteral("%1: %2").arg(QLatin1String(name), (*end)->message));
+            return;
+        }
+        if (!serveUntil(ScriptBridge::Clock::now() + std::chrono::milliseconds(50))) {
+            stopIt();
+            return;
+        }
+    }
 }

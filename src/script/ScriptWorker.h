@@ -39,6 +39,8 @@ public:
     QJSValue port();
     void setLine(bool dtr, bool on);
     void sendBreak();
+    // A file transfer, waited for to its end; protocol: xmodem, xmodem-1k, ymodem, zmodem.
+    void transfer(bool send, const QString& path, const QString& protocol);
 
     static constexpr int kDefaultExpectMs = 10000;
 

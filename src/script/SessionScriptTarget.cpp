@@ -12,8 +12,12 @@ constexpr const char* kNotOpen = "the port is not open";
 SessionScriptTarget::SessionScriptTarget(Session& session, Sources sources)
     : m_session(session), m_sources(std::move(sources)) {}
 
+SessionScriptTarget::~SessionScriptTarget() = default;
+
 QString SessionScriptTarget::send(const QString& command, const std::optional<QString>& tail,
                                   std::optional<bool> hex) {
+    if (m_session.isDiverted())
+        return QStringLiteral("a file transfer is using the port");
     const Charset charset = m_session.options().charset;
     const bool hexMode = hex.value_or(m_session.options().hexMode);
     const QString tailText = tail ? *tail : (m_sources.tail ? m_sources.tail() : QString());
@@ -107,4 +111,34 @@ std::optional<QList<ScriptCommand>> SessionScriptTarget::commandList(int number,
             rows.append({entry.CmdText(), entry.Tail(), list.isHex(), entry.PauseMs()});
     }
     return rows;
+}
+
+QString SessionScriptTarget::startTransfer(const TransferRequest& request) {
+    if (!m_transfer) {
+        m_transfer = std::make_unique<TransferRunner>(m_session);
+        Session* session = &m_session;
+        m_transfer->clock = [session] { return session->clockMs(); };
+        // One line per event in the log, as the window's transfers write them.
+        QObject::connect(m_transfer.get(), &TransferRunner::logged, m_transfer.get(),
+                         [session](const QString& line) {
+                             const QByteArray text = Charsets::encode(
+                                 session->options().charset, QStringLiteral("[transfer] ") + line);
+                             session->logLine(text, text);
+                         });
+        QObject::connect(m_transfer.get(), &TransferRunner::finished, m_transfer.get(),
+                         [this](bool ok, const QString& message) {
+                             m_transferEnd = TransferEnd{ok, message};
+                         });
+    }
+    m_transferEnd.reset();
+    return m_transfer->start(request);
+}
+
+std::optional<ScriptTarget::TransferEnd> SessionScriptTarget::transferEnded() const {
+    return m_transferEnd;
+}
+
+void SessionScriptTarget::stopTransfer() {
+    if (m_transfer && m_transfer->isRunning())
+        m_transfer->stop(QStringLiteral("the script was stopped"));
 }

@@ -3,6 +3,7 @@
 #include "script/ScriptTarget.h"
 
 #include <functional>
+#include <memory>
 
 class CmdListStore;
 class MacroStore;
@@ -22,6 +23,7 @@ public:
         QString portName;              // as the user named it; the device path when empty
     };
     SessionScriptTarget(Session& session, Sources sources);
+    ~SessionScriptTarget() override;
 
     QString send(const QString& command, const std::optional<QString>& tail,
                  std::optional<bool> hex) override;
@@ -33,11 +35,16 @@ public:
     std::optional<ScriptCommand> macro(int list, int button, QString& error) const override;
     std::optional<QList<ScriptCommand>> commandList(int number, QString& error) const override;
 
-    void setPortName(const QString& name) { m_sources.portName = name; }
+    QString startTransfer(const TransferRequest& request) override;
+    std::optional<TransferEnd> transferEnded() const override;
+    void stopTransfer() override;
 
 private:
     QString lineRefused(const char* what) const;
 
     Session& m_session;
     Sources m_sources;
+    // Made for the first transfer a script asks for.
+    std::unique_ptr<TransferRunner> m_transfer;
+    std::optional<TransferEnd> m_transferEnd;
 };

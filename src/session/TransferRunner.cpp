@@ -84,6 +84,9 @@ QString TransferRunner::start(const TransferRequest& request) {
         return QStringLiteral("A transfer is running already.");
     if (!m_session.isOpen())
         return QStringLiteral("The port is not open.");
+    // The window and a script each have a runner: one transfer at a time holds the line.
+    if (m_session.isDiverted())
+        return QStringLiteral("Another transfer is using the port.");
     if (request.send && request.files.isEmpty())
         return QStringLiteral("No file to send.");
     if (!request.send && request.kind == TransferKind::Xmodem && request.files.isEmpty())

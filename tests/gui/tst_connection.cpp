@@ -86,7 +86,7 @@ void TestConnection::firstStartInEmptyDirectory() {
     }
     QCOMPARE(order, (QStringList{"TFormEditHelpCmd", "TInfo", "TOpenPortError", "TForm7", "TForm8",
                                  "TDataSendLog", "TSettings", "TFormLogName", "TOpenLogFile",
-                                 "PlotWindow"}));
+                                 "PlotWindow", "ScriptWindow"}));
 }
 
 void TestConnection::quitDuringStartUpMessagesDropsTheRestAndSaves() {

@@ -2,6 +2,7 @@
 // finds, the bytes its handlers see, the errors it ends with, and a stop that always works.
 #include "core/CmdHistory.h"
 #include "DevicePlayer.h"
+#include "LinePeer.h"
 #include "PtyDevice.h"
 #include "script/ScriptRun.h"
 #include "script/SessionScriptTarget.h"
@@ -9,7 +10,11 @@
 #include "session/Session.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,6 +22,8 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -167,6 +174,65 @@ TEST_F(ScriptRunTest, PortTellsItsNameAndRate) {
     // Where the port cannot drive the line the script is told why; nothing pretends.
     EXPECT_EQ(printed[1], session.dataTerminalReady() ? QStringLiteral("set true")
                                                       : QStringLiteral("refused true"));
+}
+
+// A script sends and receives files with the transfer protocols, against lrzsz on the
+// device's side, and waits for each to its end; a transfer that fails is the script's error.
+TEST_F(ScriptRunTest, TransfersAFileEachWayAndFailsWithTheReason) {
+    for (const char* p : {"rb", "sx"})
+        if (!LinePeer::installed(p))
+            GTEST_SKIP() << p << " not installed (Debian's lrzsz)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // lrzsz reads and writes the device's side as a blocking descriptor.
+    ::fcntl(device.masterFd(), F_SETFL, ::fcntl(device.masterFd(), F_GETFL) & ~O_NONBLOCK);
+    QByteArray file(70000, Qt::Uninitialized);
+    for (char& c : file)
+        c = char(QRandomGenerator::global()->bounded(256));
+    QFile out(dir.filePath(QStringLiteral("firmware.bin")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    QDir().mkpath(dir.filePath(QStringLiteral("peer")));
+
+    {
+        LinePeer rb(QStringLiteral("rb"), {}, dir.filePath(QStringLiteral("peer")),
+                    device.masterFd());
+        const ScriptEnd e = runScript(
+            QStringLiteral("sendFile('%1', 'ymodem');\nprint('sent');\n").arg(out.fileName()),
+            60000);
+        EXPECT_EQ(e.how, ScriptEnd::How::Ended) << qPrintable(e.message);
+        EXPECT_EQ(rb.wait(10000), 0) << qPrintable(rb.log());
+    }
+    QFile got(dir.filePath(QStringLiteral("peer/firmware.bin")));
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(got.readAll() == file);
+
+    printed.clear();
+    {
+        LinePeer sx(QStringLiteral("sx"), {QStringLiteral("-k"), out.fileName()}, dir.path(),
+                    device.masterFd());
+        const ScriptEnd e =
+            runScript(QStringLiteral("receiveFile('%1', 'xmodem-1k');\nprint('received');\n")
+                          .arg(dir.filePath(QStringLiteral("back.bin"))),
+                      60000);
+        EXPECT_EQ(e.how, ScriptEnd::How::Ended) << qPrintable(e.message);
+        sx.wait(10000);
+    }
+    QFile back(dir.filePath(QStringLiteral("back.bin")));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(back.readAll().left(file.size()) == file) << "XMODEM keeps only its padding";
+
+    // A transfer that cannot start is the script's error, with the reason.
+    const ScriptEnd e = runScript(QStringLiteral("\nsendFile('%1', 'xmodem');\n")
+                                      .arg(dir.filePath(QStringLiteral("none.bin"))));
+    EXPECT_EQ(e.how, ScriptEnd::How::Failed);
+    EXPECT_TRUE(e.message.startsWith(
+        QStringLiteral("t.js:2: Error: sendFile: Cannot read %1: ").arg(dir.filePath("none.bin"))))
+        << qPrintable(e.message);
+    const ScriptEnd bad = runScript(QStringLiteral("sendFile('x', 'kermit');\n"));
+    EXPECT_EQ(bad.message, QStringLiteral("t.js:1: Error: sendFile: no protocol \"kermit\" "
+                                          "(xmodem, xmodem-1k, ymodem or zmodem)"));
 }
 
 } // namespace
