@@ -4,6 +4,7 @@
 #include "app/StartOptions.h"
 #include "core/RxStatistics.h"
 #include "GuiTestKit.h"
+#include "LogMenuKit.h"
 #include "OpenPortKit.h"
 #include "plot/PlotCanvas.h"
 #include "plot/PlotWindow.h"
@@ -25,33 +26,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-// Right-clicks the log and chooses "Plot" with the mouse in the menu that opens.
-void choosePlotFromContextMenu(LogView* log) {
-    bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        QMenu* menu = nullptr;
-        waitUntil([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        });
-        if (!menu)
-            return;
-        for (QAction* a : menu->actions())
-            if (a->text() == QStringLiteral("Plot")) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                chosen = true;
-                return;
-            }
-        menu->close();
-    });
-    // The desktop reports a right click to the view's viewport, as to any scroll area's.
-    QWidget* area = log->viewport();
-    const QPoint pos = area->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, area->mapToGlobal(pos));
-    QApplication::sendEvent(area, &event);
-    QVERIFY(chosen);
-}
 
 // The legend as a screen reader hears it: each switch's name.
 QStringList legendRead(PlotWindow& plot) {
@@ -101,7 +75,7 @@ void TestPlot::contextMenuOpensAPlotOfTheReceivedColumns() {
     d.dev.write("1 2\r\n"); // before the plot opens: not in it
     QVERIFY(
         waitUntil([&] { return partOf<Receiver>(d.app.form()).statistics().rxPackets() == 1; }));
-    choosePlotFromContextMenu(d.app.ui().liveLog);
+    QVERIFY(chooseFromLogMenu(d.app.ui().liveLog, QStringLiteral("Plot")));
     QVERIFY(d.plot().isVisible());
     QCOMPARE(d.plot().objectName(), QStringLiteral("PlotWindow"));
     QCOMPARE(d.plot().windowTitle(), QStringLiteral("Plot"));

@@ -6,6 +6,7 @@
 #include "core/RxStatistics.h"
 #include "DevicePlayer.h"
 #include "GuiTestKit.h"
+#include "LogMenuKit.h"
 #include "OpenPortKit.h"
 #include "receive/Receiver.h"
 #include "scriptwindow/ScriptWindow.h"
@@ -30,37 +31,17 @@ struct ScriptedDevice {
     ScriptedDevice() { QVERIFY(connectTo(app, dev)); }
 
     ScriptWindow& window() { return *app.windows->script(); }
+    template <class W> W* control(const char* name) {
+        return window().findChild<W*>(QString::fromLatin1(name));
+    }
     QPushButton* button() { return app.find<QPushButton>("ScriptBt"); }
-    QString output() { return window().ScriptOutput->toPlainText(); }
+    QComboBox* file() { return control<QComboBox>("ScriptFile"); }
+    QPushButton* run() { return control<QPushButton>("ScriptRun"); }
+    QString output() { return control<QPlainTextEdit>("ScriptOutput")->toPlainText(); }
     QString said(QWidget* w, QAccessible::Text what = QAccessible::Name) {
         return QAccessible::queryAccessibleInterface(w)->text(what);
     }
 };
-
-void chooseFromLogMenu(LogView* log, const QString& entry) {
-    bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        QMenu* menu = nullptr;
-        waitUntil([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        });
-        if (!menu)
-            return;
-        for (QAction* a : menu->actions())
-            if (a->text() == entry) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                chosen = true;
-                return;
-            }
-        menu->close();
-    });
-    QWidget* area = log->viewport();
-    const QPoint pos = area->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, area->mapToGlobal(pos));
-    QApplication::sendEvent(area, &event);
-    QVERIFY(chosen);
-}
 
 } // namespace
 
@@ -89,14 +70,14 @@ void TestScript::buttonOpensTheWindowAndRunsAChosenScript() {
     QCOMPARE(d.window().windowTitle(), QStringLiteral("Script"));
 
     d.app.modal->fileToOpen = path;
-    QTest::mouseClick(d.window().ScriptOpen, Qt::LeftButton);
-    QCOMPARE(d.window().ScriptFile->currentText(), path);
-    QTest::mouseClick(d.window().ScriptRun, Qt::LeftButton);
+    QTest::mouseClick(d.control<QPushButton>("ScriptOpen"), Qt::LeftButton);
+    QCOMPARE(d.file()->currentText(), path);
+    QTest::mouseClick(d.run(), Qt::LeftButton);
 
     QVERIFY(waitUntil([&] { return d.output().contains(QStringLiteral("The script ended.")); }));
     QCOMPARE(d.output(), QStringLiteral("Running %1\nanswer OK\nThe script ended.").arg(path));
     QCOMPARE(modem.heard(), QByteArray("AT\r"));
-    QCOMPARE(d.said(d.window().ScriptState, QAccessible::Description),
+    QCOMPARE(d.said(d.control<QLabel>("ScriptState"), QAccessible::Description),
              QStringLiteral("No script is running"));
     QCOMPARE(d.button()->text(), QStringLiteral("Script..."));
     // What it printed is in the log too, and the script is first among the last ones.
@@ -111,17 +92,17 @@ void TestScript::anEndlessScriptLeavesTheWindowAnsweringAndTheButtonStopsIt() {
     ScriptedDevice d;
     const QString path =
         writeFile(d.app, QStringLiteral("spin.js"), "print('spinning');\nwhile (true) {}\n");
-    chooseFromLogMenu(d.app.ui().liveLog, QStringLiteral("Script..."));
+    QVERIFY(chooseFromLogMenu(d.app.ui().liveLog, QStringLiteral("Script...")));
     QVERIFY(d.window().isVisible());
     // Typed into the file box, focused by a click, and run with Return.
-    QTest::mouseClick(d.window().ScriptFile->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(d.file()->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), path);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(waitUntil([&] { return d.output().contains(QStringLiteral("spinning")); }));
     QCOMPARE(d.button()->text(), QStringLiteral("Stop"));
     QCOMPARE(d.said(d.button()), QStringLiteral("Stop the script"));
     QVERIFY(d.said(d.button(), QAccessible::Description).contains(QStringLiteral("spin.js")));
-    QVERIFY(!d.window().ScriptRun->isEnabled());
+    QVERIFY(!d.run()->isEnabled());
 
     // The window still reads the port and shows what comes while the script spins.
     auto& receiver = partOf<Receiver>(d.app.form());
@@ -138,19 +119,20 @@ void TestScript::anEndlessScriptLeavesTheWindowAnsweringAndTheButtonStopsIt() {
         [&] { return d.output().endsWith(QStringLiteral("The script was stopped.")); }, 1000));
     QVERIFY(t.elapsed() < 1000);
     QCOMPARE(d.button()->text(), QStringLiteral("Script..."));
-    QVERIFY(d.window().ScriptRun->isEnabled());
+    QVERIFY(d.run()->isEnabled());
 }
 
 void TestScript::aScriptNeedsAnOpenPortAndAReadableFile() {
     ScriptedDevice d;
     d.window().openWindow();
-    d.window().ScriptFile->setEditText(d.app.dir.filePath(QStringLiteral("none.js")));
-    QTest::mouseClick(d.window().ScriptRun, Qt::LeftButton);
+    QTest::mouseClick(d.file()->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), d.app.dir.filePath(QStringLiteral("none.js")));
+    QTest::mouseClick(d.run(), Qt::LeftButton);
     QVERIFY(d.output().startsWith(
         QStringLiteral("Cannot read the script %1: ").arg(d.app.dir.filePath("none.js"))));
     QTest::mouseClick(d.app.find<QPushButton>("BTConnect"), Qt::LeftButton);
     QVERIFY(!d.app.form().portIsOpen());
-    QTest::mouseClick(d.window().ScriptRun, Qt::LeftButton);
+    QTest::mouseClick(d.run(), Qt::LeftButton);
     QVERIFY(d.output().endsWith(QStringLiteral("Connect first: a script runs on the open port.")));
     QCOMPARE(d.button()->text(), QStringLiteral("Script..."));
 }
