@@ -6,7 +6,6 @@
 
 namespace {
 constexpr double kNone = std::numeric_limits<double>::infinity();
-constexpr qsizetype kBlocks = PlotSeries::ChunkPoints / PlotSeries::BlockPoints;
 static_assert(PlotSeries::ChunkPoints % PlotSeries::BlockPoints == 0);
 
 // Without branches: the values of a curve are as unpredictable to the branch predictor as
@@ -17,24 +16,10 @@ void widen(double& lo, double& hi, double v) {
 }
 } // namespace
 
-// Left uninitialised on purpose: a chunk's pages are touched only as points arrive.
-struct PlotSeries::Chunk {
-    quint32 time[ChunkPoints];
-    double value[ChunkPoints];
-    double blockMin[kBlocks];
-    double blockMax[kBlocks];
-    double min;
-    double max;
-};
-
 PlotSeries::PlotSeries(qsizetype capacity) : m_capacity(std::max<qsizetype>(capacity, 1)) {}
 PlotSeries::~PlotSeries() = default;
 PlotSeries::PlotSeries(PlotSeries&&) noexcept = default;
 PlotSeries& PlotSeries::operator=(PlotSeries&&) noexcept = default;
-
-PlotSeries::Chunk& PlotSeries::chunkAt(qsizetype position) const {
-    return *m_chunks[static_cast<size_t>(position / ChunkPoints)];
-}
 
 void PlotSeries::append(quint32 timeMs, double value) {
     if (m_size > 0)
@@ -81,14 +66,18 @@ void PlotSeries::clear() {
     m_dropped = 0;
 }
 
-quint32 PlotSeries::timeAt(qsizetype i) const {
+void PlotSeries::prefetch(qsizetype i) const {
+    if (i < 0 || i >= m_size)
+        return;
     const qsizetype p = m_head + i;
-    return chunkAt(p).time[p % ChunkPoints];
-}
-
-double PlotSeries::valueAt(qsizetype i) const {
-    const qsizetype p = m_head + i;
-    return chunkAt(p).value[p % ChunkPoints];
+    const Chunk& c = chunkAt(p);
+    const qsizetype offset = p % ChunkPoints;
+    __builtin_prefetch(&c.time[offset]);
+    // A block of doubles spans four or five cache lines, as the chunk lies in memory.
+    const double* block = &c.value[offset - offset % BlockPoints];
+    for (qsizetype k = 0; k < BlockPoints; k += 8)
+        __builtin_prefetch(block + k);
+    __builtin_prefetch(block + BlockPoints - 1);
 }
 
 qsizetype PlotSeries::lowerBound(double timeMs, qsizetype from) const {
