@@ -108,36 +108,66 @@ qsizetype PlotSeries::lowerBoundIn(double timeMs, qsizetype lo, qsizetype hi) co
     return lo;
 }
 
+namespace {
+// The reads below are few and near each other; what bounds them is the wait for each min
+// and max before the next. Two of each, taken in turn, halve that wait.
+struct Widening {
+    double lo[2] = {kNone, kNone};
+    double hi[2] = {-kNone, -kNone};
+
+    void points(const double* v, qsizetype n) {
+        qsizetype k = 0;
+        for (; k + 2 <= n; k += 2)
+            for (int j = 0; j < 2; ++j)
+                if (std::isfinite(v[k + j]))
+                    widen(lo[j], hi[j], v[k + j]);
+        if (k < n && std::isfinite(v[k]))
+            widen(lo[0], hi[0], v[k]);
+    }
+    // Block summaries: the least of the least, the greatest of the greatest.
+    void blocks(const double* min, const double* max, qsizetype n) {
+        qsizetype k = 0;
+        for (; k + 2 <= n; k += 2)
+            for (int j = 0; j < 2; ++j) {
+                lo[j] = std::min(lo[j], min[k + j]);
+                hi[j] = std::max(hi[j], max[k + j]);
+            }
+        if (k < n) {
+            lo[0] = std::min(lo[0], min[k]);
+            hi[0] = std::max(hi[0], max[k]);
+        }
+    }
+};
+} // namespace
+
 std::optional<PlotSeries::Extremes> PlotSeries::extremes(qsizetype from, qsizetype to) const {
     from = std::max<qsizetype>(from, 0);
     to = std::min(to, m_size);
-    double lo = kNone;
-    double hi = -kNone;
+    Widening w;
     qsizetype p = m_head + from;
     const qsizetype end = m_head + to;
     while (p < end) {
         // One chunk at a time, so the points and blocks inside it are read without
         // finding their chunk again.
         const Chunk& c = chunkAt(p);
-        qsizetype offset = p % ChunkPoints;
+        const qsizetype offset = p % ChunkPoints;
         const qsizetype stop = std::min(end - (p - offset), ChunkPoints);
         p += stop - offset;
         if (offset == 0 && stop == ChunkPoints) {
-            widen(lo, hi, c.min);
-            widen(lo, hi, c.max);
+            w.blocks(&c.min, &c.max, 1);
             continue;
         }
-        for (; offset < stop && offset % BlockPoints != 0; ++offset)
-            if (std::isfinite(c.value[offset]))
-                widen(lo, hi, c.value[offset]);
-        for (; offset + BlockPoints <= stop; offset += BlockPoints) {
-            widen(lo, hi, c.blockMin[offset / BlockPoints]);
-            widen(lo, hi, c.blockMax[offset / BlockPoints]);
-        }
-        for (; offset < stop; ++offset)
-            if (std::isfinite(c.value[offset]))
-                widen(lo, hi, c.value[offset]);
+        // The points before the first whole block, the whole blocks, the points after.
+        const qsizetype first =
+            std::min(stop, (offset + BlockPoints - 1) / BlockPoints * BlockPoints);
+        const qsizetype last = std::max(first, stop / BlockPoints * BlockPoints);
+        w.points(&c.value[offset], first - offset);
+        w.blocks(&c.blockMin[first / BlockPoints], &c.blockMax[first / BlockPoints],
+                 (last - first) / BlockPoints);
+        w.points(&c.value[last], stop - last);
     }
+    const double lo = std::min(w.lo[0], w.lo[1]);
+    const double hi = std::max(w.hi[0], w.hi[1]);
     if (lo > hi)
         return std::nullopt;
     return Extremes{lo, hi};
