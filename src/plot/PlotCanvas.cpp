@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -322,11 +323,20 @@ void PlotCanvas::paintBars(const QRect& r, QRgb colour) {
                         m_barsDrawn.width(), QRgb(0));
         m_barsDrawn = {};
     }
+    // A plain loop would store a pixel at a time; eight at a time fill the rows of wide
+    // rectangles several times faster.
+    QRgb eight[8];
+    std::fill_n(eight, 8, colour);
     for (QRect b : m_rects) {
         b.translate(0, -r.top()); // x is already the column
         m_barsDirty |= b;
-        for (int y = b.top(); y <= b.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + b.left(), b.width(), colour);
+        for (int y = b.top(); y <= b.bottom(); ++y) {
+            QRgb* px = reinterpret_cast<QRgb*>(bits + y * stride) + b.left();
+            int n = b.width();
+            for (; n >= 8; n -= 8, px += 8)
+                std::memcpy(px, eight, sizeof eight);
+            std::fill_n(px, n, colour);
+        }
     }
 }
 
