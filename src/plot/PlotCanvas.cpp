@@ -183,8 +183,12 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
         p.setPen(gridColour);
         p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(QRectF(px - 45, r.bottom() + 2, 90, kMarginBottom - 4), Qt::AlignCenter,
-                   tickText(x, xStep));
+        // Centred under its line, the label of a line near the right edge would run past
+        // the window's edge and lose its last digits: it moves left as far as it must.
+        const QString text = tickText(x, xStep);
+        const double overhang = px + p.fontMetrics().horizontalAdvance(text) / 2.0 + 1 - width();
+        p.drawText(QRectF(px - 45 - std::max(0.0, overhang), r.bottom() + 2, 90, kMarginBottom - 4),
+                   Qt::AlignCenter, text);
     }
     const double yStep = niceStep(m_y1 - m_y0, std::max(2, r.height() / 40));
     for (double y = std::ceil(m_y0 / yStep) * yStep; y <= m_y1; y += yStep) {
