@@ -47,6 +47,8 @@ QList<std::optional<Column>> columns(const PlotSeries& series, Axis axis, double
         else
             to = std::max(from, firstAtOrAfter(series, axis, end, from));
         step = to - from;
+        // The ends of the column after next, on their way while this one is read.
+        series.prefetch(to + 2 * step);
         const auto e = series.extremes(from, to);
         out.append(e ? std::optional<Column>(Column{e->min, e->max}) : std::nullopt);
         from = to;

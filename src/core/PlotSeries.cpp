@@ -6,7 +6,6 @@
 
 namespace {
 constexpr double kNone = std::numeric_limits<double>::infinity();
-constexpr qsizetype kBlocks = PlotSeries::ChunkPoints / PlotSeries::BlockPoints;
 static_assert(PlotSeries::ChunkPoints % PlotSeries::BlockPoints == 0);
 
 // Without branches: the values of a curve are as unpredictable to the branch predictor as
@@ -17,24 +16,10 @@ void widen(double& lo, double& hi, double v) {
 }
 } // namespace
 
-// Left uninitialised on purpose: a chunk's pages are touched only as points arrive.
-struct PlotSeries::Chunk {
-    quint32 time[ChunkPoints];
-    double value[ChunkPoints];
-    double blockMin[kBlocks];
-    double blockMax[kBlocks];
-    double min;
-    double max;
-};
-
 PlotSeries::PlotSeries(qsizetype capacity) : m_capacity(std::max<qsizetype>(capacity, 1)) {}
 PlotSeries::~PlotSeries() = default;
 PlotSeries::PlotSeries(PlotSeries&&) noexcept = default;
 PlotSeries& PlotSeries::operator=(PlotSeries&&) noexcept = default;
-
-PlotSeries::Chunk& PlotSeries::chunkAt(qsizetype position) const {
-    return *m_chunks[static_cast<size_t>(position / ChunkPoints)];
-}
 
 void PlotSeries::append(quint32 timeMs, double value) {
     if (m_size > 0)
@@ -81,14 +66,18 @@ void PlotSeries::clear() {
     m_dropped = 0;
 }
 
-quint32 PlotSeries::timeAt(qsizetype i) const {
+void PlotSeries::prefetch(qsizetype i) const {
+    if (i < 0 || i >= m_size)
+        return;
     const qsizetype p = m_head + i;
-    return chunkAt(p).time[p % ChunkPoints];
-}
-
-double PlotSeries::valueAt(qsizetype i) const {
-    const qsizetype p = m_head + i;
-    return chunkAt(p).value[p % ChunkPoints];
+    const Chunk& c = chunkAt(p);
+    const qsizetype offset = p % ChunkPoints;
+    __builtin_prefetch(&c.time[offset]);
+    // A block of doubles spans four or five cache lines, as the chunk lies in memory.
+    const double* block = &c.value[offset - offset % BlockPoints];
+    for (qsizetype k = 0; k < BlockPoints; k += 8)
+        __builtin_prefetch(block + k);
+    __builtin_prefetch(block + BlockPoints - 1);
 }
 
 qsizetype PlotSeries::lowerBound(double timeMs, qsizetype from) const {
@@ -119,36 +108,66 @@ qsizetype PlotSeries::lowerBoundIn(double timeMs, qsizetype lo, qsizetype hi) co
     return lo;
 }
 
+namespace {
+// The reads below are few and near each other; what bounds them is the wait for each min
+// and max before the next. Two of each, taken in turn, halve that wait.
+struct Widening {
+    double lo[2] = {kNone, kNone};
+    double hi[2] = {-kNone, -kNone};
+
+    void points(const double* v, qsizetype n) {
+        qsizetype k = 0;
+        for (; k + 2 <= n; k += 2)
+            for (int j = 0; j < 2; ++j)
+                if (std::isfinite(v[k + j]))
+                    widen(lo[j], hi[j], v[k + j]);
+        if (k < n && std::isfinite(v[k]))
+            widen(lo[0], hi[0], v[k]);
+    }
+    // Block summaries: the least of the least, the greatest of the greatest.
+    void blocks(const double* min, const double* max, qsizetype n) {
+        qsizetype k = 0;
+        for (; k + 2 <= n; k += 2)
+            for (int j = 0; j < 2; ++j) {
+                lo[j] = std::min(lo[j], min[k + j]);
+                hi[j] = std::max(hi[j], max[k + j]);
+            }
+        if (k < n) {
+            lo[0] = std::min(lo[0], min[k]);
+            hi[0] = std::max(hi[0], max[k]);
+        }
+    }
+};
+} // namespace
+
 std::optional<PlotSeries::Extremes> PlotSeries::extremes(qsizetype from, qsizetype to) const {
     from = std::max<qsizetype>(from, 0);
     to = std::min(to, m_size);
-    double lo = kNone;
-    double hi = -kNone;
+    Widening w;
     qsizetype p = m_head + from;
     const qsizetype end = m_head + to;
     while (p < end) {
         // One chunk at a time, so the points and blocks inside it are read without
         // finding their chunk again.
         const Chunk& c = chunkAt(p);
-        qsizetype offset = p % ChunkPoints;
+        const qsizetype offset = p % ChunkPoints;
         const qsizetype stop = std::min(end - (p - offset), ChunkPoints);
         p += stop - offset;
         if (offset == 0 && stop == ChunkPoints) {
-            widen(lo, hi, c.min);
-            widen(lo, hi, c.max);
+            w.blocks(&c.min, &c.max, 1);
             continue;
         }
-        for (; offset < stop && offset % BlockPoints != 0; ++offset)
-            if (std::isfinite(c.value[offset]))
-                widen(lo, hi, c.value[offset]);
-        for (; offset + BlockPoints <= stop; offset += BlockPoints) {
-            widen(lo, hi, c.blockMin[offset / BlockPoints]);
-            widen(lo, hi, c.blockMax[offset / BlockPoints]);
-        }
-        for (; offset < stop; ++offset)
-            if (std::isfinite(c.value[offset]))
-                widen(lo, hi, c.value[offset]);
+        // The points before the first whole block, the whole blocks, the points after.
+        const qsizetype first =
+            std::min(stop, (offset + BlockPoints - 1) / BlockPoints * BlockPoints);
+        const qsizetype last = std::max(first, stop / BlockPoints * BlockPoints);
+        w.points(&c.value[offset], first - offset);
+        w.blocks(&c.blockMin[first / BlockPoints], &c.blockMax[first / BlockPoints],
+                 (last - first) / BlockPoints);
+        w.points(&c.value[last], stop - last);
     }
+    const double lo = std::min(w.lo[0], w.lo[1]);
+    const double hi = std::max(w.hi[0], w.hi[1]);
     if (lo > hi)
         return std::nullopt;
     return Extremes{lo, hi};

@@ -35,8 +35,19 @@ public:
     // How many points were dropped from the front: the sample number of point 0.
     qint64 dropped() const { return m_dropped; }
 
-    quint32 timeAt(qsizetype i) const;
-    double valueAt(qsizetype i) const;
+    quint32 timeAt(qsizetype i) const {
+        const qsizetype p = m_head + i;
+        return chunkAt(p).time[p % ChunkPoints];
+    }
+    double valueAt(qsizetype i) const {
+        const qsizetype p = m_head + i;
+        return chunkAt(p).value[p % ChunkPoints];
+    }
+    // Asks the processor to fetch the time of point i and the values of its block, which
+    // extremes() reads when a range ends there. A frame of a long history reads a few
+    // points at each pixel column's ends, far apart in memory; fetched a column ahead, they
+    // no longer wait for memory one after the other. An i out of range is ignored.
+    void prefetch(qsizetype i) const;
     // The first point whose time is at least timeMs (size() when none is); the search
     // starts at `from` and costs the log of the distance from there.
     qsizetype lowerBound(double timeMs, qsizetype from = 0) const;
@@ -53,8 +64,19 @@ public:
     qsizetype bytesHeld() const;
 
 private:
-    struct Chunk;
-    Chunk& chunkAt(qsizetype position) const;
+    static constexpr qsizetype kBlocks = ChunkPoints / BlockPoints;
+    // Left uninitialised on purpose: a chunk's pages are touched only as points arrive.
+    struct Chunk {
+        quint32 time[ChunkPoints];
+        double value[ChunkPoints];
+        double blockMin[kBlocks];
+        double blockMax[kBlocks];
+        double min;
+        double max;
+    };
+    Chunk& chunkAt(qsizetype position) const {
+        return *m_chunks[static_cast<size_t>(position / ChunkPoints)];
+    }
     qsizetype lowerBoundIn(double timeMs, qsizetype lo, qsizetype hi) const;
 
     // A vector rather than a deque: every point read finds its chunk by one index, and the

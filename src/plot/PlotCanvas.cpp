@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -23,6 +24,9 @@ constexpr double kMinSpan = 1;
 constexpr double kMaxSpan = 1e10;
 // One notch of the wheel narrows or widens the view by this much.
 constexpr double kZoomPerNotch = 0.8;
+// Bars of more pixels than this on average are cut into rectangles: filling and putting an
+// image on the screen costs more than a column of a few pixels, less than a tall one.
+constexpr qint64 kTallBars = 8;
 
 // A step of 1, 2 or 5 times a power of ten that cuts the range into about `parts`.
 double niceStep(double range, int parts) {
@@ -179,8 +183,12 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
         p.setPen(gridColour);
         p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(QRectF(px - 45, r.bottom() + 2, 90, kMarginBottom - 4), Qt::AlignCenter,
-                   tickText(x, xStep));
+        // Centred under its line, the label of a line near the right edge would run past
+        // the window's edge and lose its last digits: it moves left as far as it must.
+        const QString text = tickText(x, xStep);
+        const double overhang = px + p.fontMetrics().horizontalAdvance(text) / 2.0 + 1 - width();
+        p.drawText(QRectF(px - 45 - std::max(0.0, overhang), r.bottom() + 2, 90, kMarginBottom - 4),
+                   Qt::AlignCenter, text);
     }
     const double yStep = niceStep(m_y1 - m_y0, std::max(2, r.height() / 40));
     for (double y = std::ceil(m_y0 / yStep) * yStep; y <= m_y1; y += yStep) {
@@ -195,6 +203,14 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
 
     p.setClipRect(r);
     p.setRenderHint(QPainter::Antialiasing, false);
+    // Tall bars wait in m_bars until something is drawn over them or the frame ends.
+    auto flushBars = [&] {
+        if (m_barsDirty.isEmpty())
+            return;
+        p.drawImage(r.topLeft() + m_barsDirty.topLeft(), m_bars, m_barsDirty);
+        m_barsDrawn = m_barsDirty;
+        m_barsDirty = {};
+    };
     for (int i = 0; i < count; ++i) {
         if (!shown(i))
             continue;
@@ -205,8 +221,10 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
         // stroked as one shape, which costs far more than the lines.
         m_run.clear();
         auto flush = [&] {
-            if (m_run.size() > 1)
+            if (m_run.size() > 1) {
+                flushBars();
                 p.drawPolyline(m_run.data(), int(m_run.size()));
+            }
             m_run.clear();
         };
         auto addPoint = [&](double px, double v) {
@@ -226,28 +244,31 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
                 addPoint(xToPixel(PlotReduction::xAt(s, m_axis, k), r), s.valueAt(k));
         } else {
             // Each pixel column is one bar from its least to its greatest value, stretched
-            // to meet the bar before it so the curve stays whole: filled spans cost far
-            // less than the same pixels drawn as lines.
+            // to meet the bar before it so the curve stays whole.
+            barSpans(columns[i], r);
+            qint64 pixels = 0;
+            for (const PlotBars::Span& b : m_spans)
+                pixels += std::max(0, b.bottom - b.top + 1);
             const QColor colour = seriesColour(i);
-            std::optional<std::pair<int, int>> before;
-            for (int c = 0; c < columns[i].size(); ++c) {
-                const auto& col = columns[i][c];
-                if (!col) {
-                    before.reset();
-                    continue;
-                }
-                int top = int(std::floor(yToPixel(col->max)));
-                int bottom = int(std::floor(yToPixel(col->min)));
-                if (before) {
-                    top = std::min(top, before->second);
-                    bottom = std::max(bottom, before->first);
-                }
-                p.fillRect(r.left() + c, top, 1, bottom - top + 1, colour);
-                before = {int(std::floor(yToPixel(col->max))), int(std::floor(yToPixel(col->min)))};
+            if (pixels <= kTallBars * qint64(m_spans.size())) {
+                // Short bars: filled spans of one column cost less than cutting them up.
+                flushBars();
+                for (size_t c = 0; c < m_spans.size(); ++c)
+                    if (m_spans[c].top <= m_spans[c].bottom)
+                        p.fillRect(r.left() + int(c), m_spans[c].top, 1,
+                                   m_spans[c].bottom - m_spans[c].top + 1, colour);
+            } else {
+                // Tall bars: cut across into rectangles, written a row at a time into an
+                // image of the plot's area that is put on the screen once.
+                m_rects.clear();
+                PlotBars::cut(m_spans, m_rects, m_bands);
+                paintBars(r, colour.rgba());
             }
         }
         flush();
     }
+
+    flushBars();
 
     for (int k = 0; k < 2; ++k) {
         if (!m_cursor[k])
@@ -257,6 +278,69 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
         p.drawText(QPointF(px + 3, r.top() + 12),
                    k == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+}
+
+void PlotCanvas::barSpans(const QList<std::optional<PlotReduction::Column>>& columns,
+                          const QRect& r) {
+    // Rows beyond the plot's edges are clipped away; held just outside them they stay
+    // whole numbers whatever the scale, and the bars inside keep their ends.
+    const double above = r.top() - 1;
+    const double below = r.bottom() + 1;
+    auto row = [&](double y) {
+        const double px = r.bottom() - (y - m_y0) / (m_y1 - m_y0) * r.height();
+        return int(std::floor(std::max(above, std::min(below, px))));
+    };
+    m_spans.assign(size_t(columns.size()), PlotBars::Span{1, 0});
+    std::optional<std::pair<int, int>> before;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const auto& col = columns[c];
+        if (!col) {
+            before.reset();
+            continue;
+        }
+        const int max = row(col->max);
+        const int min = row(col->min);
+        int top = max;
+        int bottom = min;
+        if (before) {
+            top = std::min(top, before->second);
+            bottom = std::max(bottom, before->first);
+        }
+        m_spans[size_t(c)] = {std::max(top, r.top()), std::min(bottom, r.bottom())};
+        before = {max, min};
+    }
+}
+
+void PlotCanvas::paintBars(const QRect& r, QRgb colour) {
+    if (m_bars.size() != r.size()) {
+        m_bars = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+        m_bars.fill(0);
+        m_barsDrawn = {};
+    }
+    uchar* const bits = m_bars.bits();
+    const qsizetype stride = m_bars.bytesPerLine();
+    if (m_barsDirty.isEmpty() && !m_barsDrawn.isEmpty()) {
+        // Only what the last bars covered needs clearing.
+        for (int y = m_barsDrawn.top(); y <= m_barsDrawn.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + m_barsDrawn.left(),
+                        m_barsDrawn.width(), QRgb(0));
+        m_barsDrawn = {};
+    }
+    // A plain loop would store a pixel at a time; eight at a time fill the rows of wide
+    // rectangles several times faster.
+    QRgb eight[8];
+    std::fill_n(eight, 8, colour);
+    for (QRect b : m_rects) {
+        b.translate(0, -r.top()); // x is already the column
+        m_barsDirty |= b;
+        for (int y = b.top(); y <= b.bottom(); ++y) {
+            QRgb* px = reinterpret_cast<QRgb*>(bits + y * stride) + b.left();
+            int n = b.width();
+            for (; n >= 8; n -= 8, px += 8)
+                std::memcpy(px, eight, sizeof eight);
+            std::fill_n(px, n, colour);
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/PlotBars.h"
 #include "core/PlotReduction.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -63,6 +66,10 @@ private:
     yRange(const QList<QList<std::optional<PlotReduction::Column>>>& columns) const;
     double xToPixel(double x, const QRect& r) const;
     double pixelToX(double px, const QRect& r) const;
+    // The rows of each column's bar, into m_spans.
+    void barSpans(const QList<std::optional<PlotReduction::Column>>& columns, const QRect& r);
+    // Writes m_rects into m_bars in this colour.
+    void paintBars(const QRect& r, QRgb colour);
 
     const PlotData& m_data;
     PlotReduction::Axis m_axis = PlotReduction::Axis::Time;
@@ -79,6 +86,15 @@ private:
     bool m_following = true;
     std::optional<double> m_cursor[2];
     std::optional<QPoint> m_dragFrom;
-    std::vector<QPointF> m_run; // kept between frames so a frame allocates nothing
+    // Kept between frames so a frame allocates little.
+    std::vector<QPointF> m_run;
+    std::vector<PlotBars::Span> m_spans;
+    std::vector<QRect> m_rects;
+    std::deque<PlotBars::Band> m_bands;
+    // Tall bars of this frame in the plot area's pixels, transparent elsewhere: what is in
+    // them and not yet drawn, and what the last drawing covered, to be cleared.
+    QImage m_bars;
+    QRect m_barsDirty;
+    QRect m_barsDrawn;
     bool m_dragged = false;
 };

@@ -103,6 +103,33 @@ TEST(PlotSeries, ExtremesOfAnyRangeMatchThePointsAlsoAfterTheOldestWereDropped) 
     }
 }
 
+TEST(PlotSeries, WholeBlocksAndChunksWithoutNumbersAddNothingToTheExtremes) {
+    // A float frame's NaN or an infinity for longer than a block, and for a whole chunk:
+    // the summaries of such a block hold no value, and must not count as one.
+    const qsizetype B = PlotSeries::BlockPoints;
+    const qsizetype C = PlotSeries::ChunkPoints;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    PlotSeries s(4 * C);
+    Reference r{{}, 4 * C};
+    for (qsizetype i = 0; i < 3 * C + 100; ++i) {
+        double v = double(i % 1000) - 500;
+        if ((i >= B && i < 3 * B) || (i >= C && i < 2 * C))
+            v = nan;
+        else if (i >= 4 * B && i < 5 * B + 3)
+            v = i % 2 ? inf : -inf;
+        s.append(quint32(i), v);
+        r.append(quint32(i), v);
+    }
+    const std::vector<std::pair<qsizetype, qsizetype>> ranges = {
+        {0, 6 * B},       {B, 3 * B}, {B - 1, 3 * B + 1}, {4 * B, 5 * B},
+        {5, 5 * B + 7},   {C, 2 * C}, {C - 1, 2 * C + 1}, {C - 40 * B, 2 * C + 5 * B},
+        {0, 3 * C + 100},
+    };
+    for (const auto& [from, to] : ranges)
+        expectSameExtremes(s, r, from, to);
+}
+
 TEST(PlotSeries, TimesNeverGoBackAndARangeWithoutNumbersHasNoExtremes) {
     PlotSeries s(10);
     s.append(100, std::numeric_limits<double>::quiet_NaN());

@@ -2,6 +2,7 @@
 // known series: opened from the log's context menu, its legend read as a screen reader reads
 // it, paused, its data exported through the modal seam, its choices kept for the next run.
 #include "app/StartOptions.h"
+#include "core/PlotData.h"
 #include "core/RxStatistics.h"
 #include "GuiTestKit.h"
 #include "LogMenuKit.h"
@@ -24,6 +25,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -67,6 +71,7 @@ private slots:
     void cursorsWheelAndDragAsTheMouseGivesThem();
     void binaryFramesAndASeriesSwitchedOffAreKeptForTheNextRun();
     void startOptionOpensThePlot();
+    void aLongHistoryFillsItsColumnsAndTheLastTimeLabelIsWhole();
 };
 
 void TestPlot::contextMenuOpensAPlotOfTheReceivedColumns() {
@@ -241,6 +246,65 @@ void TestPlot::startOptionOpensThePlot() {
     o.plot = true;
     app.form().applyStartOptions(o);
     QVERIFY(app.windows->plot()->isVisible());
+}
+
+void TestPlot::aLongHistoryFillsItsColumnsAndTheLastTimeLabelIsWhole() {
+    // A point a millisecond for 20 s, alternately -1 and 1, with none from 8.03 s to
+    // 12.03 s: every pixel column with points holds a bar from -1 to 1, the same in each.
+    PlotData data;
+    data.restart(0);
+    for (qint64 ms = 0; ms < 20000; ++ms)
+        if (ms < 8030 || ms >= 12030)
+            data.addPacket(ms % 2 ? "1\n" : "-1\n", ms);
+    PlotCanvas canvas(data);
+    canvas.resize(400, 200);
+    canvas.setFollowing(false);
+    canvas.setSpan(20000); // 0 to 20000 ms: 60.6 ms and points a pixel column
+    canvas.setAutoScale(false);
+    canvas.setFixedScale(-2, 2);
+    const QImage picture = canvas.grab().toImage();
+
+    const QRgb colour = PlotCanvas::seriesColour(0).rgb();
+    std::optional<std::pair<int, int>> bar; // the rows of the first bar
+    // From the first bar on: how many columns in turn have a bar and have none.
+    QList<int> runs;
+    bool inBar = false;
+    for (int x = 0; x < picture.width(); ++x) {
+        int top = -1;
+        int bottom = -1;
+        int pixels = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) == colour) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                ++pixels;
+            }
+        if (pixels == 0) {
+            if (inBar)
+                runs.append(0);
+            inBar = false;
+        } else {
+            QCOMPARE(pixels, bottom - top + 1); // a bar has no holes
+            if (!bar)
+                bar = {top, bottom};
+            QCOMPARE(std::pair(top, bottom), *bar);
+            if (!inBar)
+                runs.append(0);
+            inBar = true;
+        }
+        if (!runs.isEmpty())
+            ++runs.last();
+    }
+    QVERIFY(bar && bar->second - bar->first > 40);
+    // The plot is 330 pixels wide: the points before the gap reach into column 132, those
+    // after it start in column 198; then the margin on the right.
+    QCOMPARE(runs.mid(0, 3), (QList<int>{133, 65, 132}));
+
+    // The line of 20000 ms lies on the plot's right edge, its label centred under it
+    // would lose its last digit past the window's edge: nothing of it may reach there.
+    const QRgb base = canvas.palette().color(QPalette::Base).rgb();
+    for (int y = 0; y < picture.height(); ++y)
+        QCOMPARE(picture.pixel(picture.width() - 1, y), base);
 }
 
 QTEST_MAIN(TestPlot)
