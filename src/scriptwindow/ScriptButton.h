@@ -10,9 +10,7 @@ class QWidget;
 class ScriptButton : public QObject {
     Q_OBJECT
 public:
-    ScriptButton(QWidget* panel);
-
-    QPushButton* ScriptBt = nullptr;
+    explicit ScriptButton(QWidget* panel);
 
     void followWidth(int dw);
 
@@ -25,5 +23,6 @@ signals:
     void stopRequested();
 
 private:
+    QPushButton* ScriptBt = nullptr;
     bool m_running = false;
 };

@@ -18,13 +18,6 @@ public:
 
     ScriptWindow(QWidget* parent, ExtraSettings& settings, IModalHost& modal);
 
-    QComboBox* ScriptFile = nullptr;
-    QPushButton* ScriptOpen = nullptr;
-    QPushButton* ScriptRun = nullptr;
-    QPushButton* ScriptStop = nullptr;
-    QLabel* ScriptState = nullptr;
-    QPlainTextEdit* ScriptOutput = nullptr;
-
 public slots:
     void openWindow();
     // name: the running script's file; empty once none runs.
@@ -42,4 +35,10 @@ private:
 
     ExtraSettings& m_settings;
     IModalHost& m_modal;
+    QComboBox* ScriptFile = nullptr;
+    QPushButton* ScriptOpen = nullptr;
+    QPushButton* ScriptRun = nullptr;
+    QPushButton* ScriptStop = nullptr;
+    QLabel* ScriptState = nullptr;
+    QPlainTextEdit* ScriptOutput = nullptr;
 };
