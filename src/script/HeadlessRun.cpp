@@ -19,6 +19,8 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 const QStringList kBaudRates = {"1200",  "2400",   "4800",   "9600",   "19200",  "38400",
@@ -37,8 +39,10 @@ struct HeadlessRun::Parts {
 
     MainSettings settings;
     ExtraSettings extra;
-    MacroStore macros;
-    CmdListStore commandLists;
+    // The megabytes of the macro and command list files are read when a script first asks
+    // for them: a run's first byte must not wait for them.
+    std::optional<MacroStore> macros;
+    std::optional<CmdListStore> commandLists;
     CmdHistory history; // sends of a script stay out of it; the session needs one
     std::unique_ptr<Session> session;
     std::unique_ptr<SessionScriptTarget> target;
@@ -81,12 +85,8 @@ int HeadlessRun::exec() {
     const QString held = QString::fromLatin1(kReadOnly);
     // Read as the window reads them, messages and all; nothing is written back.
     p.settings.holdWrites(held);
-    p.macros.holdWrites(held);
-    p.commandLists.holdWrites(held);
     QStringList messages =
         p.settings.load(dir.filePath(QLatin1String(kCfgVexaFileName))).messages();
-    messages += p.macros.load(dir.filePath(QLatin1String(kCmdConfigFileName))).messages();
-    messages += p.commandLists.load(dir.filePath(QStringLiteral("AddCmd"))).messages();
     if (!p.extra.problem().isEmpty())
         messages << p.extra.problem();
     for (const QString& text : messages)
@@ -128,9 +128,17 @@ int HeadlessRun::exec() {
     session.setByteCounts(state.byteCounts);
     session.setFilter(Charsets::encode(p.extra.trafficCharset(), state.filter));
     session.setFilterMode(state.filterPauses ? FilterMode::StopOnMatch : FilterMode::OnlyMatching);
-    // The window opens in the data mode of the macro list it shows.
+    // The window opens in the data mode of the macro list it shows: that list's record is
+    // read alone.
     const int currentList = std::clamp(state.currentList, 1, MacroStore::kLists);
-    session.setHexMode(m_options.hex || p.macros.list(currentList).isHex());
+    bool listIsHex = false;
+    if (QFile macroFile(dir.filePath(QLatin1String(kCmdConfigFileName)));
+        !m_options.hex && macroFile.open(QIODevice::ReadOnly) &&
+        macroFile.size() >= MacroStore::kFileSize &&
+        macroFile.seek(qint64(currentList - 1) * MacroList::kSize))
+        if (const MacroList list(macroFile.read(MacroList::kSize)); list.hasValidMarker())
+            listIsHex = list.isHex();
+    session.setHexMode(m_options.hex || listIsHex);
 
     // The port, opened at once or after a network port answers.
     int opened = -1;
@@ -176,9 +184,24 @@ int HeadlessRun::exec() {
     }
     connect(&session, &Session::logFileFailed, this, [this](const QString& error) { tell(error); });
 
+    const auto loaded = [this, held](auto& store, const QString& path) {
+        if (!store) {
+            store.emplace();
+            store->holdWrites(held);
+            for (const QString& text : store->load(path).messages())
+                tell(text);
+        }
+        return &*store;
+    };
     SessionScriptTarget::Sources sources{
-        .macros = [&p] { return &p.macros; },
-        .commandLists = [&p] { return &p.commandLists; },
+        .macros =
+            [&p, loaded, dir] {
+                return loaded(p.macros, dir.filePath(QLatin1String(kCmdConfigFileName)));
+            },
+        .commandLists =
+            [&p, loaded, dir] {
+                return loaded(p.commandLists, dir.filePath(QStringLiteral("AddCmd")));
+            },
         .tail = [state] { return state.tailLine; },
         .portName = request.portText,
     };
