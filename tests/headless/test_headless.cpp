@@ -1,6 +1,8 @@
 // parvelo --script as a test bench runs it: no display, the exit status the script ends
 // with, messages on standard error, signals that stop it in order, no stored file written;
 // and the examples a user starts from, each against a device that plays its part.
+#include "core/CmdListStore.h"
+#include "core/MacroStore.h"
 #include "DevicePlayer.h"
 #include "PtyDevice.h"
 
@@ -164,6 +166,57 @@ TEST_F(HeadlessTest, ASignalStopsTheScriptAndClosesTheLogInOrder) {
     QStringList files = QDir(workDir).entryList(QDir::Files);
     files.removeIf([](const QString& f) { return f.startsWith(QLatin1String("RUN_")); });
     EXPECT_EQ(files, QStringList({"Parvelo.lock"})) << "a run without a window wrote stored files";
+}
+
+// Stored macros and command lists go out as their windows send them, read from the files
+// the window keeps, which the run leaves as they were.
+TEST_F(HeadlessTest, SendsStoredMacrosAndCommandListsAndWritesNoStore) {
+    const QString macroPath = QDir(workDir).filePath(QStringLiteral("CmdConfig"));
+    const QString listPath = QDir(workDir).filePath(QStringLiteral("AddCmd"));
+    MacroStore macros;
+    macros.load(macroPath);
+    macros.list(2).setCmdData(5, QStringLiteral("PING"));
+    macros.list(2).setTail(QStringLiteral("$0D"));
+    ASSERT_TRUE(macros.save(macroPath).error.isEmpty());
+    CmdListStore lists;
+    lists.load(listPath);
+    for (int row = 1; row <= CmdList::RowCount; ++row)
+        lists.list(3).entry(row).setEnabled(false);
+    const char* rows[] = {"R1", "R2"};
+    for (int row = 1; row <= 2; ++row) {
+        CmdEntry& e = lists.list(3).entry(row);
+        e.setEnabled(true);
+        e.setCmdText(QString::fromLatin1(rows[row - 1]));
+        e.setTail(QStringLiteral("$0A"));
+        e.setPauseMs(50);
+    }
+    lists.setStoreChanged();
+    ASSERT_TRUE(lists.save(listPath).error.isEmpty());
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray macroBytes = bytes(macroPath);
+    const QByteArray listBytes = bytes(listPath);
+
+    DevicePlayer device(this->device, [](QByteArray& in) {
+        in.clear();
+        return QByteArray();
+    });
+    const QString script = writeScript(QStringLiteral("stored.js"),
+                                       "macro(2, 5);\nwait(100);\ncommandList(3);\n"
+                                       "try { macro(101, 1); } catch (e) { print(e.message); }\n");
+    const Outcome o = runOn(script);
+    EXPECT_EQ(o.status, 0) << qPrintable(o.err);
+    EXPECT_EQ(o.out, QStringLiteral("macro: there is no macro 1 in list 101 (lists 1..100, "
+                                    "macros 1..48)\n"));
+    QElapsedTimer t;
+    t.start();
+    while (device.heard().size() < 12 && t.elapsed() < 2000)
+        QThread::msleep(10);
+    EXPECT_EQ(device.heard(), QByteArray("PING\rR1\nR2\n"));
+    EXPECT_TRUE(bytes(macroPath) == macroBytes);
+    EXPECT_TRUE(bytes(listPath) == listBytes);
 }
 
 QString example(const char* name) {
