@@ -4,8 +4,10 @@
 
 void ExpectBuffer::append(const QString& text) {
     m_text += text;
-    const qsizetype over = m_text.size() - m_limit;
-    if (over > 0) {
+    // Let go a quarter of the limit at once: dropping a few characters from the front of a
+    // megabyte on every packet would move the megabyte each time.
+    if (m_text.size() > m_limit + m_limit / 4) {
+        const qsizetype over = m_text.size() - m_limit;
         m_text.remove(0, over);
         m_dropped += over;
         m_searchedTo = std::max<qsizetype>(0, m_searchedTo - over);

@@ -10,7 +10,7 @@
 // text up to its end, so the next wait looks only at what follows.
 //
 // A script that never waits would hold the whole stream; the oldest text beyond the
-// limit is let go, and dropped() counts it.
+// limit (and up to a quarter more) is let go, and dropped() counts it.
 class ExpectBuffer {
 public:
     static constexpr qsizetype kDefaultLimit = 1 << 20; // characters
