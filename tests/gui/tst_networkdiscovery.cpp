@@ -37,6 +37,14 @@ QString announcedAddress(const PortServer& server) {
     return QStringLiteral("rfc2217://192.0.2.1:%1").arg(server.rfc2217Port());
 }
 
+// Whether the finder has found the server's port on the network.
+bool found(const NetworkPortFinder& finder, const PortServer& server) {
+    const QList<PortIdentity> ports = finder.ports();
+    return std::any_of(ports.begin(), ports.end(), [&](const PortIdentity& p) {
+        return p.openText() == announcedAddress(server);
+    });
+}
+
 // The list's items, for a failure's message.
 QString itemsOf(QComboBox* box) {
     QStringList items;
@@ -145,13 +153,19 @@ void TestNetworkDiscovery::announcedPortsAreListedChosenAndConnected() {
     QComboBox* box = ui.ComPort;
     const QString address = announcedAddress(server);
 
+    // The server has announced itself, as a lab's servers have when the user looks; the
+    // test sees that on the network itself.
+    NetworkPortFinder watch;
+    watch.setNeeded(NetworkPortFinder::Need::List, true);
+    QVERIFY(waitUntil([&] { return found(watch, server); }, 10000));
+    watch.setNeeded(NetworkPortFinder::Need::List, false);
+
     // Closed, the list asks nobody.
-    QCOMPARE(busConnectionsOfThisProcess(m_lan.busAddress()), 0);
+    QVERIFY(waitUntil([&] { return busConnectionsOfThisProcess(m_lan.busAddress()) == 0; }));
     QElapsedTimer opened;
     opened.start();
     QAbstractItemView* view = openList(box);
     QVERIFY(view);
-    // A new server needs a moment to announce itself; the list is open meanwhile.
     QVERIFY2(waitUntil([&] { return rowOf(box, address) >= 0; }, 10000),
              qPrintable(QStringLiteral("not listed: ") + address));
     qInfo("the announced port was listed %lld ms after the list opened", opened.elapsed());
@@ -213,13 +227,7 @@ void TestNetworkDiscovery::autoConnFollowsTheAdapterToItsNewAnnouncement() {
     // The port box is locked while connected; the test looks on the network itself.
     NetworkPortFinder watch;
     watch.setNeeded(NetworkPortFinder::Need::List, true);
-    const auto announced = [&](const PortServer& server) {
-        const QList<PortIdentity> ports = watch.ports();
-        return std::any_of(ports.begin(), ports.end(), [&](const PortIdentity& p) {
-            return p.openText() == announcedAddress(server);
-        });
-    };
-    QVERIFY(waitUntil([&] { return announced(serverB) && announced(serverC); }, 10000));
+    QVERIFY(waitUntil([&] { return found(watch, serverB) && found(watch, serverC); }, 10000));
     watch.setNeeded(NetworkPortFinder::Need::List, false);
 
     serverA.stop();

@@ -173,6 +173,9 @@ void PrivateLan::stopAvahi() {
 }
 
 QString PrivateLan::output() {
-    return m_log + QString::fromLocal8Bit(m_bus.readAll()) +
-           QString::fromLocal8Bit(m_avahi.readAll());
+    QString text = m_log;
+    for (QProcess* p : {&m_bus, &m_avahi})
+        if (p->isOpen())
+            text += QString::fromLocal8Bit(p->readAll());
+    return text;
 }
