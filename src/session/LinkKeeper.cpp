@@ -187,9 +187,11 @@ bool LinkKeeper::followAdapter() {
         return true;
     if (followedOnNetwork()) {
         m_network.setNeeded(NetworkPortFinder::Need::Follow, true);
+        // Without announcements to follow it by, the port is reopened where it was.
         if (!m_network.unavailable().isEmpty()) {
-            emit portNoteChanged(QStringLiteral("not reopened: ") + m_network.unavailable());
-            return false;
+            emit portNoteChanged(QStringLiteral("followed by address only: ") +
+                                 m_network.unavailable());
+            return true;
         }
         if (!m_network.settled()) {
             emit portNoteChanged(

@@ -98,7 +98,9 @@ void TestPortIdentity::listShowsAdaptersAndKeepsAVanishedChoice() {
     QAbstractItemView* view = openList(box);
     QVERIFY(view);
     QList<Item> items = accessibleItems(view);
-    QCOMPARE(items.size(), 2);
+    // The two adapters, then the greyed line of the network ports (the tests have no bus).
+    QCOMPARE(items.size(), 3);
+    QVERIFY(items[2].name.startsWith(QStringLiteral("No network ports: ")));
     QCOMPARE(items[0].name, QStringLiteral("ttyUSB0"));
     QCOMPARE(items[0].description,
              QStringLiteral("FTDI, FT232R USB UART, serial A10K3, USB 0403:6001, "
@@ -119,7 +121,7 @@ void TestPortIdentity::listShowsAdaptersAndKeepsAVanishedChoice() {
     view = openList(box);
     QVERIFY(view);
     items = accessibleItems(view);
-    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.size(), 3);
     QCOMPARE(descriptionOf(items, QStringLiteral("ttyUSB1")), QStringLiteral("ttyUSB1 (absent)"));
     QCOMPARE(box->currentText(), QStringLiteral("ttyUSB1"));
     closeList(box);
