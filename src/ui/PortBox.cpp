@@ -90,10 +90,14 @@ void PortBox::fitPopup() {
     if (!view()->isVisible())
         return;
     fitWidth();
-    // Showing the open list again sizes it to its rows; the popup itself stays open.
+    // Showing the open list again sizes it to its rows; the popup itself stays open, and
+    // the row the user has moved to stays where it is.
+    const QPersistentModelIndex row = view()->currentIndex();
     m_refitting = true;
     QComboBox::showPopup();
     m_refitting = false;
+    if (row.isValid())
+        view()->setCurrentIndex(row);
 }
 
 bool PortBox::eventFilter(QObject* watched, QEvent* event) {
