@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="build-essential cmake pkg-config git iproute2
 qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-declarative-dev qt6-qpa-plugins qt6-wayland libgl-dev
-googletest libgtest-dev ser2net lrzsz
+googletest libgtest-dev ser2net lrzsz avahi-daemon dbus-daemon
 clang libclang-rt-14-dev
 xvfb xauth fonts-dejavu-core
 desktop-file-utils appstream dpkg-dev file"
@@ -42,5 +42,15 @@ case " $missing " in
     *" ser2net "*)
         if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
             $SUDO systemctl disable --now ser2net >/dev/null 2>&1 || true
+        fi ;;
+esac
+# avahi-daemon and dbus-daemon are here for the tests too, which start their own bus and
+# Avahi in a network of their own. A machine that had no Avahi gets no service announcing
+# it on the network because of us.
+case " $missing " in
+    *" avahi-daemon "*)
+        if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+            $SUDO systemctl disable --now avahi-daemon.service avahi-daemon.socket \
+                >/dev/null 2>&1 || true
         fi ;;
 esac

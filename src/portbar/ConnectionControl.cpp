@@ -43,6 +43,13 @@ ConnectionControl::ConnectionControl(PortBar& controls, Session& session, IModal
     m_stopBitsHint = ui.ComStopBits->toolTip();
     m_portHint = ui.ComPort->toolTip();
     connect(ui.ComPort, &PortBox::popupAboutToShow, this, &ConnectionControl::refreshPortList);
+    // The network is asked only while the user looks at the list.
+    connect(ui.ComPort, &PortBox::popupHidden, this, [this] {
+        m_listOpen = false;
+        m_keeper.networkPorts().setNeeded(NetworkPortFinder::Need::List, false);
+    });
+    connect(&m_keeper.networkPorts(), &NetworkPortFinder::changed, this,
+            &ConnectionControl::showNetworkPorts);
     connect(ui.ComBits, &QComboBox::currentIndexChanged, this,
             &ConnectionControl::frameMayHaveChanged);
     connect(ui.ComStopBits, &QComboBox::currentIndexChanged, this,
@@ -84,8 +91,25 @@ void ConnectionControl::ScanComPorts(EmptyList empty) {
     showPorts(ports, ports.isEmpty() ? QString() : ports.first().openText());
 }
 
+// The local ports are there at once; the network ones come in while the list is open.
 void ConnectionControl::refreshPortList() {
     showPorts(m_keeper.presentPorts(), ui.ComPort->currentText());
+    m_listOpen = true;
+    NetworkPortFinder& network = m_keeper.networkPorts();
+    if (network.looking()) {
+        // Already looking for a lost adapter: what it found so far comes in too.
+        showNetworkPorts();
+    }
+    network.setNeeded(NetworkPortFinder::Need::List, true);
+}
+
+void ConnectionControl::showNetworkPorts() {
+    if (!m_listOpen)
+        return;
+    const NetworkPortFinder& network = m_keeper.networkPorts();
+    if (PortBoxEntries::showNetwork(ui.ComPort, PortBoxEntries::networkEntries(network.ports()),
+                                    network.unavailable()))
+        ui.ComPort->fitPopup();
 }
 
 // An empty system list offers the fallback names, so that a port can still be picked.

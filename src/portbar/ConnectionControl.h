@@ -27,7 +27,8 @@ public:
     // is said here, a failed open when the keeper reports it.
     void OpenComPort();
     void BTRescanClick();
-    // The port list as the user opens it: fresh, the chosen port kept (marked when absent).
+    // The port list as the user opens it: fresh, the chosen port kept (marked when absent),
+    // the ports announced on the network following as they are found.
     void refreshPortList();
     void BTConnectClick();
     void AutoConnectClick();
@@ -65,6 +66,7 @@ protected:
 
 private:
     void showPorts(const QList<PortIdentity>& ports, const QString& chosen);
+    void showNetworkPorts();
     void showState(LinkKeeper::State state);
     void connected();
     void disconnected();
@@ -88,4 +90,5 @@ private:
     Parity m_parity = Parity::None;
     FlowControl m_flow = FlowControl::None;
     QString m_frameFormat;
+    bool m_listOpen = false; // the port list is open, and the network is looked at
 };

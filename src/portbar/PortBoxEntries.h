@@ -33,4 +33,16 @@ QString describeUnlisted(const QString& text, const PortIdentity::Sources& sourc
 // empty when chosen is.
 void show(QComboBox* box, const QList<Entry>& entries, const QString& chosen);
 
+// The ports announced on the network, each by its address and what it is.
+QList<Entry> networkEntries(const QList<PortIdentity>& announced);
+
+// The greyed line that says why no network ports are looked for.
+QString unavailableLine(const QString& why);
+
+// Brings the network ports in the box, after the local ones, up to date while its list is
+// open: new ones added, known ones described anew, withdrawn ones dropped (except the one
+// the box shows). Where none can be looked for, one greyed line that cannot be chosen says
+// why. The box's text stays. True when rows came or went.
+bool showNetwork(QComboBox* box, const QList<Entry>& network, const QString& unavailable);
+
 } // namespace PortBoxEntries

@@ -78,6 +78,8 @@ QString PortIdentity::openText() const {
 
 QString PortIdentity::description() const {
     QStringList parts;
+    if (!announcement.isEmpty())
+        parts << announcement;
     if (!manufacturer.isEmpty())
         parts << manufacturer;
     if (!product.isEmpty() && product != manufacturer)
@@ -86,6 +88,8 @@ QString PortIdentity::description() const {
         parts << QStringLiteral("serial %1").arg(serialNumber);
     if (hasUsbIds)
         parts << QStringLiteral("USB %1:%2").arg(hex4(vendorId), hex4(productId));
+    if (!usbInterface.isEmpty())
+        parts << QStringLiteral("interface %1").arg(usbInterface);
     if (!usbLocation.isEmpty())
         parts << QStringLiteral("at %1").arg(usbLocation);
     if (!byIdPath.isEmpty())
@@ -106,6 +110,10 @@ QString PortIdentity::keyText() const {
 }
 
 bool PortIdentity::sameAdapter(const PortIdentity& other) const {
+    // The ports of a multi-port adapter share its serial number.
+    if (!usbInterface.isEmpty() && !other.usbInterface.isEmpty() &&
+        usbInterface != other.usbInterface)
+        return false;
     // Serial numbers are unique only within one maker's product.
     const bool idsAgree = !hasUsbIds || !other.hasUsbIds ||
                           (vendorId == other.vendorId && productId == other.productId);

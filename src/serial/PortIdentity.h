@@ -19,6 +19,10 @@ struct PortIdentity {
     quint16 productId = 0;
     QString usbLocation; // bus-port path and interface, such as 1-1.2:1.0
     QString byIdPath;    // /dev/serial/by-id/usb-…, empty when udev made none
+    // A port on the network: the announcement it was found by ("bench-a on lab-pi.local")
+    // and which port of a multi-port adapter serves it; systemLocation holds its address.
+    QString announcement;
+    QString usbInterface;
 
     // Where the system looks: /dev/serial/by-id for the stable names, /sys/class/tty for
     // the USB location. Tests point them at a directory of their own.

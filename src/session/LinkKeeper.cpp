@@ -1,5 +1,6 @@
 #include "session/LinkKeeper.h"
 
+#include "core/NetworkAddress.h"
 #include "serial/PortList.h"
 #include "session/Session.h"
 
@@ -57,6 +58,7 @@ void LinkKeeper::disconnectByUser() {
 }
 
 void LinkKeeper::onLinkOpened() {
+    m_network.setNeeded(NetworkPortFinder::Need::Follow, false);
     emit portOpened();
     const Waiting waiting = std::exchange(m_waiting, Waiting::Nobody);
     if (waiting == Waiting::User) {
@@ -82,6 +84,7 @@ void LinkKeeper::onOpenFailed() {
 }
 
 void LinkKeeper::disconnected() {
+    m_network.setNeeded(NetworkPortFinder::Need::Follow, false);
     m_connected = false;
     setState(State::Idle);
     m_followed = PortIdentity();
@@ -130,6 +133,10 @@ void LinkKeeper::onReconnectSettled() {
 void LinkKeeper::rememberOpenedAdapter() {
     m_followed = PortIdentity();
     emit portNoteChanged(QString());
+    if (isNetworkAddress(m_request.portText)) {
+        rememberNetworkPort();
+        return;
+    }
     const QString path = QFileInfo(m_request.line.devicePath).canonicalFilePath();
     if (path.isEmpty())
         return;
@@ -148,13 +155,51 @@ void LinkKeeper::rememberOpenedAdapter() {
     }
 }
 
+// A port on the network is known by its announcement, which the port list found when the
+// user chose it there; a typed address that no announcement carries is kept by address.
+void LinkKeeper::rememberNetworkPort() {
+    const QList<PortIdentity> announced = m_network.ports();
+    for (const PortIdentity& port : announced) {
+        if (port.openText() != m_request.portText.trimmed())
+            continue;
+        if (!port.recognisable())
+            return;
+        const PortPick pick = pickPort(port, announced);
+        if (pick.outcome == PortPick::Outcome::Found)
+            m_followed = port;
+        else
+            emit portNoteChanged(QStringLiteral("followed by address only: ") + pick.reason);
+        return;
+    }
+}
+
+bool LinkKeeper::followedOnNetwork() const {
+    return isNetworkAddress(m_followed.systemLocation);
+}
+
 // Finds the followed adapter under the name it came back with, which the next open takes;
 // false when it is not there, or when more than one port could be it. The note says so
 // where the user looks for the port, and not in a message that each check would repeat.
+// An adapter on the network is looked for there, and only once the look-up has heard
+// every announcement: one twin seen before the other would be a guess.
 bool LinkKeeper::followAdapter() {
     if (!m_followed.recognisable())
         return true;
-    const QList<PortIdentity> present = m_listPorts();
+    if (followedOnNetwork()) {
+        m_network.setNeeded(NetworkPortFinder::Need::Follow, true);
+        // Without announcements to follow it by, the port is reopened where it was.
+        if (!m_network.unavailable().isEmpty()) {
+            emit portNoteChanged(QStringLiteral("followed by address only: ") +
+                                 m_network.unavailable());
+            return true;
+        }
+        if (!m_network.settled()) {
+            emit portNoteChanged(
+                QStringLiteral("looking for %1 on the network").arg(m_followed.keyText()));
+            return false;
+        }
+    }
+    const QList<PortIdentity> present = followedOnNetwork() ? m_network.ports() : m_listPorts();
     const PortPick pick = pickPort(m_followed, present);
     if (pick.outcome != PortPick::Outcome::Found) {
         emit portNoteChanged(QStringLiteral("not reopened: ") + pick.reason);
@@ -166,7 +211,7 @@ bool LinkKeeper::followAdapter() {
     if (m_request.portText != name) {
         m_request.portText = name;
         m_request.line.devicePath = devicePathFor(name);
-        emit portRenamed(name, present);
+        emit portRenamed(name, followedOnNetwork() ? m_listPorts() + present : present);
     }
     return true;
 }

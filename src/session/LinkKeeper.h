@@ -3,6 +3,7 @@
 #include "core/Pace.h"
 #include "serial/LineSettings.h"
 #include "serial/LinkError.h"
+#include "serial/NetworkPortFinder.h"
 #include "serial/PortIdentity.h"
 
 #include <QList>
@@ -23,7 +24,8 @@ struct ConnectRequest {
 
 // Keeps the user's connection, without a window: opens the port when the user connects,
 // notices a device that went away, and with automatic reconnection looks once per check
-// interval and opens it again, following a USB adapter that comes back under another name.
+// interval and opens it again, following a USB adapter that comes back under another name,
+// or whose announcement on the network comes back under another address.
 // A reopened device is given a settle time before the connection counts as made. It takes
 // the user's requests as values and reports what the port bar shows through its signals.
 class LinkKeeper : public QObject {
@@ -62,6 +64,9 @@ public:
     void setPortSource(PortSource source) { m_listPorts = std::move(source); }
     // The ports present now, from the same source.
     QList<PortIdentity> presentPorts() const { return m_listPorts(); }
+    // The ports announced on the network: the port list looks there while it is open, and
+    // a lost port on the network is followed there by the identity of its adapter.
+    NetworkPortFinder& networkPorts() { return m_network; }
 
     // Opens the port the user asked for and keeps it from then on. An open that fails, at
     // once or later, is reported by openFailed(). Nothing while a connection stands or an
@@ -105,13 +110,16 @@ private:
     void closePort();
     void disconnected();
     void rememberOpenedAdapter();
+    void rememberNetworkPort();
     bool followAdapter();
+    bool followedOnNetwork() const;
     void setState(State state);
 
     Session& m_session;
     QTimer m_check;
     QTimer m_settling;
     PortSource m_listPorts;
+    NetworkPortFinder m_network;
     ConnectRequest m_request;
     // The adapter the user connected to, when it can be told apart from every other present
     // one: the check reopens it under whatever name it comes back with.

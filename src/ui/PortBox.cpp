@@ -75,7 +75,39 @@ bool PortBox::event(QEvent* event) {
 
 void PortBox::showPopup() {
     emit popupAboutToShow();
-    // The list is wider than the box: the names in one column, what they are in the next.
+    fitWidth();
+    QComboBox::showPopup();
+    // The list closes in several ways (a choice, Escape, a click elsewhere), not all of
+    // them through hidePopup(); its frame hiding is what they share.
+    QWidget* frame = view()->parentWidget();
+    if (frame && frame != m_watchedFrame) {
+        frame->installEventFilter(this);
+        m_watchedFrame = frame;
+    }
+}
+
+void PortBox::fitPopup() {
+    if (!view()->isVisible())
+        return;
+    fitWidth();
+    // Showing the open list again sizes it to its rows; the popup itself stays open, and
+    // the row the user has moved to stays where it is.
+    const QPersistentModelIndex row = view()->currentIndex();
+    m_refitting = true;
+    QComboBox::showPopup();
+    m_refitting = false;
+    if (row.isValid())
+        view()->setCurrentIndex(row);
+}
+
+bool PortBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedFrame && event->type() == QEvent::Hide && !m_refitting)
+        emit popupHidden();
+    return QComboBox::eventFilter(watched, event);
+}
+
+// The list is wider than the box: the names in one column, what they are in the next.
+void PortBox::fitWidth() {
     auto* delegate = static_cast<DescribedItemDelegate*>(itemDelegate());
     const QFontMetrics metrics(view()->font());
     int names = 0;
@@ -86,5 +118,4 @@ void PortBox::showPopup() {
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, view()->sizeHintForIndex(model()->index(i, 0)).width());
     view()->setMinimumWidth(std::min(widest + 24, 900));
-    QComboBox::showPopup();
 }

@@ -29,6 +29,11 @@ struct RunningApp {
     std::unique_ptr<AppWindows> windows;
 
     explicit RunningApp(const std::function<void(const QString& workDir)>& prepare = {}) {
+        // The port list asks the system bus for ports on the network: the machine's bus
+        // and the network's announcements stay out of the tests, which see no bus unless
+        // they made their own (PrivateLan).
+        if (!qEnvironmentVariableIsSet("PARVELO_PRIVATE_BUS"))
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/parvelo-test/system_bus");
         if (prepare)
             prepare(dir.path());
         auto host = std::make_unique<ScriptedModalHost>();

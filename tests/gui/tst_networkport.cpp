@@ -2,6 +2,7 @@
 // serving a pseudo-terminal on loopback; connecting, sending, receiving, reconnecting, the
 // reasons a connection fails, and the address kept for the next start.
 #include "GuiTestKit.h"
+#include "PortListKit.h"
 #include "PortServer.h"
 #include "PtyDevice.h"
 #include "RestartKit.h"
@@ -51,6 +52,7 @@ private slots:
     void failedConnectionsSayWhyAndUnlockTheLine();
     void aSlowConnectionCanBeGivenUp();
     void theAddressIsKeptForTheNextStart();
+    void withoutABusTheListSaysNoNetworkPortsAreLookedFor();
 
 private:
     bool m_haveServer = false;
@@ -199,6 +201,29 @@ void TestNetworkPort::theAddressIsKeptForTheNextStart() {
     typePort(app, QStringLiteral("ttyS3"));
     restart(app);
     QCOMPARE(app.ui().ComPort->currentText(), QStringLiteral("ttyS3"));
+}
+
+// The tests see no system bus (GuiTestKit): the list still opens with the local ports,
+// and its last line, greyed and not to be chosen, says why no network ports are there.
+void TestNetworkPort::withoutABusTheListSaysNoNetworkPortsAreLookedFor() {
+    RunningApp app;
+    app.form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.form()));
+    QComboBox* box = app.ui().ComPort;
+    QAbstractItemView* view = openList(box);
+    QVERIFY(view);
+    const QList<Item> items = accessibleItems(view);
+    QVERIFY(items.size() >= 2);
+    const QString line = QStringLiteral("No network ports: Avahi is not running (no system bus)");
+    QCOMPARE(items.last().name, line);
+    QCOMPARE(items.last().description, line);
+    QVERIFY(!(box->model()->flags(box->model()->index(box->count() - 1, 0)) & Qt::ItemIsEnabled));
+    closeList(box);
+    // Each opening reads the list afresh: still one such line.
+    view = openList(box);
+    QVERIFY(view);
+    QCOMPARE(countOf(accessibleItems(view), line), 1);
+    closeList(box);
 }
 
 QTEST_MAIN(TestNetworkPort)

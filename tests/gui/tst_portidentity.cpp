@@ -2,6 +2,7 @@
 // under another name. There is no USB adapter on a test machine: the followed adapters are
 // pseudo-terminals, listed with the identities that USB adapters would carry.
 #include "GuiTestKit.h"
+#include "PortListKit.h"
 #include "PtyDevice.h"
 
 #include "portbar/ConnectionControl.h"
@@ -37,51 +38,6 @@ PortIdentity adapter(const QString& path, const char* serial, const char* maker 
     p.vendorId = 0x0403;
     p.productId = 0x6001;
     return p;
-}
-
-// Opens the port list as a user does, with a click on the box's arrow.
-QAbstractItemView* openList(QComboBox* box) {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
-    return waitUntil([box] { return box->view()->isVisible(); }) ? box->view() : nullptr;
-}
-
-void closeList(QComboBox* box) {
-    box->hidePopup();
-    QVERIFY(waitUntil([box] { return !box->view()->isVisible(); }));
-}
-
-struct Item {
-    QString name;
-    QString description;
-};
-
-// The items as accessibility tools read them from the open list.
-QList<Item> accessibleItems(QAbstractItemView* view) {
-    QList<Item> items;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
-    if (!list)
-        return items;
-    for (int i = 0; i < list->childCount(); ++i) {
-        QAccessibleInterface* child = list->child(i);
-        if (child && child->role() != QAccessible::ColumnHeader)
-            items << Item{child->text(QAccessible::Name), child->text(QAccessible::Description)};
-    }
-    // Without an accessibility backend (offscreen) the view sends no updates, so the cached
-    // items would outlive a new list; a screen reader is told of the change instead.
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(list));
-    return items;
-}
-
-QString descriptionOf(const QList<Item>& items, const QString& name) {
-    for (const Item& item : items)
-        if (item.name == name)
-            return item.description;
-    return QStringLiteral("<no item %1>").arg(name);
-}
-
-int countOf(const QList<Item>& items, const QString& name) {
-    return int(
-        std::count_if(items.begin(), items.end(), [&](const Item& i) { return i.name == name; }));
 }
 
 } // namespace
@@ -142,7 +98,9 @@ void TestPortIdentity::listShowsAdaptersAndKeepsAVanishedChoice() {
     QAbstractItemView* view = openList(box);
     QVERIFY(view);
     QList<Item> items = accessibleItems(view);
-    QCOMPARE(items.size(), 2);
+    // The two adapters, then the greyed line of the network ports (the tests have no bus).
+    QCOMPARE(items.size(), 3);
+    QVERIFY(items[2].name.startsWith(QStringLiteral("No network ports: ")));
     QCOMPARE(items[0].name, QStringLiteral("ttyUSB0"));
     QCOMPARE(items[0].description,
              QStringLiteral("FTDI, FT232R USB UART, serial A10K3, USB 0403:6001, "
@@ -163,7 +121,7 @@ void TestPortIdentity::listShowsAdaptersAndKeepsAVanishedChoice() {
     view = openList(box);
     QVERIFY(view);
     items = accessibleItems(view);
-    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.size(), 3);
     QCOMPARE(descriptionOf(items, QStringLiteral("ttyUSB1")), QStringLiteral("ttyUSB1 (absent)"));
     QCOMPARE(box->currentText(), QStringLiteral("ttyUSB1"));
     closeList(box);

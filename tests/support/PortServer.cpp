@@ -19,17 +19,20 @@ quint16 freeLoopbackPort() {
 // connection (the server would open its device, and keep it busy for a moment after the
 // probe left) nor a bind (the server's own bind could fail meanwhile) is harmless.
 bool listening(quint16 port) {
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
     const QByteArray local =
         QByteArray(":") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        // "sl local_address rem_address st ...": state 0A is LISTEN.
-        if (fields.size() > 3 && fields[1].endsWith(local) && fields[3] == "0A")
-            return true;
+    // A server on every address may listen on one IPv6 socket that takes IPv4 too.
+    for (const char* name : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile table(QString::fromLatin1(name));
+        if (!table.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = table.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // "sl local_address rem_address st ...": state 0A is LISTEN.
+            if (fields.size() > 3 && fields[1].endsWith(local) && fields[3] == "0A")
+                return true;
+        }
     }
     return false;
 }
@@ -40,17 +43,30 @@ quint16 closedLoopbackPort() {
     return freeLoopbackPort();
 }
 
-PortServer::PortServer(const QString& rfc2217Device, const QString& rawDevice) {
+PortServer::PortServer(const QString& rfc2217Device, const QString& rawDevice,
+                       const Announcement& announcement) {
     m_rfc2217Port = freeLoopbackPort();
     do {
         m_rawPort = freeLoopbackPort();
     } while (m_rawPort == m_rfc2217Port);
     // ser2net 4 reads YAML; "local" ignores the modem lines, which a pseudo-terminal lacks.
     const QString connector = QStringLiteral("  connector: serialdev,%1,9600n81,local\n");
+    QString announced;
+    if (!announcement.name.isEmpty()) {
+        announced = QStringLiteral("  options:\n"
+                                   "    mdns: true\n"
+                                   "    mdns-sysattrs: true\n"
+                                   "    mdns-name: \"%1\"\n")
+                        .arg(announcement.name);
+        for (const QString& txt : announcement.txt)
+            announced += QStringLiteral("    mdns-txt: \"%1\"\n").arg(txt);
+    }
+    const QString listen = announcement.name.isEmpty() ? QStringLiteral("127.0.0.1,") : QString();
     const QString config = QStringLiteral("connection: &rfc2217\n"
-                                          "  accepter: telnet(rfc2217),tcp,127.0.0.1,%1\n")
+                                          "  accepter: telnet(rfc2217),tcp,%1%2\n")
+                               .arg(listen)
                                .arg(m_rfc2217Port) +
-                           connector.arg(rfc2217Device) +
+                           connector.arg(rfc2217Device) + announced +
                            QStringLiteral("connection: &raw\n"
                                           "  accepter: tcp,127.0.0.1,%1\n")
                                .arg(m_rawPort) +

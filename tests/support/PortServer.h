@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A real serial port server (ser2net) on 127.0.0.1, serving one device over RFC 2217 and
@@ -10,7 +11,15 @@
 // and turns a new client away until then, so each scheme has its own device.
 class PortServer {
 public:
-    PortServer(const QString& rfc2217Device, const QString& rawDevice);
+    // How the RFC 2217 port is announced on the network: its name and TXT strings
+    // ("serial=A1B2"), as a server with an adapter behind it would add them. A port that is
+    // announced listens on every address, so that the announced one reaches it.
+    struct Announcement {
+        QString name;
+        QStringList txt;
+    };
+    PortServer(const QString& rfc2217Device, const QString& rawDevice,
+               const Announcement& announcement = {});
     ~PortServer();
     PortServer(const PortServer&) = delete;
     PortServer& operator=(const PortServer&) = delete;
