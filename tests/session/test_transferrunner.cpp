@@ -246,6 +246,7 @@ TEST_F(TransferRunnerTest, AnExistingFileIsReplacedOnlyWhenAllowedAndAskedWhenNo
         SCOPED_TRACE(
             (TransferRunner::kindName(c.kind) + (c.allow ? " allowed" : " refused")).toStdString());
         ended = false;
+        line.drain(); // what the last peer left (an end sent again) is not this one's
         const QString folder = path(QStringLiteral("in%1").arg(++i));
         const QString target = folder + "/f.bin";
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -267,7 +268,7 @@ TEST_F(TransferRunnerTest, AnExistingFileIsReplacedOnlyWhenAllowedAndAskedWhenNo
         ASSERT_TRUE(transfer(request, c.program, {"f.bin"}));
         ASSERT_TRUE(succeeded) << message.toStdString() << log.join('\n').toStdString();
         EXPECT_EQ(asked, QStringList{target});
-        EXPECT_EQ(when, xmodem ? "before" : "after");
+        EXPECT_EQ(when.toStdString(), xmodem ? "before" : "after");
         const QString received = c.allow ? target : target + ".1";
         EXPECT_TRUE(readFile(received).left(file.size()) == file);
         if (!c.allow) {
@@ -296,7 +297,9 @@ TEST_F(TransferRunnerTest, AReceivedFileKeepsTheSendersTime) {
         ASSERT_TRUE(transfer({false, kind, {}, folder}, kind == TransferKind::Ymodem ? "sb" : "sz",
                              {"f.bin"}));
         ASSERT_TRUE(succeeded) << message.toStdString();
-        EXPECT_EQ(QFileInfo(folder + "/f.bin").lastModified().toUTC(), when);
+        EXPECT_EQ(
+            QFileInfo(folder + "/f.bin").lastModified().toUTC().toString(Qt::ISODate).toStdString(),
+            when.toString(Qt::ISODate).toStdString());
     }
 }
 
