@@ -15,11 +15,22 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <utility>
 
 namespace {
 
 constexpr const char* kPartSuffix = ".part";
+
+// What a failed write of the part says; a full disk by that name, as the user will look for
+// room rather than at the file.
+QString writeFailure(const QFile& file) {
+    const QString why = file.errorString();
+    if (why == qt_error_string(ENOSPC))
+        return QStringLiteral("disk full: cannot write %1 (%2)").arg(file.fileName(), why);
+    return QStringLiteral("cannot write %1: %2").arg(file.fileName(), why);
+}
 
 QString sizeText(qint64 size) {
     return size < 0 ? QStringLiteral("size not given") : QStringLiteral("%1 bytes").arg(size);
@@ -38,7 +49,7 @@ TransferRunner::TransferRunner(Session& session, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &TransferRunner::onDeadline);
     connect(&m_session, &Session::rawReceived, this, &TransferRunner::onRaw);
     connect(&m_session, &Session::linkLost, this, [this] {
-        if (!m_running)
+        if (!m_running || m_wrappingUp)
             return;
         if (m_child) {
             m_stopped = true;
@@ -98,8 +109,16 @@ QString TransferRunner::start(const TransferRequest& request) {
     m_stopWhy.clear();
     m_totalBytes = 0;
     m_finalPath.clear();
+    m_modified = 0;
+    m_writeFailed = false;
+    m_unsettled.clear();
+    m_replaceAnswered.reset();
     m_child.reset();
     m_staging.reset();
+    // XMODEM's file is named here: the question comes now, while no sender waits on it.
+    if (!request.send && request.kind == TransferKind::Xmodem && mayReplace &&
+        QFileInfo::exists(request.files.first()))
+        m_replaceAnswered = mayReplace(request.files.first());
     const QString problem =
         request.kind == TransferKind::Zmodem ? startZmodem(request) : startBlocks(request);
     if (!problem.isEmpty())
@@ -142,7 +161,7 @@ QString TransferRunner::startBlocks(const TransferRequest& request) {
 }
 
 void TransferRunner::stop(const QString& why) {
-    if (!m_running)
+    if (!m_running || m_wrappingUp)
         return;
     m_stopped = true;
     m_stopWhy = why;
@@ -162,7 +181,7 @@ void TransferRunner::onRaw(const QByteArray& bytes) {
         m_child->fromLine(bytes);
         if (!m_request.send) {
             m_relayed += bytes.size();
-            emit progressed(m_relayed, m_relayTotal, 0, 0);
+            emit progressed(m_relayed, m_relayTotal, -1, -1);
         }
         return;
     }
@@ -183,7 +202,7 @@ void TransferRunner::pump(const QByteArray& out) {
         for (const TransferEvent& e : events)
             handle(e);
     }
-    if (!m_running)
+    if (!m_running || m_wrappingUp)
         return;
     const TransferProgress p = m_machine->progress();
     emit progressed(p.bytes, p.total, p.blocks, p.retries);
@@ -202,6 +221,7 @@ void TransferRunner::handle(const TransferEvent& e) {
             emit logged(QStringLiteral("File %1, %2").arg(e.file.name, sizeText(e.file.size)));
             break;
         }
+        m_modified = e.file.modified;
         if (m_request.kind == TransferKind::Xmodem) {
             openPart(m_request.files.first());
         } else {
@@ -223,10 +243,12 @@ void TransferRunner::handle(const TransferEvent& e) {
         break;
     case Kind::Data:
         m_totalBytes += e.data.size();
-        if (m_part && (m_part->write(e.data) != e.data.size() || !m_part->flush()))
-            m_session.writeRaw(m_machine->cancel(
-                TransferFailure::LocalError, QStringLiteral("cannot write %1: %2")
-                                                 .arg(m_part->fileName(), m_part->errorString())));
+        if (m_part && !m_writeFailed &&
+            (m_part->write(e.data) != e.data.size() || !m_part->flush())) {
+            m_writeFailed = true;
+            m_session.writeRaw(
+                m_machine->cancel(TransferFailure::LocalError, writeFailure(*m_part)));
+        }
         break;
     case Kind::Retry:
         emit logged(QStringLiteral("Retry: %1").arg(e.text));
@@ -235,9 +257,9 @@ void TransferRunner::handle(const TransferEvent& e) {
         if (m_request.send) {
             m_totalBytes += std::max<qint64>(e.file.size, 0);
             emit logged(QStringLiteral("File %1 sent").arg(e.file.name));
-        } else {
+        } else if (!m_writeFailed) {
             closePart(true);
-        }
+        } // else the failure that follows keeps it as a part
         break;
     case Kind::Finished: {
         const double seconds = std::max<qint64>(now() - m_startMs, 1) / 1000.0;
@@ -270,8 +292,7 @@ bool TransferRunner::openPart(const QString& finalPath) {
     m_part = std::make_unique<QFile>(finalPath + kPartSuffix);
     if (m_part->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
-    const QString error =
-        QStringLiteral("cannot write %1: %2").arg(m_part->fileName(), m_part->errorString());
+    const QString error = writeFailure(*m_part);
     m_part.reset();
     m_session.writeRaw(m_machine->cancel(TransferFailure::LocalError, error));
     return false;
@@ -280,25 +301,51 @@ bool TransferRunner::openPart(const QString& finalPath) {
 void TransferRunner::closePart(bool complete) {
     if (!m_part)
         return;
+    // The sender's time of the file, where YMODEM's block 0 gave one; the file keeps it
+    // through the rename.
+    if (complete && m_modified > 0 && m_part->flush() &&
+        !m_part->setFileTime(QDateTime::fromSecsSinceEpoch(m_modified, Qt::UTC),
+                             QFileDevice::FileModificationTime))
+        emit logged(QStringLiteral("Cannot set the time of %1: %2")
+                        .arg(m_part->fileName(), m_part->errorString()));
     m_part->close();
     const QString part = m_part->fileName();
     m_part.reset();
     if (!complete)
         return; // a half file keeps its suffix
-    const QString saved = settle(part, m_finalPath);
-    if (saved.isEmpty())
-        emit logged(QStringLiteral("Received, but cannot be renamed: %1").arg(part));
-    else
-        emit logged(QStringLiteral("Saved %1 (%2 bytes)").arg(saved).arg(QFileInfo(saved).size()));
+    settleOrDefer(part, m_finalPath);
     m_finalPath.clear();
 }
 
-// Gives a received file its final name, asking before it replaces another; a refusal keeps
-// it beside the other under the first free name.
+// Here the transfer may still be running: a file whose name is taken, which the user is to
+// be asked about, waits as its part until the line is free.
+void TransferRunner::settleOrDefer(const QString& part, const QString& target) {
+    if (QFileInfo::exists(target) && mayReplace && !m_replaceAnswered) {
+        m_unsettled.push_back({part, target});
+        emit logged(QStringLiteral("Received %1; %2 exists already: asked once the transfer "
+                                   "is over")
+                        .arg(part, target));
+        return;
+    }
+    logSaved(settle(part, target), part);
+}
+
+void TransferRunner::logSaved(const QString& saved, const QString& from) {
+    if (saved.isEmpty())
+        emit logged(QStringLiteral("Received, but cannot be renamed: %1").arg(from));
+    else
+        emit logged(QStringLiteral("Saved %1 (%2 bytes)").arg(saved).arg(QFileInfo(saved).size()));
+}
+
+// Gives a received file its final name, asking before it replaces another (unless XMODEM's
+// question was answered already); a refusal keeps it beside the other under the first free
+// name.
 QString TransferRunner::settle(const QString& from, const QString& to) {
     QString target = to;
     if (QFileInfo::exists(to)) {
-        if (mayReplace && mayReplace(to)) {
+        const bool replace =
+            m_replaceAnswered ? *m_replaceAnswered : (mayReplace && mayReplace(to));
+        if (replace) {
             QFile::remove(to);
         } else {
             for (int n = 1; QFileInfo::exists(target); ++n)
@@ -309,10 +356,23 @@ QString TransferRunner::settle(const QString& from, const QString& to) {
 }
 
 void TransferRunner::finish(bool ok, const QString& message) {
-    m_running = false;
     m_timer.stop();
     m_session.setDiverted(false);
-    emit finished(ok, message);
+    if (m_unsettled.empty()) {
+        m_running = false;
+        emit finished(ok, message);
+        return;
+    }
+    // This may be the read pass that took the sender's last block: a question here would
+    // hold the port's reads while the user thinks. It comes once the pass is over.
+    m_wrappingUp = true;
+    QTimer::singleShot(0, this, [this, ok, message] {
+        for (const Unsettled& u : std::exchange(m_unsettled, {}))
+            logSaved(settle(u.part, u.target), u.part);
+        m_wrappingUp = false;
+        m_running = false;
+        emit finished(ok, message);
+    });
 }
 
 QString TransferRunner::startZmodem(const TransferRequest& request) {
@@ -356,7 +416,7 @@ QString TransferRunner::startZmodem(const TransferRequest& request) {
         m_session.writeRaw(bytes);
         if (m_request.send) {
             m_relayed += bytes.size();
-            emit progressed(m_relayed, m_relayTotal, 0, 0);
+            emit progressed(m_relayed, m_relayTotal, -1, -1);
         }
     });
     connect(m_child.get(), &ZmodemChild::ended, this, &TransferRunner::onZmodemEnded);
@@ -379,12 +439,20 @@ void TransferRunner::onZmodemEnded(int exitCode) {
     if (m_staging) {
         const QDir staging(m_staging->path());
         for (const QFileInfo& f : staging.entryInfoList(QDir::Files | QDir::Hidden)) {
-            const QString target = QDir(m_request.folder).filePath(f.fileName()) +
-                                   (ok ? QString() : QString::fromLatin1(kPartSuffix));
-            const QString saved = settle(f.absoluteFilePath(), target);
+            const QString target = QDir(m_request.folder).filePath(f.fileName());
+            const QString part = target + QString::fromLatin1(kPartSuffix);
             m_totalBytes += f.size();
-            emit logged(ok ? QStringLiteral("Saved %1 (%2 bytes)").arg(saved).arg(f.size())
-                           : QStringLiteral("Kept the part received as %1").arg(saved));
+            // Out of the staging folder, which goes now, as NAME.part (an older part of the
+            // same name is the same file's, cut short).
+            QFile::remove(part);
+            if (!QFile::rename(f.absoluteFilePath(), part)) {
+                emit logged(QStringLiteral("Cannot move %1 to %2").arg(f.absoluteFilePath(), part));
+                continue;
+            }
+            if (ok)
+                settleOrDefer(part, target);
+            else
+                emit logged(QStringLiteral("Kept the part received as %1").arg(part));
         }
         m_staging.reset();
     }

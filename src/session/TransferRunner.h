@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QFile;
 class QTemporaryDir;
@@ -32,7 +34,9 @@ struct TransferRequest {
 // instead. XMODEM and YMODEM are the core's machines; ZMODEM is lrzsz's sz or rz as a child
 // process whose standard input and output are relayed to and from the port, which stays the
 // session's. A file being received is written as NAME.part and takes its name only once
-// complete; an existing file is replaced only when mayReplace says so.
+// complete; an existing file is replaced only when mayReplace says so. That question waits
+// until the line is free again (the sender would not wait for the user's answer), except
+// for XMODEM, whose file is named before the first block and asked about then.
 class TransferRunner : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +44,8 @@ public:
     ~TransferRunner() override;
 
     // Injected: whether a received file may replace the one at path (the window asks).
-    // Unset: never; the file is kept beside it under a free name.
+    // Unset: never; the file is kept beside it under a free name. Called outside the
+    // session's read pass: in start (XMODEM) or once the transfer has let go of the line.
     std::function<bool(const QString& path)> mayReplace;
     // Injected: a monotonic clock in milliseconds.
     std::function<qint64()> clock;
@@ -60,6 +65,8 @@ signals:
     // One line per event of the transfer, for the log.
     void logged(const QString& line);
     // bytes of the current file confirmed, its size (-1: unknown), blocks and retries so far.
+    // ZMODEM: bytes that crossed the line its way, the files' sizes (-1: unknown, receiving),
+    // and -1 for blocks and retries, which lrzsz does not tell.
     void progressed(qint64 bytes, qint64 total, int blocks, int retries);
     // The transfer is over; message says how it ended.
     void finished(bool ok, const QString& message);
@@ -74,6 +81,8 @@ private:
     bool openPart(const QString& name);
     void closePart(bool complete);
     QString settle(const QString& partPath, const QString& finalPath);
+    void settleOrDefer(const QString& partPath, const QString& finalPath);
+    void logSaved(const QString& saved, const QString& from);
     void onZmodemEnded(int exitCode);
     void finish(bool ok, const QString& message);
     qint64 now() const { return clock(); }
@@ -89,6 +98,18 @@ private:
     std::unique_ptr<QFile> m_part;
     QString m_finalPath;
     QString m_lastFileName;
+    qint64 m_modified = 0;
+    bool m_writeFailed = false; // the part could not take a block: it stays a part // the current
+                                // file's time as the sender gave it, 0: not given
+    // Complete files whose name is taken: they wait as NAME.part until the question is
+    // answered, once the transfer is over.
+    struct Unsettled {
+        QString part;
+        QString target;
+    };
+    std::vector<Unsettled> m_unsettled;
+    bool m_wrappingUp = false;             // the line is free, the questions are being asked
+    std::optional<bool> m_replaceAnswered; // XMODEM: asked before the transfer began
     // ZMODEM.
     std::unique_ptr<ZmodemChild> m_child;
     qint64 m_relayed = 0;                     // bytes that crossed the line in the file's direction

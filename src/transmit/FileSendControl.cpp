@@ -132,9 +132,19 @@ void FileSendControl::startTransfer(const TransferRequest& request) {
 }
 
 void FileSendControl::transferProgressed(qint64 bytes, qint64 total, int blocks, int retries) {
+    // ZMODEM's count is what crossed the line, framing included, for files of the total's
+    // size: lrzsz tells neither its blocks nor its retries, so none are shown.
+    if (blocks < 0) {
+        QString text = m_transferName + QStringLiteral(": %1 bytes on the line").arg(bytes);
+        if (total >= 0)
+            text += QStringLiteral(", files of %1 bytes").arg(total);
+        ui.SendFileLavel->setText(text);
+        return;
+    }
     QString text = m_transferName + QStringLiteral(": %1").arg(bytes);
     if (total >= 0)
         text += QStringLiteral("/%1").arg(total);
+    text += QStringLiteral(" bytes");
     if (blocks > 0 || retries > 0)
         text += QStringLiteral(" blocks %1 retries %2").arg(blocks).arg(retries);
     ui.SendFileLavel->setText(text);

@@ -28,8 +28,12 @@ public:
     // Questions asked, and the answers to give in turn (no, once they run out).
     QStringList questions;
     QList<bool> answers;
+    // Acts while a question is open, before it is answered.
+    std::function<void(const QString&)> onQuestion;
     bool ask(const QString& text, const QString&, const QString&) override {
         questions << text;
+        if (onQuestion)
+            onQuestion(text);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 

@@ -3,6 +3,7 @@
 // questions through the scripted dialogs, and stops with the button.
 #include "LinePeer.h"
 #include "OpenPortKit.h"
+#include "TransferKit.h"
 #include "ui/LogView.h"
 
 #include <QAction>
@@ -12,23 +13,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-QByteArray randomBytes(qsizetype size) {
-    QByteArray b(size, Qt::Uninitialized);
-    QRandomGenerator gen{quint32(size)};
-    for (char& c : b)
-        c = char(gen.bounded(256));
-    return b;
-}
+using TransferKit::randomBytes;
 
 struct TransferApp {
     RunningApp app;
@@ -75,6 +71,8 @@ class TestTransfer : public QObject {
 private slots:
     void theMenuOffersEachTransfer();
     void receivedWithYmodemIntoTheChosenFolder();
+    void anExistingFileIsAskedAboutOnceTheSenderIsDone();
+    void zmodemShowsTheBytesItKnows();
     void theButtonStopsASend();
 };
 
@@ -121,6 +119,79 @@ void TestTransfer::receivedWithYmodemIntoTheChosenFolder() {
     const QString log = t.log();
     QVERIFY2(log.contains("[transfer] Started: YMODEM"), qPrintable(log));
     QVERIFY2(log.contains("[transfer] Saved " + folder + "/fw.bin"), qPrintable(log));
+}
+
+// The question whether a received file may replace one of its name waits until the sender
+// is done: asked in the middle of the transfer, it would hold the port's reads while the
+// user thinks, and the sender would wait for its answer in vain. "Keep both" keeps it beside.
+void TestTransfer::anExistingFileIsAskedAboutOnceTheSenderIsDone() {
+    if (!LinePeer::installed("sb"))
+        QSKIP("sb not installed (Debian's lrzsz)");
+    TransferApp t;
+    QVERIFY(connectTo(t.app, t.dev));
+    QTemporaryDir src;
+    const QByteArray first = randomBytes(30000);
+    const QByteArray second = randomBytes(40000);
+    QVERIFY(writeFile(src.filePath("fw.bin"), first));
+    QVERIFY(writeFile(src.filePath("env.txt"), second));
+    const QString folder = t.app.dir.filePath("in");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + "/fw.bin", "mine"));
+    t.app.modal->folderToChoose = folder;
+    t.app.modal->answers = {false}; // Keep both
+
+    LinePeer peer("sb", {"-k", "fw.bin", "env.txt"}, src.path(), t.deviceSide());
+    std::optional<int> senderEnd;
+    bool secondSaved = false;
+    t.app.modal->onQuestion = [&](const QString&) {
+        // The sender had the answer to its last block and ended on its own.
+        senderEnd = peer.wait(10000);
+        secondSaved = readFile(folder + "/env.txt") == second;
+    };
+    QVERIFY(t.choose("ReceiveYmodem"));
+    QVERIFY(waitUntil([&] { return t.idle(); }, 60000));
+    QCOMPARE(t.app.modal->questions,
+             QStringList{folder + "/fw.bin exists already. Replace it with the received file?"});
+    QCOMPARE(senderEnd, std::optional<int>(0));
+    QVERIFY(secondSaved);
+    QCOMPARE(readFile(folder + "/fw.bin"), QByteArray("mine"));
+    QVERIFY(readFile(folder + "/fw.bin.1") == first);
+    QVERIFY(!QFile::exists(folder + "/fw.bin.part"));
+    QCOMPARE(t.progress->text(), QStringLiteral("YMODEM receive: done"));
+    QVERIFY2(t.app.modal->messages.isEmpty(), qPrintable(t.app.modal->messages.join('\n')));
+    QVERIFY(
+        waitUntil([&] { return t.log().contains("[transfer] Saved " + folder + "/fw.bin.1"); }));
+}
+
+// lrzsz tells no blocks nor retries: ZMODEM's progress is the bytes that crossed the line and
+// the file's size, each said for what it is.
+void TestTransfer::zmodemShowsTheBytesItKnows() {
+    if (!LinePeer::installed("rz") || !LinePeer::installed("sz"))
+        QSKIP("rz not installed (Debian's lrzsz)");
+    TransferApp t;
+    QVERIFY(connectTo(t.app, t.dev));
+    QTemporaryDir sink;
+    const QByteArray file = randomBytes(1024 * 1024);
+    t.app.modal->fileToOpen = writeFile(t.app, "big.bin", file);
+    LinePeer peer("rz", {}, sink.path(), t.deviceSide());
+    QStringList shown;
+    QVERIFY(t.choose("SendZmodem"));
+    QVERIFY(waitUntil(
+        [&] {
+            if (shown.isEmpty() || shown.last() != t.progress->text())
+                shown << t.progress->text();
+            return t.idle();
+        },
+        60000));
+    QCOMPARE(peer.wait(10000), std::optional<int>(0));
+    QVERIFY(readFile(sink.filePath("big.bin")) == file);
+    QCOMPARE(shown.last(), QStringLiteral("ZMODEM send: done"));
+    const QRegularExpression progress(
+        QStringLiteral(R"(^ZMODEM send: \d+ bytes on the line, files of 1048576 bytes$)"));
+    QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                         [&](const QString& s) { return progress.match(s).hasMatch(); }),
+             qPrintable(shown.join('\n')));
+    QVERIFY2(!shown.join('\n').contains("blocks"), qPrintable(shown.join('\n')));
 }
 
 void TestTransfer::theButtonStopsASend() {

@@ -1,4 +1,5 @@
 #include "LinePeer.h"
+#include "TransferKit.h"
 
 #include "core/XmodemBlock.h"
 #include "core/XmodemReceiver.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+using namespace TransferKit;
 using Kind = TransferEvent::Kind;
 namespace XB = XmodemBlock;
 
@@ -96,32 +97,12 @@ PeerRun drive(TransferMachine& machine, LinePeer& peer, const Relay& relay = {},
     return run;
 }
 
-QByteArray randomBytes(qsizetype size) {
-    QByteArray b(size, Qt::Uninitialized);
-    QRandomGenerator gen(quint32(size) * 7919u + 1);
-    for (char& c : b)
-        c = char(gen.bounded(256));
-    return b;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-constexpr qsizetype kMega = 1024 * 1024;
-
 class LrzszBlocks : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* p : {"sx", "rx", "sb", "rb"})
-            if (!LinePeer::installed(p))
-                GTEST_SKIP() << p << " not installed (Debian's lrzsz)";
+        const QString missing = firstMissing({"sx", "rx", "sb", "rb"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " not installed (Debian's lrzsz)";
         ASSERT_TRUE(m_dir.isValid());
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -165,8 +146,6 @@ TEST_F(LrzszBlocks, OurSenderToTheirReceiver) {
         ASSERT_TRUE(peer.isRunning());
         XmodemSender sender(c.protocol, {{"sent.bin", file, -1, 0}});
         const PeerRun run = drive(sender, peer);
-        for (auto& e : run.events)
-            printf("ev %d %s\n", int(e.kind), qPrintable(e.text));
         ASSERT_NE(run.find(Kind::Finished), nullptr)
             << qPrintable(run.failure()) << qPrintable(run.peerLog);
         EXPECT_EQ(run.peerExit, 0) << qPrintable(run.peerLog);

@@ -8,21 +8,24 @@
 #include "serial/LineSettings.h"
 #include "session/Session.h"
 #include "session/TransferRunner.h"
+#include "SmallDisk.h"
+#include "TransferKit.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
+
+using namespace TransferKit;
 
 namespace {
 
@@ -34,45 +37,17 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-QByteArray randomBytes(qsizetype size) {
-    QByteArray b(size, Qt::Uninitialized);
-    QRandomGenerator gen(quint32(size) + 17);
-    for (char& c : b)
-        c = char(gen.bounded(256));
-    return b;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-constexpr qsizetype kMega = 1024 * 1024;
-
 class TransferRunnerTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* p : {"sx", "rx", "sb", "rb", "sz", "rz"})
-            if (!LinePeer::installed(p))
-                GTEST_SKIP() << p << " not installed (Debian's lrzsz)";
-        int slave = -1;
-        ASSERT_EQ(::openpty(&m_master, &slave, nullptr, nullptr, nullptr), 0);
-        termios t{};
-        ::tcgetattr(m_master, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(m_master, TCSANOW, &t);
-        ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+        const QString missing = firstMissing({"sx", "rx", "sb", "rb", "sz", "rz"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " not installed (Debian's lrzsz)";
+        ASSERT_TRUE(line.isValid());
         LineSettings s;
-        s.devicePath = QString::fromLocal8Bit(::ttyname(slave));
+        s.devicePath = line.portPath();
         s.baudRate = 115200;
         s.dataBits = 8;
-        m_slave = slave;
         ASSERT_TRUE(session.open(s)) << session.linkError().text.toStdString();
         ASSERT_TRUE(waitFor([&] { return session.isOpen(); }, 3000));
         ASSERT_TRUE(dir.isValid());
@@ -86,18 +61,14 @@ protected:
         QObject::connect(&session, &Session::lineLogged,
                          [this](const QByteArray&, const QByteArray&) { ++linesLogged; });
     }
-    void TearDown() override {
-        session.close();
-        if (m_master >= 0)
-            ::close(m_master);
-        if (m_slave >= 0)
-            ::close(m_slave);
-    }
+    void TearDown() override { session.close(); }
     QString path(const QString& name) const { return dir.filePath(name); }
     // Runs the transfer against the program on the port's other side; true once it ended.
     bool transfer(const TransferRequest& request, const QString& program, const QStringList& args,
                   const std::function<void()>& whileRunning = {}) {
-        LinePeer peer(program, args, dir.path(), m_master);
+        LinePeer peer(program, args, dir.path(), line.master());
+        m_peer = &peer;
+        const auto gone = qScopeGuard([this] { m_peer = nullptr; });
         const QString refused = runner.start(request);
         EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
         if (!refused.isEmpty())
@@ -118,6 +89,23 @@ protected:
                            [&](const QString& l) { return l.startsWith(start); });
     }
 
+    // The port sends one command and the peer's line gets it: the transfer let go of the port.
+    void expectThePortSendsAgain() {
+        EXPECT_FALSE(session.isDiverted());
+        // What the finished peer left unread (an end sent again) is not the send's.
+        line.drain();
+        const int before = linesLogged;
+        Session::SendRequest after;
+        after.command = "AT";
+        EXPECT_EQ(session.send(after), Session::SendResult::Sent);
+        pollfd p{line.master(), POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 3000), 1);
+        char buf[64];
+        EXPECT_EQ(::read(line.master(), buf, sizeof buf), 2);
+        EXPECT_EQ(linesLogged, before + 1);
+    }
+
+    PeerLine line;
     CmdHistory history;
     Session session{history};
     TransferRunner runner{session};
@@ -129,8 +117,7 @@ protected:
     int linesLogged = 0;
     std::optional<int> peerExit;
     QString peerLog;
-    int m_master = -1;
-    int m_slave = -1;
+    LinePeer* m_peer = nullptr; // while transfer() runs
 };
 
 } // namespace
@@ -156,13 +143,13 @@ TEST_P(TransferWays, CarriesTheFileExactly) {
     QString received;
     if (c.send) {
         ASSERT_TRUE(QDir().mkpath(path("src")));
-        writeFile(path("src/file.bin"), file);
+        ASSERT_TRUE(writeFile(path("src/file.bin"), file));
         request.files = {path("src/file.bin")};
         received =
             path(c.kind == TransferKind::Xmodem || c.kind == TransferKind::Xmodem1K ? "out"
                                                                                     : "file.bin");
     } else {
-        writeFile(path("file.bin"), file);
+        ASSERT_TRUE(writeFile(path("file.bin"), file));
         args << "file.bin";
         ASSERT_TRUE(QDir().mkpath(path("in")));
         request.folder = path("in");
@@ -183,20 +170,7 @@ TEST_P(TransferWays, CarriesTheFileExactly) {
         << log.join('\n').toStdString();
     EXPECT_TRUE(logHas("Finished")) << log.join('\n').toStdString();
     EXPECT_EQ(linesLogged, 0) << "the protocol's bytes went into the log";
-
-    EXPECT_FALSE(session.isDiverted());
-    // What the finished peer left unread (an end sent again) is not the send's.
-    char buf[64];
-    for (pollfd p{m_master, POLLIN, 0};
-         ::poll(&p, 1, 0) == 1 && ::read(m_master, buf, sizeof buf) > 0;)
-        ;
-    Session::SendRequest after;
-    after.command = "AT";
-    EXPECT_EQ(session.send(after), Session::SendResult::Sent);
-    pollfd p{m_master, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 3000), 1);
-    EXPECT_EQ(::read(m_master, buf, sizeof buf), 2);
-    EXPECT_EQ(linesLogged, 1);
+    expectThePortSendsAgain();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, TransferWays,
@@ -215,7 +189,7 @@ TEST_F(TransferRunnerTest, AStoppedReceiveKeepsOnlyThePart) {
         SCOPED_TRACE(TransferRunner::kindName(kind).toStdString());
         ended = false;
         const QByteArray file = randomBytes((kind == TransferKind::Zmodem ? 64 : 4) * kMega);
-        writeFile(path("big.bin"), file);
+        ASSERT_TRUE(writeFile(path("big.bin"), file));
         const QString folder = path(TransferRunner::kindName(kind));
         ASSERT_TRUE(QDir().mkpath(folder));
         qint64 seen = 0;
@@ -249,26 +223,110 @@ TEST_F(TransferRunnerTest, AStoppedReceiveKeepsOnlyThePart) {
     }
 }
 
-// A received file never replaces one of the same name unless the user agrees.
-TEST_F(TransferRunnerTest, AnExistingFileIsReplacedOnlyWhenAllowed) {
-    const QByteArray file = randomBytes(5000);
-    writeFile(path("f.bin"), file);
-    ASSERT_TRUE(QDir().mkpath(path("in")));
-    QStringList asked;
-    for (const bool allow : {false, true}) {
-        SCOPED_TRACE(allow ? "allowed" : "refused");
+// A received file never replaces one of the same name unless the user agrees, and the
+// question comes where no sender waits on the answer: for XMODEM, whose file is named
+// beforehand, before the transfer begins; else once the sender is done, the file waiting
+// complete as its part. (Asked in the middle, the port would not be read while the user
+// thinks, and the sender, left without its answer, would not end.)
+TEST_F(TransferRunnerTest, AnExistingFileIsReplacedOnlyWhenAllowedAndAskedWhenNoSenderWaits) {
+    const QByteArray file = randomBytes(50000); // not a whole number of blocks
+    ASSERT_TRUE(writeFile(path("f.bin"), file));
+    const struct {
+        TransferKind kind;
+        const char* program;
+        bool allow;
+    } cases[] = {
+        {TransferKind::Xmodem, "sx", false}, {TransferKind::Xmodem, "sx", true},
+        {TransferKind::Ymodem, "sb", false}, {TransferKind::Ymodem, "sb", true},
+        {TransferKind::Zmodem, "sz", false}, {TransferKind::Zmodem, "sz", true},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const bool xmodem = c.kind == TransferKind::Xmodem;
+        SCOPED_TRACE(
+            (TransferRunner::kindName(c.kind) + (c.allow ? " allowed" : " refused")).toStdString());
         ended = false;
-        writeFile(path("in/f.bin"), "mine");
+        line.drain(); // what the last peer left (an end sent again) is not this one's
+        const QString folder = path(QStringLiteral("in%1").arg(++i));
+        const QString target = folder + "/f.bin";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(writeFile(target, "mine"));
+        QStringList asked;
+        QString when;
         runner.mayReplace = [&](const QString& p) {
             asked << p;
-            return allow;
+            if (xmodem)
+                when = runner.isRunning() || session.isDiverted() ? "during" : "before";
+            else if (m_peer->wait(10000) == 0 && readFile(target + ".part") == file &&
+                     !session.isDiverted())
+                when = "after";
+            return c.allow;
         };
-        ASSERT_TRUE(transfer({false, TransferKind::Ymodem, {}, path("in")}, "sb", {"f.bin"}));
-        ASSERT_TRUE(succeeded) << message.toStdString();
-        EXPECT_EQ(asked.size(), allow ? 2 : 1);
-        EXPECT_EQ(readFile(path("in/f.bin")), allow ? file : QByteArray("mine"));
-        EXPECT_EQ(readFile(path("in/f.bin.1")), file) << "kept beside it";
+        TransferRequest request{false, c.kind, {}, folder};
+        if (xmodem)
+            request.files = {target};
+        ASSERT_TRUE(transfer(request, c.program, {"f.bin"}));
+        ASSERT_TRUE(succeeded) << message.toStdString() << log.join('\n').toStdString();
+        EXPECT_EQ(asked, QStringList{target});
+        EXPECT_EQ(when.toStdString(), xmodem ? "before" : "after");
+        const QString received = c.allow ? target : target + ".1";
+        EXPECT_TRUE(readFile(received).left(file.size()) == file);
+        if (!c.allow) {
+            EXPECT_EQ(readFile(target), "mine");
+        }
+        EXPECT_FALSE(QFile::exists(target + ".part"));
+        EXPECT_FALSE(QFile::exists(target + (c.allow ? ".1" : ".2")));
     }
+}
+
+// The time the sender gives its file (YMODEM's block 0, ZMODEM's header) is the received
+// file's.
+TEST_F(TransferRunnerTest, AReceivedFileKeepsTheSendersTime) {
+    const QDateTime when(QDate(2009, 2, 13), QTime(23, 31, 30), Qt::UTC);
+    {
+        ASSERT_TRUE(writeFile(path("f.bin"), randomBytes(3000)));
+        QFile f(path("f.bin"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    for (const TransferKind kind : {TransferKind::Ymodem, TransferKind::Zmodem}) {
+        SCOPED_TRACE(TransferRunner::kindName(kind).toStdString());
+        ended = false;
+        const QString folder = path(TransferRunner::kindName(kind));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(transfer({false, kind, {}, folder}, kind == TransferKind::Ymodem ? "sb" : "sz",
+                             {"f.bin"}));
+        ASSERT_TRUE(succeeded) << message.toStdString();
+        EXPECT_EQ(
+            QFileInfo(folder + "/f.bin").lastModified().toUTC().toString(Qt::ISODate).toStdString(),
+            when.toString(Qt::ISODate).toStdString());
+    }
+}
+
+// A disk that fills part way ends the receive with that reason; what fitted stays as the
+// part, never under the final name, and the port goes on as before.
+TEST_F(TransferRunnerTest, ADiskThatFillsPartWayEndsTheReceiveAndKeepsThePart) {
+    SmallDisk disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const QByteArray file = randomBytes(kMega);
+    ASSERT_TRUE(writeFile(path("big.bin"), file));
+    const QString folder = QFileInfo(disk.filePath("big.bin")).absolutePath();
+    ASSERT_TRUE(transfer({false, TransferKind::Ymodem, {}, folder}, "sb", {"-k", "big.bin"}));
+    EXPECT_FALSE(succeeded);
+    const QString part = folder + "/big.bin.part";
+    EXPECT_TRUE(message.startsWith("disk full: cannot write " + part + " (" +
+                                   qt_error_string(ENOSPC) + ")"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("the part received is kept as " + part)) << message.toStdString();
+    const QByteArray kept = readFile(part);
+    EXPECT_GT(kept.size(), 0);
+    EXPECT_LT(kept.size(), file.size());
+    EXPECT_TRUE(file.startsWith(kept));
+    EXPECT_FALSE(QFile::exists(folder + "/big.bin"));
+    ASSERT_TRUE(peerExit.has_value()) << "the sender was not told";
+    EXPECT_NE(*peerExit, 0);
+    expectThePortSendsAgain();
 }
 
 // Where lrzsz is missing, ZMODEM says how to get it and nothing starts.
