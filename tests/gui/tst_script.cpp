@@ -93,7 +93,7 @@ void TestScript::anEndlessScriptLeavesTheWindowAnsweringAndTheButtonStopsIt() {
     const QString path =
         writeFile(d.app, QStringLiteral("spin.js"), "print('spinning');\nwhile (true) {}\n");
     QVERIFY(chooseFromLogMenu(d.app.ui().liveLog, QStringLiteral("Script...")));
-    QVERIFY(d.window().isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&d.window()));
     // Typed into the file box, focused by a click, and run with Return.
     QTest::mouseClick(d.file()->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), path);
@@ -124,7 +124,8 @@ void TestScript::anEndlessScriptLeavesTheWindowAnsweringAndTheButtonStopsIt() {
 
 void TestScript::aScriptNeedsAnOpenPortAndAReadableFile() {
     ScriptedDevice d;
-    d.window().openWindow();
+    QTest::mouseClick(d.button(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&d.window()));
     QTest::mouseClick(d.file()->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), d.app.dir.filePath(QStringLiteral("none.js")));
     QTest::mouseClick(d.run(), Qt::LeftButton);
