@@ -3,6 +3,7 @@
 #include "core/SendMode.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -14,6 +15,13 @@ struct FontRecord {
     std::uint32_t colour = 0;
     std::uint8_t style = 0;
 };
+
+// The port bar's lists, whose positions the settings record keeps.
+namespace PortLists {
+inline const QStringList kBaudRates = {"1200",  "2400",   "4800",   "9600",   "19200",  "38400",
+                                       "57600", "115200", "230400", "460800", "921600", "1843200"};
+inline const QStringList kDataBits = {"5", "6", "7", "8"};
+} // namespace PortLists
 
 // What the port bar holds of the line: the shown port, the list positions (-1: none
 // selected) and the typed baud rate, and the AutoConn box.

@@ -4,6 +4,7 @@
 #include "plot/PlotCanvas.h"
 #include "plot/PlotLegend.h"
 #include "ui/IModalHost.h"
+#include "ui/WidgetFactory.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,12 +34,6 @@ namespace {
 constexpr int kFrameIntervalMs = 20;
 constexpr double kScaleLimit = 1e15;
 constexpr int kLegendWidth = 190;
-
-template <class W> W* named(W* widget, const char* name, const QString& accessible) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(accessible);
-    return widget;
-}
 
 QString number(double v) {
     return QString::number(v, 'g', 8);

@@ -11,9 +11,6 @@
 
 namespace {
 
-const QStringList kBaudRates = {"1200",  "2400",   "4800",   "9600",   "19200",  "38400",
-                                "57600", "115200", "230400", "460800", "921600", "1843200"};
-
 QComboBox* combo(QWidget* parent, const char* name, const QRect& rect, const QString& hint,
                  const QStringList& items, bool editable) {
     auto* c = place<QComboBox>(parent, name, rect, hint);
@@ -31,8 +28,9 @@ void selectPosition(QComboBox* box, int position) {
 PortBar::PortBar(QWidget* bar) : QObject(bar) {
     ComPort = place<PortBox>(bar, "ComPort", QRect(2, 1, 76, 23), "Port");
     ComPort->setEditable(true);
-    BaudRate = combo(bar, "BaudRate", QRect(80, 1, 68, 23), "BaudRate", kBaudRates, true);
-    ComBits = combo(bar, "ComBits", QRect(150, 1, 34, 23), "Bits", {"5", "6", "7", "8"}, false);
+    BaudRate =
+        combo(bar, "BaudRate", QRect(80, 1, 68, 23), "BaudRate", PortLists::kBaudRates, true);
+    ComBits = combo(bar, "ComBits", QRect(150, 1, 34, 23), "Bits", PortLists::kDataBits, false);
     ComBits->setCurrentIndex(3);
     ComStopBits =
         combo(bar, "ComStopBits", QRect(186, 1, 40, 23), "StopBit", {"1", "1,5", "2"}, false);

@@ -23,9 +23,6 @@
 
 namespace {
 
-const QStringList kBaudRates = {"1200",  "2400",   "4800",   "9600",   "19200",  "38400",
-                                "57600", "115200", "230400", "460800", "921600", "1843200"};
-const QStringList kDataBits = {"5", "6", "7", "8"};
 constexpr const char* kReadOnly = "a run without a window writes no stored file";
 
 QString listed(const QStringList& items, int position, const QString& fallback) {
@@ -101,10 +98,12 @@ int HeadlessRun::exec() {
         const QString network = NetworkPortMemory::restored(p.extra);
         request.portText = network.isEmpty() ? state.port.port : network;
     }
-    request.baudText = m_options.baud.value_or(
-        state.port.baudText.isEmpty() ? listed(kBaudRates, state.port.baudIndex, QString())
-                                      : state.port.baudText);
-    request.dataBitsText = listed(kDataBits, state.port.dataBitsIndex, QStringLiteral("8"));
+    request.baudText =
+        m_options.baud.value_or(state.port.baudText.isEmpty()
+                                    ? listed(PortLists::kBaudRates, state.port.baudIndex, QString())
+                                    : state.port.baudText);
+    request.dataBitsText =
+        listed(PortLists::kDataBits, state.port.dataBitsIndex, QStringLiteral("8"));
     request.stopBitsIndex = std::max(0, state.port.stopBitsIndex);
     request.parity = FrameFormat::parityFromName(
                          p.extra.value(QLatin1String(ExtraSettings::ParityKey)).toString())

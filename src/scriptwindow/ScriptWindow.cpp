@@ -3,6 +3,7 @@
 #include "core/ExtraSettings.h"
 #include "core/RecentFiles.h"
 #include "ui/IModalHost.h"
+#include "ui/WidgetFactory.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -18,12 +19,6 @@ namespace {
 // Output beyond this many lines lets the oldest go: a script printing every packet must
 // not make the window grow without end.
 constexpr int kOutputLines = 5000;
-
-template <class W> W* named(W* widget, const char* name, const QString& accessible) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(accessible);
-    return widget;
-}
 
 } // namespace
 

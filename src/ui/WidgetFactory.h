@@ -5,6 +5,13 @@
 #include <QString>
 #include <QWidget>
 
+// A control of a window laid out by its layouts: its name, and what a screen reader says.
+template <class W> W* named(W* widget, const char* name, const QString& accessible) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessible);
+    return widget;
+}
+
 // Controls are placed at their design rectangles; the resize rules move them later.
 template <class W>
 W* place(QWidget* parent, const char* name, const QRect& rect, const QString& hint = QString()) {
