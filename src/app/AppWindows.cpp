@@ -10,6 +10,7 @@
 #include "cmdlist/CommandEditWindow.h"
 #include "cmdlist/CommandListWindow.h"
 #include "core/Charset.h"
+#include "core/FixedRecord.h"
 #include "core/ShutdownReport.h"
 #include "core/WorkDirLock.h"
 #include "macros/MacroEditorWindow.h"
@@ -35,12 +36,14 @@ AppWindows::AppWindows(const QString& workDir, std::unique_ptr<IModalHost> modal
       m_startup(std::make_unique<StartupMessages>(*m_modal)) {
     // Asked before anything is read: a read-only run must not even create a missing file.
     QString readOnly;
-    if (const WorkDirLock::State held = m_lock->acquire();
-        held == WorkDirLock::State::Elsewhere || held == WorkDirLock::State::Blocked) {
+    const WorkDirLock::State held = m_lock->acquire();
+    if (held == WorkDirLock::State::Elsewhere || held == WorkDirLock::State::Blocked) {
         if (!m_modal->ask(m_lock->question(workDir), QStringLiteral("Open read-only"),
                           QStringLiteral("Quit")))
             return;
         readOnly = m_lock->readOnlyReason();
+    } else if (held == WorkDirLock::State::Held) {
+        FixedRecord::removeStagedCopies(workDir);
     }
     m_stores = std::make_unique<RunStores>(workDir);
     m_main = std::make_unique<MainWindow>(workDir, *m_stores, *m_startup);

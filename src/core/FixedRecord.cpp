@@ -6,10 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace FixedRecord {
 
@@ -123,8 +128,21 @@ QByteArray RecordsRead::joined() const {
     return all;
 }
 
+QString stagedPath(const QString& path) {
+    return path + QLatin1String(StagedSuffix);
+}
+
 QString writeFileAtomically(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
+    // A link stays a link: the file it points to is the one replaced.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    // QSaveFile alone would, when the file exists, name its finished copy with a random
+    // suffix for the moment before the rename, and a kill in that moment leaves the copy
+    // under a name nothing can tell from a user's own file. The finished copy is linked
+    // under our own name instead, which the next run clears away.
+    const QString staged = stagedPath(target);
+    QFile::remove(staged);
+    QSaveFile file(staged);
     // Unbuffered, so that a failed write shows in write() itself: a buffer flushed at
     // commit() may fail there unnoticed and put a cut file in place of the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -142,7 +160,30 @@ QString writeFileAtomically(const QString& path, const QByteArray& data) {
     }
     if (!file.commit())
         return fileError(path, file.errorString());
+    if (QFile::exists(target))
+        QFile::setPermissions(staged, QFile::permissions(target));
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+        const QString error = fileError(path, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(staged);
+        return error;
+    }
     return {};
+}
+
+void removeStagedCopies(const QString& dir) {
+    // A run killed between the two steps of a save leaves a whole copy of its new file;
+    // the file beside it is whole too (the old one), so the copy only goes. The random
+    // suffix is QSaveFile's own, on file systems that cannot make unnamed files.
+    static const QRegularExpression staged(
+        QStringLiteral("^.+%1(\\.[A-Za-z]{6})?$")
+            .arg(QRegularExpression::escape(QLatin1String(StagedSuffix))));
+    const QDir d(dir);
+    const QStringList names = d.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (staged.match(name).hasMatch())
+            QFile::remove(d.filePath(name));
+    }
 }
 
 QString backupPath(const QString& path) {

@@ -70,6 +70,13 @@ RecordsRead readRecords(const QString& path, qsizetype recordSize, int count);
 // Returns the file's name and the system's error text, or an empty string on success.
 QString writeFileAtomically(const QString& path, const QByteArray& data);
 
+// A finished new file waits under this name beside the old one for the moment before it
+// takes the old one's place.
+inline constexpr const char* StagedSuffix = ".parvelo-saving";
+QString stagedPath(const QString& path);
+// Clears what a killed save left in a directory. Only for the run that holds it.
+void removeStagedCopies(const QString& dir);
+
 // One generation of a damaged file, kept beside it before the file is reset: "name.bak".
 QString backupPath(const QString& path);
 struct Backup {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A kill -9 at any moment while the stores are written leaves each of them whole: byte for
 # byte the file before the save or the file after it, never a torn or empty one, and no
-# temporary file beside them. Most rounds kill during the saves of an orderly close
-# (SIGTERM), the rest during the start-up's rewrite of a damaged command list file.
+# temporary file beside them but a finished new one that the next run clears. Most rounds
+# kill during the saves of an orderly close (SIGTERM), the rest during the start-up's
+# rewrite of a damaged command list file.
 #   kill_during_save.sh PROGRAM [shutdown-rounds] [start-up-rounds]
 set -u
 program="$1"
@@ -76,7 +77,9 @@ patch OldCmdList 10 'x'                # bytes after slot 1's text, stored as ze
 patch AddCmd 1018560 '\001\002\003\004' # list 37's marker broken: rewritten at start-up
 cp -r "$dir/run" "$dir/old"
 
-# The new files: what a run from the old files leaves after an orderly close.
+# The new files: what a run from the old files leaves after an orderly close. It starts
+# beside what a kill in the last moment of a save leaves, which it clears.
+printf 'torn' >"$dir/run/CmdConfig.bak.parvelo-saving"
 t0=$(now_ms)
 start
 wait_shown
@@ -84,6 +87,7 @@ t1=$(now_ms)
 kill -TERM "$pid"
 wait_exit || fail "the run from the old files did not end cleanly"
 t2=$(now_ms)
+[ -e "$dir/run/CmdConfig.bak.parvelo-saving" ] && fail "a staged copy of a killed save is not cleared"
 cp -r "$dir/run" "$dir/new"
 for s in $stores; do
     cmp -s "$dir/old/$s" "$dir/new/$s" && fail "$s is not rewritten, so no save of it is seen"
@@ -110,9 +114,24 @@ check() {
             fail "round $1: $b.bak is not the file it replaced"
         fi
     done
-    left=$(ls -A "$dir/run" | grep -vxE 'CfgVexa|CmdConfig|AddCmd|OldCmdList|AddCmd\.bak|CmdConfig\.bak|Parvelo\.lock')
+    left=$(ls -A "$dir/run" | grep -vxE "$known|$staged")
     [ -z "$left" ] || fail "round $1: left behind: $left"
+    # A kill between a save's last two steps leaves the finished new file under its
+    # staging name; the next run clears it before it reads anything.
+    if ls -A "$dir/run" | grep -qxE "$staged"; then
+        staged_left=$((staged_left + 1))
+        start
+        wait_shown
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        pid=""
+        left=$(ls -A "$dir/run" | grep -xE "$staged")
+        [ -z "$left" ] || fail "round $1: the next run did not clear: $left"
+    fi
 }
+known='CfgVexa|CmdConfig|AddCmd|OldCmdList|AddCmd\.bak|CmdConfig\.bak|Parvelo\.lock'
+staged='(CfgVexa|CmdConfig|AddCmd|OldCmdList|AddCmd\.bak|CmdConfig\.bak)\.parvelo-saving(\.[A-Za-z]{6})?'
+staged_left=0
 for s in $stores; do eval "old_$s=0 new_$s=0"; done
 
 # Kill moments spread over the whole close (and a little after it), or over the start-up.
@@ -140,4 +159,5 @@ done
 for s in $stores; do
     eval "echo \"$s: old \$old_$s, new \$new_$s\""
 done
+echo "staged copies left by a kill and cleared by the next run: $staged_left"
 echo "ok: $total kills during the saves left every store whole and no temporary file"

@@ -1,6 +1,8 @@
 #include "core/FixedRecord.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,4 +43,37 @@ TEST(FixedRecord, AtomicWriteReplacesWholeOrReportsError) {
     EXPECT_EQ(r.data, QByteArray(50, 'a'));
     EXPECT_FALSE(writeFileAtomically(dir.filePath("no/such/dir/file"), "x").isEmpty());
     EXPECT_FALSE(readFile(dir.filePath("missing"), 10).exists);
+}
+
+TEST(FixedRecord, AtomicWriteGoesThroughALinkAndKeepsTheFilesMode) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath("shared/CmdConfig");
+    const QString link = dir.filePath("CmdConfig");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    ASSERT_TRUE(writeFileAtomically(real, "old").isEmpty());
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+
+    ASSERT_TRUE(writeFileAtomically(link, "new").isEmpty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(real, 10).data, QByteArray("new"));
+    // Owner, group and others (the "user" bits only repeat the owner's for us).
+    EXPECT_EQ(QFile::permissions(real) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QDir(dir.filePath("shared")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"CmdConfig"});
+}
+
+// What a save killed halfway leaves goes at the next run; a user's own copies stay.
+TEST(FixedRecord, StagedCopiesOfAKilledSaveAreCleared) {
+    QTemporaryDir dir;
+    const QStringList left{"CmdConfig.parvelo-saving", "AddCmd.bak.parvelo-saving.AbCdEf"};
+    const QStringList kept{"CmdConfig", "CmdConfig.backup", "notes.parvelo-saving.txt"};
+    for (const QString& name : left + kept)
+        ASSERT_TRUE(writeFileAtomically(dir.filePath(name), "x").isEmpty());
+    removeStagedCopies(dir.path());
+    QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    after.sort();
+    expected.sort();
+    EXPECT_EQ(after, expected);
 }
