@@ -39,6 +39,15 @@ inline constexpr qint64 kCrcPromptMs = 3000;
 inline constexpr int kCrcPrompts = 3;
 // The wait for the answer to a block, and for the next block.
 inline constexpr qint64 kBlockWaitMs = 10000;
+// A sender waits this long for the answer to a block before it sends the block again: longer
+// than the receiver's own wait, so that a receiver that missed the block asks for it again
+// (NAK) first and only one more copy goes out.
+inline constexpr qint64 kAnswerWaitMs = 15000;
+// A receiver confirms every whole copy of a block it reads, the second as a duplicate. After
+// a block that went out twice is confirmed, the next one waits until no ACK has come for this
+// long plus two of the block's round trips: a duplicate ACK taken for the next block's would
+// put the sender one block ahead of the receiver for the rest of the file.
+inline constexpr qint64 kDuplicateQuietMs = 1000;
 // Inside a block the bytes come back to back; a gap this long means the rest is lost.
 inline constexpr qint64 kCharWaitMs = 1000;
 // After a damaged block the receiver waits until the line is this quiet before its NAK, so

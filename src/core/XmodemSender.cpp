@@ -49,8 +49,11 @@ QByteArray XmodemSender::onByte(char c, qint64 now, bool& dropRest) {
     }
     m_cans = 0;
     // Nothing the receiver says can be about a block it has not been sent yet.
-    if (m_held)
+    if (m_held) {
+        if (m_quiet && c == kAck)
+            m_deadline = now + quietMs();
         return {};
+    }
     switch (m_stage) {
     case Stage::AwaitStart:
         if (c == kCrcPrompt || (c == kNak && !ymodem())) {
@@ -92,11 +95,15 @@ QByteArray XmodemSender::onByte(char c, qint64 now, bool& dropRest) {
         return {};
     case Stage::AwaitAck:
         if (c == kAck) {
+            const bool copies = m_tries > 0;
+            if (!copies)
+                m_roundTrip = now - m_sentAt;
             m_offset += m_unitBytes;
             ++m_blocks;
             ++m_number;
             m_tries = 0;
-            return nextDataUnit(now);
+            QByteArray out = nextDataUnit(now);
+            return copies ? holdUntilQuiet(now) : out;
         }
         // A 'C' here is a prompt that crossed our block on the line: answering it would send
         // the block twice and shift every later ACK by one. A lost block shows by time-out.
@@ -199,12 +206,13 @@ bool XmodemSender::awaitingLastEnd() const {
 
 // The answer to the very end comes at once or not at all (see kEndWaitMs).
 qint64 XmodemSender::answerWait() const {
-    return awaitingLastEnd() ? TransferPace::kEndWaitMs : TransferPace::kBlockWaitMs;
+    return awaitingLastEnd() ? TransferPace::kEndWaitMs : TransferPace::kAnswerWaitMs;
 }
 
 QByteArray XmodemSender::hold(qint64 now) {
     if (m_turnaroundMs <= 0) {
         m_deadline = now + answerWait();
+        m_sentAt = now;
         return m_unit;
     }
     m_held = true;
@@ -212,12 +220,27 @@ QByteArray XmodemSender::hold(qint64 now) {
     return {};
 }
 
+// m_unit, just made, stays back until the receiver has said all it will of the copies of
+// the block before it.
+QByteArray XmodemSender::holdUntilQuiet(qint64 now) {
+    m_held = true;
+    m_quiet = true;
+    m_deadline = now + quietMs();
+    return {};
+}
+
+qint64 XmodemSender::quietMs() const {
+    return TransferPace::kDuplicateQuietMs + 2 * m_roundTrip;
+}
+
 QByteArray XmodemSender::tick(qint64 now) {
     if (m_stage == Stage::Over || now < m_deadline)
         return {};
     if (m_held) {
         m_held = false;
+        m_quiet = false;
         m_deadline = now + answerWait();
+        m_sentAt = now;
         return m_unit;
     }
     if (m_stage == Stage::AwaitStart)

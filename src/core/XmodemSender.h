@@ -39,6 +39,8 @@ private:
     QByteArray sendNew(QByteArray unit, Stage stage, qint64 now);
     QByteArray resend(const QString& why, qint64 now);
     QByteArray hold(qint64 now);
+    QByteArray holdUntilQuiet(qint64 now);
+    qint64 quietMs() const;
     bool awaitingLastEnd() const;
     qint64 answerWait() const;
     QByteArray startFile(qint64 now);
@@ -57,7 +59,10 @@ private:
     qint64 m_unitBytes = 0; // of the file's data in m_unit
     qint64 m_offset = 0;    // of the file's data confirmed
     quint8 m_number = 1;
-    bool m_held = false; // m_unit waits for the turnaround before it goes
+    bool m_held = false;    // m_unit waits for the turnaround before it goes
+    bool m_quiet = false;   // ... and for the duplicate ACKs of the last block to end
+    qint64 m_sentAt = 0;    // when m_unit last went out
+    qint64 m_roundTrip = 0; // of the last block confirmed at its first try
     qint64 m_turnaroundMs = TransferPace::kTurnaroundMs;
     int m_tries = 0;
     int m_cans = 0;

@@ -345,3 +345,40 @@ TEST(XmodemFaults, AnUnconfirmedEndStillFinishes) {
         EXPECT_EQ(o.data.left(file.size()), file);
     }
 }
+
+// The receiver gave up on a block and asked for it again just before the block came: it
+// confirms both copies. The second ACK is the copy's, not the next block's; taken for the
+// next block's, it would put the sender one block ahead for good, and the next damaged
+// block would be answered with the wrong one. At the end it would be taken for the EOT's.
+TEST(XmodemFaults, TheDuplicateAckOfASecondCopyConfirmsNothingMore) {
+    using namespace TransferPace;
+    for (const int blocks : {4, 2}) {
+        SCOPED_TRACE(blocks);
+        XmodemSender sender(BlockProtocol::Xmodem, {{"f", pattern(128 * blocks), -1, 0}});
+        sender.setTurnaround(0);
+        const QByteArray ack(1, XB::kAck), nak(1, XB::kNak);
+        // The number of the block in a write, or 0 for the EOT, or -1 for nothing.
+        const auto sent = [](const QByteArray& w) {
+            return w.isEmpty() ? -1 : w[0] == XB::kEot ? 0 : int(quint8(w[1]));
+        };
+        const auto next = [&](int n) { return n < blocks ? n + 1 : 0; };
+        sender.begin(0);
+        ASSERT_EQ(sent(sender.receive(nak, 10)), 1);
+        ASSERT_EQ(sent(sender.receive(ack, 20)), 2);   // a round trip of 10 ms
+        ASSERT_EQ(sent(sender.receive(nak, 30)), 2);   // the receiver's time-out
+        EXPECT_EQ(sent(sender.receive(ack, 40)), -1);  // the late first copy
+        EXPECT_EQ(sent(sender.receive(ack, 500)), -1); // the second copy
+        const qint64 quiet = 500 + kDuplicateQuietMs + 2 * 10;
+        EXPECT_EQ(sender.deadline(), quiet);
+        EXPECT_EQ(sent(sender.tick(quiet - 1)), -1);
+        EXPECT_EQ(sent(sender.tick(quiet)), next(2));
+        if (blocks > 2) {
+            EXPECT_EQ(sent(sender.receive(ack, quiet + 10)), 4);
+            EXPECT_EQ(sent(sender.receive(ack, quiet + 20)), 0);
+        }
+        EXPECT_EQ(sender.progress().blocks, blocks);
+        EXPECT_FALSE(sender.isOver()) << "the end is not confirmed yet";
+        EXPECT_EQ(sent(sender.receive(ack, quiet + 30)), -1);
+        EXPECT_TRUE(sender.isOver());
+    }
+}
