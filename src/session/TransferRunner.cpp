@@ -3,6 +3,7 @@
 #include "core/XmodemBlock.h"
 #include "core/XmodemReceiver.h"
 #include "core/XmodemSender.h"
+#include "ReceiveStaging.h"
 #include "Session.h"
 #include "ZmodemChild.h"
 
@@ -12,7 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,24 @@
 namespace {
 
 constexpr const char* kPartSuffix = ".part";
+// rz answers the sender's end of the session (ZFIN) with its own and then waits for the
+// sender's "OO" three times ten seconds. A sender that leaves it out, or whose "OO" was lost,
+// would hold the end for half a minute after every byte was confirmed: once the line has
+// been quiet this long after rz's ZFIN, the "OO" is said for the sender.
+constexpr qint64 kOverAndOutWaitMs = 2000;
+
+// Whether rz's output, with the end of what it wrote before, holds its ZFIN header (a hex
+// header, "**", ZDLE, 'B', then the frame type 08).
+bool saysFinish(QByteArray& tail, const QByteArray& bytes) {
+    const QByteArray seen = tail + bytes;
+    tail = seen.right(3);
+    return seen.contains(QByteArrayLiteral("\x18"
+                                           "B08"));
+}
+
+// Less room than this left for the user, after a failed write, is a full disk: a writer's
+// last buffer did not fit.
+constexpr qint64 kFullDiskBytes = 64 * 1024;
 
 // What a failed write of the part says; a full disk by that name, as the user will look for
 // room rather than at the file.
@@ -48,6 +67,12 @@ TransferRunner::TransferRunner(Session& session, QObject* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TransferRunner::onDeadline);
     connect(&m_session, &Session::rawReceived, this, &TransferRunner::onRaw);
+    m_overAndOut.setSingleShot(true);
+    m_overAndOut.setInterval(int(kOverAndOutWaitMs));
+    connect(&m_overAndOut, &QTimer::timeout, this, [this] {
+        if (m_running && m_child)
+            m_child->fromLine(QByteArrayLiteral("OO"));
+    });
     connect(&m_session, &Session::linkLost, this, [this] {
         if (!m_running || m_wrappingUp)
             return;
@@ -178,6 +203,8 @@ void TransferRunner::onRaw(const QByteArray& bytes) {
     if (!m_running)
         return;
     if (m_child) {
+        if (m_overAndOut.isActive())
+            m_overAndOut.start(); // the sender still has something to say
         m_child->fromLine(bytes);
         if (!m_request.send) {
             m_relayed += bytes.size();
@@ -357,6 +384,7 @@ QString TransferRunner::settle(const QString& from, const QString& to) {
 
 void TransferRunner::finish(bool ok, const QString& message) {
     m_timer.stop();
+    m_overAndOut.stop();
     m_session.setDiverted(false);
     if (m_unsettled.empty()) {
         m_running = false;
@@ -393,18 +421,18 @@ QString TransferRunner::startZmodem(const TransferRequest& request) {
     } else {
         // rz writes under the sender's names into a folder of its own beside the chosen
         // one: a file leaves it complete, or as NAME.part, never over another unasked.
-        m_staging =
-            std::make_unique<QTemporaryDir>(QDir(request.folder).filePath(".parvelo-XXXXXX"));
+        m_staging = std::make_unique<ReceiveStaging>(request.folder);
         if (!m_staging->isValid())
             return QStringLiteral("Cannot write into %1: %2")
                 .arg(request.folder, m_staging->errorString());
-        dir = m_staging->path();
+        dir = m_staging->incomingPath();
     }
     m_child = std::make_unique<ZmodemChild>();
     // The progress of ZMODEM is the bytes that crossed the line its way: lrzsz tells its own
     // only as it ends.
     m_relayed = 0;
     m_relayTotal = -1;
+    m_childTail.clear();
     if (request.send) {
         m_relayTotal = 0;
         for (const QString& f : args)
@@ -414,6 +442,8 @@ QString TransferRunner::startZmodem(const TransferRequest& request) {
         if (!m_running)
             return;
         m_session.writeRaw(bytes);
+        if (!m_request.send && saysFinish(m_childTail, bytes))
+            m_overAndOut.start();
         if (m_request.send) {
             m_relayed += bytes.size();
             emit progressed(m_relayed, m_relayTotal, -1, -1);
@@ -436,26 +466,33 @@ void TransferRunner::onZmodemEnded(int exitCode) {
     if (!m_running)
         return;
     const bool ok = exitCode == 0 && !m_stopped;
+    QStringList kept;
+    // rz may die of a full disk before its complaint leaves its buffer: the disk tells, while
+    // what rz wrote is still held in the staging folder and takes its room.
+    const bool full =
+        !ok && !m_request.send && QStorageInfo(m_request.folder).bytesAvailable() < kFullDiskBytes;
     if (m_staging) {
-        const QDir staging(m_staging->path());
-        for (const QFileInfo& f : staging.entryInfoList(QDir::Files | QDir::Hidden)) {
-            const QString target = QDir(m_request.folder).filePath(f.fileName());
+        for (const ReceiveStaging::Staged& f : m_staging->files()) {
+            const QString target = QDir(m_request.folder).filePath(f.name);
             const QString part = target + QString::fromLatin1(kPartSuffix);
-            m_totalBytes += f.size();
+            m_totalBytes += QFileInfo(f.path).size();
             // Out of the staging folder, which goes now, as NAME.part (an older part of the
             // same name is the same file's, cut short).
             QFile::remove(part);
-            if (!QFile::rename(f.absoluteFilePath(), part)) {
-                emit logged(QStringLiteral("Cannot move %1 to %2").arg(f.absoluteFilePath(), part));
+            if (!QFile::rename(f.path, part)) {
+                emit logged(QStringLiteral("Cannot move %1 to %2").arg(f.path, part));
                 continue;
             }
-            if (ok)
+            if (ok && !f.removed) {
                 settleOrDefer(part, target);
-            else
+            } else {
                 emit logged(QStringLiteral("Kept the part received as %1").arg(part));
+                kept << part;
+            }
         }
         m_staging.reset();
     }
+    const QString program = m_request.send ? QStringLiteral("sz") : QStringLiteral("rz");
     const QString words = m_child->lastWords();
     QString message;
     if (ok) {
@@ -463,12 +500,18 @@ void TransferRunner::onZmodemEnded(int exitCode) {
         message = QStringLiteral("Finished in %1 s: %2").arg(seconds, 0, 'f', 1).arg(words);
     } else if (m_stopped) {
         message = m_stopWhy;
+    } else if (!m_request.send && (words.contains(qt_error_string(ENOSPC)) || full)) {
+        // Named as the user will look for it: room on the disk, not a fault of rz.
+        message = QStringLiteral("disk full: rz cannot write into %1 (%2)")
+                      .arg(m_request.folder, qt_error_string(ENOSPC));
+    } else if (exitCode < 0) {
+        message = QStringLiteral("%1 stopped abnormally: %2").arg(program, words);
     } else {
-        message = QStringLiteral("%1 ended with status %2: %3")
-                      .arg(m_request.send ? "sz" : "rz")
-                      .arg(exitCode)
-                      .arg(words);
+        message =
+            QStringLiteral("%1 ended with status %2: %3").arg(program).arg(exitCode).arg(words);
     }
+    if (!kept.isEmpty())
+        message += QStringLiteral("; the part received is kept as %1").arg(kept.join(", "));
     emit logged(ok ? message : QStringLiteral("Failed: %1").arg(message));
     finish(ok, message);
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 class QFile;
-class QTemporaryDir;
+class ReceiveStaging;
 class Session;
 class ZmodemChild;
 
@@ -98,9 +98,8 @@ private:
     std::unique_ptr<QFile> m_part;
     QString m_finalPath;
     QString m_lastFileName;
-    qint64 m_modified = 0;
-    bool m_writeFailed = false; // the part could not take a block: it stays a part // the current
-                                // file's time as the sender gave it, 0: not given
+    qint64 m_modified = 0;      // the file's time as the sender gave it, 0: not given
+    bool m_writeFailed = false; // the part could not take a block: it stays a part
     // Complete files whose name is taken: they wait as NAME.part until the question is
     // answered, once the transfer is over.
     struct Unsettled {
@@ -112,9 +111,11 @@ private:
     std::optional<bool> m_replaceAnswered; // XMODEM: asked before the transfer began
     // ZMODEM.
     std::unique_ptr<ZmodemChild> m_child;
-    qint64 m_relayed = 0;                     // bytes that crossed the line in the file's direction
-    qint64 m_relayTotal = -1;                 // the files' sizes when sending
-    std::unique_ptr<QTemporaryDir> m_staging; // rz writes here; files leave it when settled
+    qint64 m_relayed = 0;     // bytes that crossed the line in the file's direction
+    qint64 m_relayTotal = -1; // the files' sizes when sending
+    QByteArray m_childTail;   // the last bytes rz wrote, where a header may have begun
+    QTimer m_overAndOut;      // rz has ended the session: the sender's "OO" is due
+    std::unique_ptr<ReceiveStaging> m_staging; // rz writes here; files leave it when settled
     bool m_stopped = false;
     QString m_stopWhy;
 };

@@ -1,5 +1,6 @@
 #include "ZmodemChild.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ ZmodemChild::~ZmodemChild() {
 }
 
 void ZmodemChild::start(const QString& program, const QStringList& args, const QString& dir) {
+    m_name = QFileInfo(program).fileName();
     m_process.setWorkingDirectory(dir);
     m_process.start(program, args);
 }
@@ -60,7 +62,12 @@ void ZmodemChild::onStderr() {
         m_stderr.remove(0, end + 1);
         if (line.isEmpty())
             continue;
-        if (!progress.match(line).hasMatch())
+        // Its own complaint ("rz: file close error: ...") may share a line with the progress,
+        // and a crash of the C library's may follow it: the complaint says what happened.
+        const qsizetype own = line.indexOf(m_name + QStringLiteral(": "));
+        if (own >= 0 && (own == 0 || line.at(own - 1).isSpace()))
+            m_complaint = line.mid(own);
+        else if (!progress.match(line).hasMatch())
             m_lastWords = line;
     }
 }

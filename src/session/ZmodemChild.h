@@ -18,8 +18,9 @@ public:
     void start(const QString& program, const QStringList& args, const QString& dir);
     void fromLine(const QByteArray& bytes);
     void kill();
-    // The last message it wrote on its standard error, e.g. "Transfer incomplete".
-    QString lastWords() const { return m_lastWords; }
+    // What it last complained of on its standard error, e.g. "rz: file close error: ...",
+    // else the last message it wrote there, e.g. "Transfer incomplete".
+    QString lastWords() const { return m_complaint.isEmpty() ? m_lastWords : m_complaint; }
 
 signals:
     void toLine(const QByteArray& bytes);
@@ -31,6 +32,8 @@ private:
 
     QProcess m_process;
     QByteArray m_stderr;
+    QString m_name; // the program's, as it starts its complaints
     QString m_lastWords;
+    QString m_complaint;
     bool m_ended = false;
 };

@@ -304,29 +304,86 @@ TEST_F(TransferRunnerTest, AReceivedFileKeepsTheSendersTime) {
 }
 
 // A disk that fills part way ends the receive with that reason; what fitted stays as the
-// part, never under the final name, and the port goes on as before.
+// part, never under the final name, and the port goes on as before. (rz removes a file it
+// cannot close; what it had written is kept all the same.)
 TEST_F(TransferRunnerTest, ADiskThatFillsPartWayEndsTheReceiveAndKeepsThePart) {
-    SmallDisk disk(256 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << disk.whyNotMounted().toStdString();
     const QByteArray file = randomBytes(kMega);
     ASSERT_TRUE(writeFile(path("big.bin"), file));
-    const QString folder = QFileInfo(disk.filePath("big.bin")).absolutePath();
-    ASSERT_TRUE(transfer({false, TransferKind::Ymodem, {}, folder}, "sb", {"-k", "big.bin"}));
-    EXPECT_FALSE(succeeded);
-    const QString part = folder + "/big.bin.part";
-    EXPECT_TRUE(message.startsWith("disk full: cannot write " + part + " (" +
-                                   qt_error_string(ENOSPC) + ")"))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains("the part received is kept as " + part)) << message.toStdString();
-    const QByteArray kept = readFile(part);
-    EXPECT_GT(kept.size(), 0);
-    EXPECT_LT(kept.size(), file.size());
-    EXPECT_TRUE(file.startsWith(kept));
-    EXPECT_FALSE(QFile::exists(folder + "/big.bin"));
-    ASSERT_TRUE(peerExit.has_value()) << "the sender was not told";
-    EXPECT_NE(*peerExit, 0);
-    expectThePortSendsAgain();
+    for (const TransferKind kind : {TransferKind::Ymodem, TransferKind::Zmodem}) {
+        SCOPED_TRACE(TransferRunner::kindName(kind).toStdString());
+        ended = false;
+        line.drain();
+        SmallDisk disk(256 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.whyNotMounted().toStdString();
+        const QString folder = QFileInfo(disk.filePath("big.bin")).absolutePath();
+        const bool ymodem = kind == TransferKind::Ymodem;
+        ASSERT_TRUE(transfer({false, kind, {}, folder}, ymodem ? "sb" : "sz", {"-k", "big.bin"}));
+        EXPECT_FALSE(succeeded);
+        const QString part = folder + "/big.bin.part";
+        const QString full = qt_error_string(ENOSPC);
+        EXPECT_TRUE(message.startsWith(
+            ymodem ? "disk full: cannot write " + part + " (" + full + ")"
+                   : "disk full: rz cannot write into " + folder + " (" + full + ")"))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith("the part received is kept as " + part))
+            << message.toStdString();
+        const QByteArray kept = readFile(part);
+        EXPECT_GT(kept.size(), 0);
+        EXPECT_LT(kept.size(), file.size());
+        EXPECT_TRUE(file.startsWith(kept));
+        EXPECT_FALSE(QFile::exists(folder + "/big.bin"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"big.bin.part"});
+        ASSERT_TRUE(peerExit.has_value()) << "the sender was not told";
+        EXPECT_NE(*peerExit, 0);
+        expectThePortSendsAgain();
+    }
+}
+
+// A ZMODEM sender that leaves out its last "OO" (some do, and a line may lose it) does not
+// hold the end: rz would wait for it half a minute after every byte was confirmed.
+TEST_F(TransferRunnerTest, AZmodemSenderThatLeavesOutItsOverAndOutDoesNotHoldTheEnd) {
+    const QByteArray file = randomBytes(3000);
+    ASSERT_TRUE(writeFile(path("f.bin"), file));
+    ASSERT_TRUE(QDir().mkpath(path("in")));
+    // sz on a terminal of its own, as on a device; between its line and the port, a relay
+    // that drops all sz says after rz's ZFIN.
+    LinePeer peer("sz", {"f.bin"}, dir.path());
+    ASSERT_TRUE(peer.isRunning());
+    QByteArray towardsSender;
+    const auto pass = [](int from, int to, const std::function<bool(const QByteArray&)>& keep) {
+        pollfd p{from, POLLIN, 0};
+        char buf[4096];
+        while (::poll(&p, 1, 0) == 1) {
+            const ssize_t n = ::read(from, buf, sizeof buf);
+            if (n <= 0)
+                return;
+            const QByteArray bytes(buf, int(n));
+            if (keep(bytes)) {
+                EXPECT_EQ(::write(to, bytes.constData(), bytes.size()), bytes.size());
+            }
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runner.start({false, TransferKind::Zmodem, {}, path("in")}).isEmpty());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            pass(line.master(), peer.master(), [&](const QByteArray& bytes) {
+                towardsSender += bytes;
+                return true;
+            });
+            pass(peer.master(), line.master(), [&](const QByteArray&) {
+                return !towardsSender.contains(QByteArrayLiteral("\x18"
+                                                                 "B08"));
+            });
+            return ended;
+        },
+        60000));
+    EXPECT_TRUE(succeeded) << message.toStdString();
+    EXPECT_LT(clock.elapsed(), 8000) << "rz waited for the sender's OO";
+    EXPECT_TRUE(readFile(path("in/f.bin")) == file);
 }
 
 // Where lrzsz is missing, ZMODEM says how to get it and nothing starts.
