@@ -64,6 +64,10 @@ public:
     // How long readyRead may hold back the bytes of a stream, to report several reads at
     // once; the first bytes after a pause are reported at once.
     virtual int deliveryDelayMs() const { return 0; }
+    // On: every read is reported as it comes, none held back. A protocol that answers each
+    // read (a file transfer's blocks and their ACKs) would otherwise wait deliveryDelayMs
+    // for every answer.
+    virtual void setPromptDelivery(bool on) { Q_UNUSED(on); }
 
     virtual const LineSettings& settings() const = 0;
     // Why the last open failed, or why the link was lost: its kind, and where and why in

@@ -199,11 +199,30 @@ void SerialLink::onReadNotice() {
         reportEnd();
         return;
     }
+    if (m_prompt) {
+        reportEachRead();
+        return;
+    }
     // More may follow: they are collected on the window's clock, not each on its own.
     if (!m_collect.isActive()) {
         m_reader->setCollecting(true);
         m_collect.start();
     }
+}
+
+void SerialLink::setPromptDelivery(bool on) {
+    m_prompt = on;
+    if (!on || !m_reader || !m_collect.isActive() || !m_reader->endReason().isEmpty())
+        return;
+    m_collect.stop();
+    reportEachRead();
+}
+
+// The reader notifies of every read from now on. A read that came while it was told not
+// to is reported by a notice of our own, after this call rather than in the middle of it.
+void SerialLink::reportEachRead() {
+    if (m_reader->setCollecting(false))
+        QMetaObject::invokeMethod(this, &SerialLink::onReadNotice, Qt::QueuedConnection);
 }
 
 // The device's last bytes are taken first: the end is reported once they are. Until

@@ -36,7 +36,8 @@ public:
     qint64 bytesAvailable() const override;
     QByteArray read(qint64 maxBytes) override;
     Arrival readArrival(qint64 maxBytes) override;
-    int deliveryDelayMs() const override { return TtyReader::kCollectMs; }
+    int deliveryDelayMs() const override { return m_prompt ? 0 : TtyReader::kCollectMs; }
+    void setPromptDelivery(bool on) override;
 
     const LineSettings& settings() const override { return m_settings; }
 
@@ -78,10 +79,12 @@ private:
     bool startReading(int fd);
     void onReadNotice();
     void collect();
+    void reportEachRead();
     void collectOnTheWay();
     void reportEnd();
     std::unique_ptr<TtyReader> m_reader;
     QTimer m_collect;
+    bool m_prompt = false; // every read reported at once: see setPromptDelivery
     QString m_refusal;
     QString m_frameRefusal; // why the driver did not take the line settings, for the error
     FrameFlags m_frameWritten;

@@ -73,6 +73,7 @@ bool Session::open(const LineSettings& settings) {
         m_link->close();
         attachLink(makeDeviceLink(settings.devicePath));
     }
+    m_link->setPromptDelivery(m_diverted);
     if (!m_link->open(settings))
         return false;
     if (m_link->isOpen())
@@ -317,6 +318,7 @@ void Session::setDiverted(bool on) {
         afterBatch();
     }
     m_diverted = on;
+    m_link->setPromptDelivery(on);
     arm();
     if (on && m_link->isOpen() && m_link->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &Session::onReadyRead);

@@ -205,6 +205,46 @@ TEST(SerialLink, ReadsWaitApartWithTheirAge) {
     EXPECT_EQ(link.read(100), QByteArray("fresh"));
 }
 
+// While every read is to be reported at once (a transfer's answers), a read that came while
+// reads were being collected is not left unreported when the collecting stops, and each
+// later read notifies on its own.
+TEST(SerialLink, PromptDeliveryLeavesNoReadUnreported) {
+    PtyDevice dev;
+    SerialLink link;
+    ASSERT_TRUE(link.open(settingsFor(dev)));
+    int notices = 0;
+    QObject::connect(&link, &DeviceLink::readyRead, [&] { ++notices; });
+    const auto received = [&](const QByteArray& bytes) {
+        QByteArray got;
+        const bool all = waitFor([&] {
+            got += link.read(100);
+            return got.size() >= bytes.size();
+        });
+        return all && got == bytes;
+    };
+    ASSERT_TRUE(dev.write("A"));
+    ASSERT_TRUE(waitFor([&] { return notices == 1; }));
+    ASSERT_TRUE(received("A")); // the link now collects what follows on its timer
+    ASSERT_TRUE(dev.write("B"));
+    // No event is handled meanwhile: the collecting timer cannot have fired.
+    QElapsedTimer t;
+    t.start();
+    while (link.bytesAvailable() < 1 && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(link.bytesAvailable(), 1);
+    const int before = notices;
+    link.setPromptDelivery(true);
+    EXPECT_TRUE(waitFor([&] { return notices > before; }, 3000)) << "B waits unreported";
+    EXPECT_TRUE(received("B"));
+    for (const char* next : {"C", "D"}) {
+        SCOPED_TRACE(next);
+        const int was = notices;
+        ASSERT_TRUE(dev.write(next));
+        EXPECT_TRUE(waitFor([&] { return notices > was; }, 3000));
+        EXPECT_TRUE(received(next));
+    }
+}
+
 // A pseudo-terminal has no modem lines: DTR and RTS are refused with the reason, the input
 // lines are not known, and the port goes on working; a break it takes (as a no-op).
 TEST(SerialLink, APseudoTerminalRefusesTheLinesAndKeepsWorking) {
