@@ -17,10 +17,13 @@ ReceiveStaging::ReceiveStaging(const QString& folder, QObject* parent)
     if (!m_dir.isValid())
         return;
     const QDir dir(m_dir.path());
-    if (!dir.mkdir(kIncoming) || !dir.mkdir(kHeld))
+    m_made = dir.mkdir(kIncoming) && dir.mkdir(kHeld);
+    if (!m_made)
         return;
+    // Without a watch (the user's inotify watches all taken), files are held only at the
+    // end: a receive that works is worth more than the hold.
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ReceiveStaging::holdNew);
-    m_watching = m_watcher.addPath(incomingPath());
+    m_watcher.addPath(incomingPath());
 }
 
 QString ReceiveStaging::errorString() const {

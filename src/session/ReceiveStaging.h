@@ -16,7 +16,7 @@ class ReceiveStaging : public QObject {
 public:
     explicit ReceiveStaging(const QString& folder, QObject* parent = nullptr);
 
-    bool isValid() const { return m_dir.isValid() && m_watching; }
+    bool isValid() const { return m_dir.isValid() && m_made; }
     QString errorString() const;
     // Where the child writes.
     QString incomingPath() const;
@@ -35,5 +35,5 @@ private:
 
     QTemporaryDir m_dir;
     QFileSystemWatcher m_watcher;
-    bool m_watching = false;
+    bool m_made = false;
 };
