@@ -289,11 +289,7 @@ void TransferRunner::handle(const TransferEvent& e) {
         } // else the failure that follows keeps it as a part
         break;
     case Kind::Finished: {
-        const double seconds = std::max<qint64>(now() - m_startMs, 1) / 1000.0;
-        QString line = QStringLiteral("Finished: %1 bytes in %2 s (%3 bytes/s)")
-                           .arg(m_totalBytes)
-                           .arg(seconds, 0, 'f', 1)
-                           .arg(qint64(m_totalBytes / seconds));
+        QString line = finishedLine(m_totalBytes);
         if (!e.text.isEmpty())
             line += QStringLiteral("; ") + e.text;
         emit logged(line);
@@ -462,6 +458,15 @@ QString TransferRunner::startZmodem(const TransferRequest& request) {
     return {};
 }
 
+// The end as the log shows it: the files' bytes, the time from the start and the rate.
+QString TransferRunner::finishedLine(qint64 bytes) const {
+    const double seconds = std::max<qint64>(now() - m_startMs, 1) / 1000.0;
+    return QStringLiteral("Finished: %1 bytes in %2 s (%3 bytes/s)")
+        .arg(bytes)
+        .arg(seconds, 0, 'f', 1)
+        .arg(qint64(bytes / seconds));
+}
+
 void TransferRunner::onZmodemEnded(int exitCode) {
     if (!m_running)
         return;
@@ -496,8 +501,9 @@ void TransferRunner::onZmodemEnded(int exitCode) {
     const QString words = m_child->lastWords();
     QString message;
     if (ok) {
-        const double seconds = std::max<qint64>(now() - m_startMs, 1) / 1000.0;
-        message = QStringLiteral("Finished in %1 s: %2").arg(seconds, 0, 'f', 1).arg(words);
+        message = finishedLine(m_request.send ? m_relayTotal : m_totalBytes);
+        if (!words.isEmpty())
+            message += QStringLiteral("; ") + words;
     } else if (m_stopped) {
         message = m_stopWhy;
     } else if (!m_request.send && (words.contains(qt_error_string(ENOSPC)) || full)) {

@@ -84,6 +84,7 @@ private:
     void settleOrDefer(const QString& partPath, const QString& finalPath);
     void logSaved(const QString& saved, const QString& from);
     void onZmodemEnded(int exitCode);
+    QString finishedLine(qint64 bytes) const;
     void finish(bool ok, const QString& message);
     qint64 now() const { return clock(); }
 

@@ -168,7 +168,8 @@ TEST_P(TransferWays, CarriesTheFileExactly) {
     EXPECT_FALSE(QFile::exists(received + ".part"));
     EXPECT_TRUE(logHas(c.kind == TransferKind::Zmodem ? "ZMODEM" : "Started"))
         << log.join('\n').toStdString();
-    EXPECT_TRUE(logHas("Finished")) << log.join('\n').toStdString();
+    EXPECT_TRUE(logHas(QStringLiteral("Finished: %1 bytes in ").arg(file.size())))
+        << log.join('\n').toStdString();
     EXPECT_EQ(linesLogged, 0) << "the protocol's bytes went into the log";
     expectThePortSendsAgain();
 }
