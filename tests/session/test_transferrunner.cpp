@@ -200,7 +200,8 @@ TEST_F(TransferRunnerTest, AStoppedReceiveKeepsOnlyThePart) {
         bool stopped = false;
         ASSERT_TRUE(
             transfer(request, kind == TransferKind::Zmodem ? "sz" : "sb", {"-k", "big.bin"}, [&] {
-                if (!stopped && seen > 200000) {
+                // rz writes through a buffer of its own: well past it, something is on disk.
+                if (!stopped && seen > (kind == TransferKind::Zmodem ? 8 * kMega : 200000)) {
                     stopped = true;
                     runner.stop();
                 }
